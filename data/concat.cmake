@@ -1,0 +1,12 @@
+# Joins the master database's SQL files in name order into one script (cmake -P).
+set(parts)
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE 4 ${last})
+  list(APPEND parts "${CMAKE_ARGV${i}}")
+endforeach()
+list(SORT parts)
+file(WRITE ${OUT} "")
+foreach(p ${parts})
+  file(READ ${p} text)
+  file(APPEND ${OUT} "${text}\n")
+endforeach()

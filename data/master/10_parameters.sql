@@ -1,0 +1,3 @@
+INSERT INTO PARAMETRY (ID, SEKCJA, NAZWA, WARTOSC) VALUES (1, 'startpage', 'winietka', '1');
+INSERT INTO PARAMETRY (ID, SEKCJA, NAZWA, WARTOSC) VALUES (2, 'startpage', 'pokaz', '1');
+INSERT INTO PARAMETRY (ID, SEKCJA, NAZWA, WARTOSC) VALUES (3, 'startpage', 'kalibracja', '0');

@@ -1,0 +1,52 @@
+#include "tests/support/test_env.h"
+
+#include "platform/core/folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <memory>
+
+namespace zv::test {
+
+namespace {
+QTemporaryDir &root()
+{
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/zv-test-XXXXXX"));
+    return dir;
+}
+} // namespace
+
+QString tempRoot()
+{
+    return withTrailingSlash(root().path());
+}
+
+QString newTempFolder(const QString &name)
+{
+    const QString path = tempRoot() + name + u'-' + QUuid::createUuid().toString(QUuid::Id128).left(8) + u'/';
+    QDir().mkpath(path);
+    return path;
+}
+
+QString sourceDir()
+{
+    return withTrailingSlash(QStringLiteral(ZV_TEST_SOURCE_DIR));
+}
+
+QString programDir()
+{
+    return withTrailingSlash(QStringLiteral(ZV_TEST_PROGRAM_DIR));
+}
+
+QString freshAlbumCopy(const QString &fileName)
+{
+    const QString target = newTempFolder(QStringLiteral("album")) + fileName;
+    QFile::copy(programDir() + QStringLiteral("NewAlbum.fdot"), target);
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    return target;
+}
+
+} // namespace zv::test
