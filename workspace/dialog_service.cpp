@@ -1,0 +1,65 @@
+#include "workspace/dialog_service.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace zv::ws {
+
+namespace {
+DialogService::Responder &responder()
+{
+    static DialogService::Responder r;
+    return r;
+}
+QPointer<QWidget> &parentWindow()
+{
+    static QPointer<QWidget> p;
+    return p;
+}
+} // namespace
+
+void DialogService::setResponder(Responder r)
+{
+    responder() = std::move(r);
+}
+
+void DialogService::setParentWindow(QWidget *parent)
+{
+    parentWindow() = parent;
+}
+
+void DialogService::warning(const QString &caption, const QString &text)
+{
+    if (responder()) {
+        responder()({Request::Kind::Warning, caption, text, {}, {}});
+        return;
+    }
+    QMessageBox::warning(parentWindow(), caption, text);
+}
+
+void DialogService::information(const QString &caption, const QString &text)
+{
+    if (responder()) {
+        responder()({Request::Kind::Information, caption, text, {}, {}});
+        return;
+    }
+    QMessageBox::information(parentWindow(), caption, text);
+}
+
+bool DialogService::question(const QString &caption, const QString &text)
+{
+    if (responder())
+        return responder()({Request::Kind::Question, caption, text, {}, {}}).answer == Answer::Yes;
+    return QMessageBox::question(parentWindow(), caption, text, QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+QString DialogService::openFile(const QString &caption, const QString &folder, const QStringList &filters)
+{
+    if (responder())
+        return responder()({Request::Kind::OpenFile, caption, {}, filters, folder}).path;
+    return QFileDialog::getOpenFileName(parentWindow(), caption, folder, filters.join(QStringLiteral(";;")));
+}
+
+} // namespace zv::ws

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace zv::ws {
+
+// Every modal box and file dialog of the program goes through here, so a test can answer them
+// instead of blocking on a window nobody will close.
+class DialogService {
+public:
+    enum class Answer { Yes, No, Ok, Cancel };
+
+    struct Request {
+        enum class Kind { Warning, Information, Question, OpenFile } kind;
+        QString caption;
+        QString text;
+        QStringList filters; // OpenFile: name filters
+        QString folder;      // OpenFile: where to start
+    };
+    // Answers a request instead of showing it: Answer for boxes, a path (or "") for file dialogs.
+    struct Reply {
+        Answer answer = Answer::Ok;
+        QString path;
+    };
+    using Responder = std::function<Reply(const Request &)>;
+
+    static void setResponder(Responder responder);
+    static void setParentWindow(QWidget *parent);
+
+    static void warning(const QString &caption, const QString &text);
+    static void information(const QString &caption, const QString &text);
+    static bool question(const QString &caption, const QString &text); // true for Yes
+    static QString openFile(const QString &caption, const QString &folder, const QStringList &filters);
+};
+
+} // namespace zv::ws
