@@ -121,10 +121,14 @@ public:
     int rowsAffected() const;
 
     QStringList columnNames() const;
-    QVariant value(const QString &column) const; // null QVariant for NULL; blobs as QByteArray
+    // null QVariant for NULL; a text blob as QString, a binary blob as QByteArray
+    QVariant value(const QString &column) const;
     bool isNull(const QString &column) const;
     QString asString(const QString &column) const;
     int asInt(const QString &column) const;
+    // Exact fixed point (e.g. a NUMERIC(18,4) price): the value times 10^scale as an integer,
+    // rounded half away from zero when the column has more digits; 0 for NULL.
+    qint64 asScaled(const QString &column, int scale) const;
 
     struct Impl;
 
@@ -199,6 +203,8 @@ public:
     qint64 asInt64(const QString &column) const;
     double asDouble(const QString &column) const;
     QByteArray asBlob(const QString &column) const;  // binary blob contents, or a text blob as UTF-8
+    // Exact fixed point (e.g. a NUMERIC(18,4) price): the value times 10^scale; 0 for NULL.
+    qint64 asScaled(const QString &column, int scale) const;
 
     // Editing. A string column set to an empty text stores NULL.
     void append();                 // new empty row after the last; generator value when AtNewRecord
