@@ -231,8 +231,13 @@ void Transaction::Impl::releaseAll(bool gone)
     const auto clientsNow = clients;
     for (detail::TransactionClient *c : clientsNow)
         c->releaseAll(gone);
-    for (detail::Statement::Impl *s : statements)
+    for (detail::Statement::Impl *s : statements) {
         s->free();
+        if (gone)
+            s->tr = nullptr;
+    }
+    if (gone)
+        statements.clear();
 }
 
 // ---------------------------------------------------------------------------------------------

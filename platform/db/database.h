@@ -136,8 +136,10 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-// Runs a script of statements separated by ";" (comments "--" and "/* */" skipped), each in
-// the transaction, committing at the end.
+// Runs a script of statements separated by ";" (comments "--" and "/* */" skipped; "SET TERM ^ ;"
+// changes the terminator for triggers; "COMMIT" commits), each in the transaction. A definition
+// (CREATE, ALTER, DROP, COMMENT) is committed at once so later statements can use it; the whole
+// script is committed (retaining) at the end. Parameters are not replaced in scripts.
 void executeScript(Transaction &tr, const QString &script);
 
 // A buffered dataset over one table: the select fills the buffer (blobs are read when a row's
@@ -175,7 +177,9 @@ public:
     bool isOpen() const;
     State state() const;
 
-    // Cursor. Each move that lands on a row (and open) runs the after-scroll hook.
+    // Cursor. Each move that lands on a row runs the after-scroll hook, and so do open (even of
+    // an empty dataset), remove() and cancel() of an insert; a move that stays (next on the last
+    // row) does not. Moving while a row is being edited or inserted posts it first.
     void first();
     void last();
     void next();                   // at the last row: sets eof, stays

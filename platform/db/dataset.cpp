@@ -317,8 +317,16 @@ struct DataSet::Impl : detail::TransactionClient {
             const auto &cols = st.columns();
             for (size_t i = 0; i < cols.size(); ++i) {
                 const auto it = columnIndex.constFind(cols[i].name);
-                if (it != columnIndex.constEnd())
-                    row[size_t(*it)] = std::move(fresh[i]);
+                if (it == columnIndex.constEnd())
+                    continue;
+                Cell &cell = row[size_t(*it)];
+                // A blob just written holds what the caller gave: keep those bytes with the new id
+                // rather than reading them back.
+                if (cols[i].isBlob() && cell.blobLoaded && !cell.null && !fresh[i].null) {
+                    fresh[i].blob = std::move(cell.blob);
+                    fresh[i].blobLoaded = true;
+                }
+                cell = std::move(fresh[i]);
             }
             return true;
         } catch (const DbError &e) {
@@ -456,6 +464,7 @@ void DataSet::close()
 {
     m_impl->closeBuffer();
     // The table may change between openings (a schema upgrade adds columns).
+    m_impl->selectStmt.reset();
     m_impl->tableColumns.clear();
     m_impl->writableColumns.clear();
     m_impl->insertStmt.reset();

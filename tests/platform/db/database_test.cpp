@@ -357,6 +357,7 @@ TEST_F(DbTest, BinaryBlobOfOneMebibyteComesBackExactly)
     DataSet ds(*m_tr, QStringLiteral("ITEMS"));
     ds.setSelectSql(QStringLiteral("select * from ITEMS order by ID"));
     ds.open();
+    m_tr->commitRetaining(); // the blob is read after the commit, by the id buffered before it
     ASSERT_TRUE(ds.locate(QStringLiteral("ID"), 2));
     EXPECT_EQ(ds.asBlob(QStringLiteral("DATA")), bytes);
 

@@ -284,6 +284,24 @@ TEST_F(DataSetTest, SelectParameterPicksTheRows)
     EXPECT_THROW(m_items->setParam(QStringLiteral("nope"), 1), Exception);
 }
 
+TEST_F(DataSetTest, ReopeningAfterAnAddedColumnSeesIt)
+{
+    m_items->open();
+    executeScript(*m_tr, QStringLiteral("ALTER TABLE ITEMS ADD EXTRA VARCHAR(8);\n"
+                                        "COMMENT ON COLUMN ITEMS.EXTRA IS 'added later';\n"
+                                        "UPDATE ITEMS SET EXTRA = 'x' WHERE ID = 1;"));
+    EXPECT_FALSE(m_items->hasField("EXTRA"));
+    m_items->close();
+    m_items->open();
+    ASSERT_TRUE(m_items->hasField("EXTRA"));
+    EXPECT_EQ(m_items->asString("EXTRA"), QStringLiteral("x"));
+    EXPECT_TRUE(m_items->insertSql().contains(QStringLiteral(":EXTRA)")));
+    m_items->edit();
+    m_items->setValue("EXTRA", QStringLiteral("y"));
+    m_items->post();
+    EXPECT_EQ(m_items->asString("EXTRA"), QStringLiteral("y"));
+}
+
 TEST_F(DataSetTest, AlbumTemplateOpens)
 {
     const QString album = zv::test::freshAlbumCopy();
