@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+namespace zv::doc {
+
+// The program's folders, each ending with '/'. Set once when the main window is created.
+struct Folders {
+    enum Library { Themes, Frames, Masks, Effects, Cliparts, Calendars, Layouts, LibraryCount };
+
+    QString ProgramDir;    // the executable's folder
+    QString DocumentsDir;  // the user's documents
+    QString TempDir;       // "Qelvox_zr8/" in the user's private folder, created at start
+    QString DataDir;       // the per-user data folder of the edition
+    QString PalettesDir;   // DataDir + "Palettes/"
+    // DataDir + "Themes/", "Frames/", "Masks/", "Effects/", "Cliparts/", "Calendars/", "Layouts/"
+    std::array<QString, LibraryCount> LibraryDirs;
+
+    const QString &ThemesDir() const { return LibraryDirs[Themes]; }
+    const QString &FramesDir() const { return LibraryDirs[Frames]; }
+    const QString &MasksDir() const { return LibraryDirs[Masks]; }
+    const QString &EffectsDir() const { return LibraryDirs[Effects]; }
+    const QString &ClipartsDir() const { return LibraryDirs[Cliparts]; }
+    const QString &CalendarsDir() const { return LibraryDirs[Calendars]; }
+    const QString &LayoutsDir() const { return LibraryDirs[Layouts]; }
+};
+
+// Every field from the given places (a trailing '/' is added where missing); creates nothing.
+Folders makeFolders(const QString &programDir, const QString &documentsDir, const QString &dataDir,
+                    const QString &tempDir);
+
+// The folders of this run. Only the temporary folder is created, one level inside the user's
+// private folder (mode 0700); one left over from an earlier run is reused, and one that is a
+// link or belongs to someone else is refused with zv::Exception. The data folder and its
+// libraries belong to the installation and are neither created nor checked.
+Folders InitFolders();
+
+} // namespace zv::doc
