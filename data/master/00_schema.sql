@@ -1,8 +1,85 @@
--- The lab's master database: read-only configuration of one edition.
+-- The lab's master database: read-only configuration of one edition. The program reads these
+-- tables and never writes them; the rows are the lab's own (this folder's other files).
 
+-- Parameters by section and name: addresses, start-up behaviour, thresholds, feature switches,
+-- order texts.
 CREATE TABLE PARAMETRY (
   ID INTEGER NOT NULL PRIMARY KEY,
   SEKCJA VARCHAR(16),
   NAZWA VARCHAR(32),
   WARTOSC VARCHAR(256)
+);
+
+-- The skin: property paths and values by skin key, applied in ID order.
+CREATE TABLE INTERFEJS (
+  ID INTEGER NOT NULL PRIMARY KEY,
+  KLASA VARCHAR(32),
+  NAZWA VARCHAR(64),
+  WART VARCHAR(64),
+  TYP VARCHAR(32)
+);
+
+-- The catalogue: categories (the wizard's tabs), products, their page-count price steps,
+-- their priced options with the choices of each, and the cover materials.
+CREATE TABLE KATEGORIE (
+  ID INTEGER NOT NULL PRIMARY KEY,
+  KOLEJ INTEGER,
+  NAZWA VARCHAR(32),
+  IKONA BLOB SUB_TYPE 0
+);
+
+CREATE TABLE ALBUMY (
+  ID INTEGER NOT NULL PRIMARY KEY,
+  KATEGORIAID INTEGER REFERENCES KATEGORIE (ID),
+  KOLEJ INTEGER,
+  NAZWA VARCHAR(64),
+  OPIS VARCHAR(255),
+  SZER INTEGER,
+  WYS INTEGER,
+  DPI INTEGER,
+  PARAMS VARCHAR(1024),
+  IKONA BLOB SUB_TYPE 0
+);
+
+CREATE TABLE CENNIK (
+  ID INTEGER NOT NULL PRIMARY KEY,
+  ALBUMID INTEGER REFERENCES ALBUMY (ID),
+  ILSTRON INTEGER,
+  CENA NUMERIC(18, 4)
+);
+
+CREATE TABLE ALBUMOPCJE1 (
+  ID INTEGER NOT NULL PRIMARY KEY,
+  ALBUMID INTEGER REFERENCES ALBUMY (ID),
+  NAZWA VARCHAR(64),
+  TYPCENY CHAR(1)
+);
+
+CREATE TABLE ALBUMOPCJE2 (
+  ID INTEGER NOT NULL PRIMARY KEY,
+  ALBUMOPCJA1ID INTEGER REFERENCES ALBUMOPCJE1 (ID),
+  TEKST VARCHAR(64),
+  CENA NUMERIC(18, 4)
+);
+
+CREATE TABLE SKORY (
+  ID INTEGER NOT NULL PRIMARY KEY,
+  KOLEJ INTEGER,
+  NAZWA VARCHAR(64),
+  FOTO BLOB SUB_TYPE 0,
+  UKLAD CHAR(1)
+);
+
+-- The customer-data fields of the order wizard: a table of typed properties.
+CREATE TABLE DANEKLIENTA (
+  ID INTEGER NOT NULL PRIMARY KEY,
+  KOLEJ INTEGER,
+  NAZWA VARCHAR(32),
+  WARTOSC VARCHAR(256),
+  TYP VARCHAR(16),
+  MASKA VARCHAR(512),
+  VMIN INTEGER,
+  VMAX INTEGER,
+  OPIS VARCHAR(512),
+  SYMBOL VARCHAR(16)
 );
