@@ -29,6 +29,33 @@ DbCredentials readDbCredentials(const QString &configPath)
     return c;
 }
 
+MainWindowMasterParams ReadMainWindowMasterParams(const MasterParamSource &master)
+{
+    const auto read = [&](const char *section, const char *name, const char *def) {
+        return master.MasterParam(QString::fromLatin1(section), QString::fromLatin1(name), QString::fromLatin1(def));
+    };
+    MainWindowMasterParams p;
+    p.CompanyId = read("firma", "kident", "");
+    const QString themes = read("internet", "motywy", "");
+    const QString frames = read("internet", "ramki", "");
+    const QString masks = read("internet", "maski", "");
+    const QString cliparts = read("internet", "kliparty", "");
+    p.panels = {{
+        {QString(), QString()},                 // photos
+        {QStringLiteral("OD"), themes},
+        {QString(), frames},
+        {QString(), masks},
+        {QString(), QString()},                 // effects
+        {QStringLiteral("OD"), cliparts},
+        {QStringLiteral("ADR"), QString()},     // calendars
+        {QStringLiteral("ADR"), QString()},     // layouts
+    }};
+    p.LogoHint = read("firma", "www", "");
+    p.LogoHandCursor = !p.LogoHint.isEmpty();
+    p.SkipPhotosStep = read("inne_wizard", "skip_step_photos", "0") == u"1";
+    return p;
+}
+
 MasterDatabase::MasterDatabase()
     : m_tr(m_db)
     , m_sqlMasterParam(m_tr, QStringLiteral("PARAMETRY"))

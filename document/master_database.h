@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include <memory>
+#include <array>
 
 namespace zv::doc {
 
@@ -25,6 +25,24 @@ QString editionConfigPath(const QString &dataDir);
 // "Database" in its configuration file. The file is only read. Throws zv::Exception (NotFound)
 // when the file is missing, since no connection can be made without it.
 DbCredentials readDbCredentials(const QString &configPath);
+
+// What the main window hands out from the master parameters once it is up (the first-start
+// timer): the company identifier, each library panel's file actions and download address, the
+// logo's link and the wizard's photo step.
+struct MainWindowMasterParams {
+    struct Panel {
+        QString letters;          // "O" open, "A" add, "R" replace, "D" delete
+        QString downloadAddress;  // the gallery; empty hides the download action
+        bool operator==(const Panel &) const = default;
+    };
+    QString CompanyId;            // firma/kident
+    // Photos, themes, frames, masks, effects, cliparts, calendars, layouts.
+    std::array<Panel, 8> panels;
+    QString LogoHint;             // firma/www: the logo's hint and link
+    bool LogoHandCursor = false;  // when there is a link
+    bool SkipPhotosStep = false;  // inne_wizard/skip_step_photos exactly "1"
+};
+MainWindowMasterParams ReadMainWindowMasterParams(const MasterParamSource &master);
 
 // The lab's master database: connected once at start, only ever read, closed at exit. Every
 // master query of the program runs on its connection and transaction.

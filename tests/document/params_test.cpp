@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QLocale>
 
 using namespace zv;
@@ -233,4 +234,43 @@ TEST(MasterDatabase, MissingFileRaises)
                  Exception);
     EXPECT_FALSE(master.connected());
     EXPECT_EQ(master.params().MasterParam("startpage", "pokaz", "1"), "1");
+}
+
+namespace {
+class TableMaster : public MasterParamSource {
+public:
+    QHash<QString, QString> values; // "section/name"
+    QString MasterParam(const QString &section, const QString &name, const QString &def) const override
+    {
+        return values.value(section + u'/' + name, def);
+    }
+};
+} // namespace
+
+TEST(MainWindowMasterParams, WhatTheMainWindowHandsOut)
+{
+    TableMaster m;
+    MainWindowMasterParams p = ReadMainWindowMasterParams(m);
+    EXPECT_TRUE(p.CompanyId.isEmpty());
+    EXPECT_FALSE(p.LogoHandCursor) << "no link, no hand";
+    EXPECT_FALSE(p.SkipPhotosStep);
+    for (const auto &panel : p.panels)
+        EXPECT_TRUE(panel.downloadAddress.isEmpty());
+
+    m.values = {{"firma/kident", "LAB7"},        {"firma/www", "http://lab.example/"},
+                {"internet/motywy", "http://t/"}, {"internet/ramki", "http://f/"},
+                {"internet/maski", "http://m/"},  {"internet/kliparty", "http://c/"},
+                {"inne_wizard/skip_step_photos", "1"}};
+    p = ReadMainWindowMasterParams(m);
+    EXPECT_EQ(p.CompanyId, "LAB7");
+    EXPECT_EQ(p.LogoHint, "http://lab.example/");
+    EXPECT_TRUE(p.LogoHandCursor);
+    EXPECT_TRUE(p.SkipPhotosStep);
+    using Panel = MainWindowMasterParams::Panel;
+    const std::array<Panel, 8> expected{{{"", ""}, {"OD", "http://t/"}, {"", "http://f/"}, {"", "http://m/"},
+                                         {"", ""}, {"OD", "http://c/"}, {"ADR", ""}, {"ADR", ""}}};
+    EXPECT_EQ(p.panels, expected);
+
+    m.values["inne_wizard/skip_step_photos"] = "yes";
+    EXPECT_FALSE(ReadMainWindowMasterParams(m).SkipPhotosStep) << "only exactly 1";
 }
