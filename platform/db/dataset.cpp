@@ -707,7 +707,7 @@ void DataSet::edit()
 }
 
 namespace {
-void requireEditing(const DataSet::Impl &d, DataSet::State state, const QString &table)
+void requireEditing(DataSet::State state, const QString &table)
 {
     if (state != DataSet::State::Insert && state != DataSet::State::Edit)
         throw Exception(QStringLiteral("Dataset %1 is not in edit or insert mode").arg(table));
@@ -717,7 +717,7 @@ void requireEditing(const DataSet::Impl &d, DataSet::State state, const QString 
 void DataSet::setValue(const QString &column, const QVariant &value)
 {
     Impl &d = *m_impl;
-    requireEditing(d, d.state, d.table);
+    requireEditing(d.state, d.table);
     const int i = d.fieldIndex(column);
     d.editRow[size_t(i)] = detail::cellFromValue(d.columns[size_t(i)], detail::assignedValue(value));
 }
@@ -725,7 +725,7 @@ void DataSet::setValue(const QString &column, const QVariant &value)
 void DataSet::setBlob(const QString &column, const QByteArray &bytes)
 {
     Impl &d = *m_impl;
-    requireEditing(d, d.state, d.table);
+    requireEditing(d.state, d.table);
     const int i = d.fieldIndex(column);
     if (!d.columns[size_t(i)].isBlob())
         throw Exception(QStringLiteral("Field %1 of %2 is not a blob").arg(column, d.table));
@@ -739,7 +739,7 @@ void DataSet::setBlob(const QString &column, const QByteArray &bytes)
 void DataSet::setNull(const QString &column)
 {
     Impl &d = *m_impl;
-    requireEditing(d, d.state, d.table);
+    requireEditing(d.state, d.table);
     d.editRow[size_t(d.fieldIndex(column))] = Cell{};
 }
 
