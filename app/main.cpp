@@ -1,0 +1,42 @@
+// The entry point: one running program per user, the main window, the event loop.
+#include "app/form_app_zr8.h"
+#include "app/quit_on_signal.h"
+#include "app/single_instance.h"
+#include "app/zv_application.h"
+#include "platform/core/folders.h"
+#include "platform/db/database.h"
+
+#include <QMessageBox>
+
+int main(int argc, char **argv)
+{
+    zv::app::ZvApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zorvintelle"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Zorvintelle"));
+    try {
+        const QString privateDir = zv::privateBaseDir();
+        zv::app::SingleInstance instance(privateDir + QStringLiteral("Qelvox_zr8.instance"));
+        if (instance.notifyRunningInstance())
+            return 0;
+        instance.listen();
+        // The embedded engine's lock files stay in a folder of this user's own.
+        zv::db::prepareEmbeddedEngine(zv::ensurePrivateFolder(privateDir, QStringLiteral("firebird")));
+
+        zv::app::TFormAppZR8 FormAppZR8;
+        QObject::connect(&instance, &zv::app::SingleInstance::activationRequested, &FormAppZR8, [&FormAppZR8] {
+            FormAppZR8.setWindowState((FormAppZR8.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+            FormAppZR8.show();
+            FormAppZR8.raise();
+            FormAppZR8.activateWindow();
+        });
+        zv::app::QuitOnSignal quitOnSignal;
+        QObject::connect(&quitOnSignal, &zv::app::QuitOnSignal::quitRequested, &FormAppZR8, &QWidget::close);
+        FormAppZR8.showMaximized();
+        app.exec();
+    } catch (const zv::Exception &e) {
+        QMessageBox::critical(nullptr, QStringLiteral("Zorvintelle"), e.message());
+    } catch (...) {
+        QMessageBox::critical(nullptr, QStringLiteral("Zorvintelle"), QString());
+    }
+    return 0;
+}
