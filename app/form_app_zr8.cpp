@@ -6,6 +6,7 @@
 #include "document/master_database.h"
 #include "document/settings.h"
 #include "document/settings_file.h"
+#include "document/translation.h"
 #include "document/feature_switches.h"
 #include "platform/core/folders.h"
 #include "platform/db/database.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QVBoxLayout>
@@ -35,6 +37,7 @@ QString captionText()
 TFormAppZR8::TFormAppZR8()
 {
     setObjectName(QStringLiteral("FormAppZR8"));
+    setProperty("Tag", QVariant(1000));
     timerPierwszyStart.setObjectName(QStringLiteral("timerPierwszyStart"));
     timerPierwszyStart.setInterval(100);
     timerPierwszyStart.setSingleShot(true);
@@ -117,6 +120,9 @@ void TFormAppZR8::FormShow()
             throw Exception(m_startupProblem);
         ConnectMaster();
         ReadSettings();
+        ApplyLanguage();
+        // The work panel stays hidden until an album is open.
+        Panel2->hide();
         UpdateActions();
     } catch (const Exception &e) {
         doc::LogError(QStringLiteral("U1.FS.85"), e.message(), true);
@@ -231,13 +237,32 @@ void TFormAppZR8::ConnectMaster()
 
 void TFormAppZR8::ApplyFeatureSwitches()
 {
-    m_switches = doc::readFeatureSwitches(m_master.params());
-    // Actions and panels that are not built yet pick their switch up from the table when they land.
-    for (QAction *action : findChildren<QAction *>()) {
-        const auto it = m_switches.mainWindow.visible.constFind(action->objectName());
-        if (it != m_switches.mainWindow.visible.constEnd())
-            action->setVisible(*it);
+    // What was read before a bad value still applies; the bad value then ends the start-up block.
+    auto apply = [this] {
+        for (QAction *action : findChildren<QAction *>()) {
+            const auto it = m_switches.mainWindow.visible.constFind(action->objectName());
+            if (it != m_switches.mainWindow.visible.constEnd())
+                action->setVisible(*it);
+        }
+    };
+    try {
+        doc::readFeatureSwitches(m_master.params(), m_switches);
+    } catch (const Exception &) {
+        apply();
+        throw;
     }
+    apply();
+}
+
+void TFormAppZR8::ApplyLanguage()
+{
+    QList<QObject *> forms;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        forms << w;
+    if (!forms.contains(this))
+        forms << this;
+    doc::ApplyLanguage(doc::languageFilePath(m_folders->ProgramDir, kTitle), forms);
+    setAlbumCaption(m_album && m_album->AlbumOpen ? QFileInfo(m_album->path()).fileName() : QString());
 }
 
 void TFormAppZR8::ReadSettings()
@@ -257,6 +282,8 @@ void TFormAppZR8::WriteSettings()
 
 void TFormAppZR8::ApplyMasterParams()
 {
+    m_masterParams = doc::ReadMainWindowMasterParams(m_master.params());
+    CompanyId = m_masterParams.CompanyId;
 }
 
 void TFormAppZR8::UpdateActions()

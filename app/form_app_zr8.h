@@ -35,6 +35,7 @@ public:
     void InitFolders();
     void ConnectMaster();
     void ApplyFeatureSwitches();
+    void ApplyLanguage();
     void ReadSettings();
     void WriteSettings();
     void ApplyMasterParams();
@@ -55,6 +56,7 @@ public:
     void endBusy() override;
 
     bool FirstShow = true;
+    QString CompanyId;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -74,6 +76,7 @@ private:
     doc::MasterDatabase m_master;
     doc::DbCredentials m_credentials;
     doc::FeatureSwitches m_switches;
+    doc::MainWindowMasterParams m_masterParams;
     QString m_startupProblem;
     doc::AlbumGeometry m_geometry;
     std::unique_ptr<doc::Album> m_album;

@@ -34,6 +34,6 @@ function(zv_test name dir)
   target_compile_definitions(${name} PRIVATE
     ZV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZV_PROGRAM_DIR="${ZV_PROGRAM_DIR}"
     ZV_BUILD_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}."
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM_PLUGIN_PATH=")
 endfunction()

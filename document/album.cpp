@@ -44,6 +44,7 @@ Album::Album(AlbumView &view, AlbumGeometry &geometry, DbCredentials credentials
     m_albumParam->setGenerator(QStringLiteral("GEN_PARAMETRY_ID"), db::DataSet::GeneratorMode::AtNewRecord);
 
     m_query1 = std::make_unique<db::Query>(m_tr);
+    m_params = std::make_unique<AlbumParams>(*m_albumParam);
 
     m_sheetHook = [this] { sqlArkuszeAfterScroll(); };
     attachSheetHook();
@@ -52,6 +53,8 @@ Album::Album(AlbumView &view, AlbumGeometry &geometry, DbCredentials credentials
 
 Album::~Album()
 {
+    if (currentAlbumParams() == m_params.get())
+        setCurrentAlbumParams(nullptr);
     // Closing without a commit rolls back; the owner commits first when it means to keep edits.
     try {
         if (m_db.connected())
@@ -114,6 +117,8 @@ void Album::OpenAlbum(const QString &path)
                 m_db.disconnect();
         } catch (const Exception &) {
         }
+        if (currentAlbumParams() == m_params.get())
+            setCurrentAlbumParams(nullptr);
         LogError(QStringLiteral("U1.OA.1110"), LangText(1002) + u'\n' + e.message(), true);
     }
     // Whatever happened above.
@@ -140,6 +145,7 @@ void Album::openSteps(const QString &path)
     TfrmAktualizacjaDB(*this).UpgradeAlbumSchema();
 
     m_albumParam->open();
+    setCurrentAlbumParams(m_params.get());
     m_arkuszeBin->open();
     m_obiektyBin->open();
     m_geometry.setupAlbumGeometry(*this);
@@ -163,6 +169,8 @@ void Album::CloseAlbum()
     if (m_db.connected())
         m_db.disconnect(); // the open transaction rolls back
     m_path.clear();
+    if (currentAlbumParams() == m_params.get())
+        setCurrentAlbumParams(nullptr);
     m_geometry.clearCurrentGeometry();
     m_view.clearScene();
     m_view.clearThumbBar();

@@ -2,6 +2,7 @@
 
 #include "document/album_view.h"
 #include "document/master_database.h"
+#include "document/params.h"
 #include "platform/db/database.h"
 
 #include <QString>
@@ -70,6 +71,8 @@ public:
     db::DataSet &sqlObiektyBin() { return *m_obiektyBin; }
     db::DataSet &sqlAlbumParam() { return *m_albumParam; }
     db::Query &sqlQuery1() { return *m_query1; }
+    // The album parameters over sqlAlbumParam; installed for the free readers while open.
+    AlbumParams &params() { return *m_params; }
 
     AlbumView &view() { return m_view; }
     AlbumGeometry &geometry() { return m_geometry; }
@@ -91,6 +94,7 @@ private:
     std::unique_ptr<db::DataSet> m_obiektyBin;
     std::unique_ptr<db::DataSet> m_albumParam;
     std::unique_ptr<db::Query> m_query1;
+    std::unique_ptr<AlbumParams> m_params;
 
     SheetHook m_sheetHook;
     bool m_sheetHookAttached = true;
