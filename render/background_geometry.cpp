@@ -1,5 +1,7 @@
 #include "render/background_geometry.h"
 
+#include "document/geometry.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -71,27 +73,8 @@ float BackgroundTargetAspect(const BackgroundTarget &target, int half)
 QString DefaultBackgroundCrop(const BackgroundTarget &target, int width, int height, int half)
 {
     const doc::Rect c = BackgroundContentRect(target, width, height, half);
-    const doc::Rect r = FitRectWithRatio(c.X, c.Y, c.Width, c.Height, BackgroundTargetAspect(target, half));
+    const doc::Rect r = doc::FitRectWithRatio(c.X, c.Y, c.Width, c.Height, BackgroundTargetAspect(target, half));
     return doc::RectToText(r.X, r.Y, r.Width, r.Height);
-}
-
-doc::Rect FitRectWithRatio(int x, int y, int w, int h, float r)
-{
-    // The ratio's product is exact in extended precision; the scaled sides are then worked out
-    // as exact quotients (f·w/f is w, not a hair below it), which is what trunc(f·s) means.
-    const qint64 sum = qint64(w) + h;
-    const qint64 f = qint64(std::trunc(static_cast<long double>(sum) * static_cast<long double>(r)));
-    const qint64 g = sum - f;
-    qint64 l = f;
-    qint64 n = g;
-    if (w < f) {
-        l = f != 0 ? f * w / f : 0;
-        n = f != 0 ? g * w / f : 0;
-    } else if (h < g) {
-        l = g != 0 ? f * h / g : 0;
-        n = g != 0 ? g * h / g : 0;
-    }
-    return {int(x + (w - l) / 2), int(y + (h - n) / 2), int(l), int(n)};
 }
 
 } // namespace zv::render

@@ -37,7 +37,4 @@ float BackgroundTargetAspect(const BackgroundTarget &target, int half);
 // that size, as a crop text "x;y;w;h".
 QString DefaultBackgroundCrop(const BackgroundTarget &target, int width, int height, int half);
 
-// The largest rectangle of ratio r = width / (width + height) centred in (x, y, w, h).
-doc::Rect FitRectWithRatio(int x, int y, int w, int h, float r);
-
 } // namespace zv::render

@@ -1,5 +1,7 @@
 #include "render/background_geometry.h"
 
+#include "document/geometry.h"
+
 #include <gtest/gtest.h>
 
 namespace r = zv::render;
@@ -77,6 +79,7 @@ TEST(BackgroundGeometry, MarginsAndContentRects)
     }
 }
 
+// The default crops rest on this fit.
 TEST(BackgroundGeometry, FitRectWithRatio)
 {
     struct Case {
@@ -96,7 +99,7 @@ TEST(BackgroundGeometry, FitRectWithRatio)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4").arg(c.in.X).arg(c.in.Y).arg(c.in.Width).arg(c.in.Height).toStdString());
-        EXPECT_EQ(r::FitRectWithRatio(c.in.X, c.in.Y, c.in.Width, c.in.Height, c.r), c.out);
+        EXPECT_EQ(zv::doc::FitRectWithRatio(c.in.X, c.in.Y, c.in.Width, c.in.Height, c.r), c.out);
     }
 }
 
