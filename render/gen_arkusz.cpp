@@ -1,5 +1,6 @@
 #include "render/gen_arkusz.h"
 
+#include "document/album.h"
 #include "document/log.h"
 #include "document/params_text.h"
 #include "document/units.h"
@@ -171,6 +172,16 @@ void TGenArkusz::SelectCurrentGeometry(const db::DataSet &sqlArkusze)
 {
     const doc::ParamsText params(sqlArkusze.asString(QStringLiteral("PARAMS")));
     SelectGeometry(params, sqlArkusze.asInt(QStringLiteral("KOLEJ")), sqlArkusze.asString(QStringLiteral("UKLAD")));
+}
+
+void TGenArkusz::setupAlbumGeometry(doc::Album &album)
+{
+    SetupAlbumGeometry(AlbumGeometryParams(album.params(), doc::currentMasterParams()));
+}
+
+void TGenArkusz::selectCurrentGeometry(doc::Album &album)
+{
+    SelectCurrentGeometry(album.sqlArkusze());
 }
 
 void TGenArkusz::SheetOutputSize(const QString &divisionCode, int side, int mode, int &width, int &height) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/album_view.h"
 #include "document/codecs.h"
 #include "render/arkusz.h"
 
@@ -23,7 +24,8 @@ class GeometryParamSource;
 // The sheet geometry of the open album: the page size, the cover and spread geometries in
 // pixels at the album resolution, the low-resolution thresholds, the spine pictures and the
 // geometry of the sheet being worked on. Everything that needs the size of a sheet reads it here.
-class TGenArkusz {
+// The album operations reach it through doc::AlbumGeometry.
+class TGenArkusz : public doc::AlbumGeometry {
 public:
     // imagesDir holds the spine pictures; empty means the program folder's "Images/".
     explicit TGenArkusz(QString imagesDir = QString());
@@ -81,6 +83,13 @@ public:
 
     // Millimetres to pixels at the album resolution (the program's one unit rule).
     int px(int mm) const;
+
+    // doc::AlbumGeometry: the album's parameters (with the installed master parameters), its
+    // current sheet row, the product it was made from.
+    void setupAlbumGeometry(doc::Album &album) override;
+    void selectCurrentGeometry(doc::Album &album) override;
+    void clearCurrentGeometry() override { ClearCurrentGeometry(); }
+    int productId() const override { return m_templateId; }
 
 private:
     // Moves happen only while Current() is none, so no pointer into the other object survives.
