@@ -363,9 +363,13 @@ TEST_F(BackgroundRender, PouchWindow)
     EXPECT_TRUE(near(at(print, 118, 93), red));
     // The back without a window gives no image in print, and nothing in its window elsewhere.
     EXPECT_TRUE(render(p, 1, 3, 0).isNull());
-    const QImage back = render(p, 1, 2, 0);
-    ASSERT_EQ(back.size(), QSize(413, 314));
-    EXPECT_EQ(at(back, 200, 150), kTransparent);
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        const QImage back = render(p, 1, mode, 0);
+        ASSERT_FALSE(back.isNull());
+        EXPECT_EQ(at(back, back.width() / 2, back.height() / 2), kTransparent);
+    }
+    EXPECT_EQ(m_service.PouchWindow(), zv::doc::Rect{}); // the back's missing window read as zero
 }
 
 TEST_F(BackgroundRender, PouchPlaceholder)
