@@ -1,5 +1,6 @@
 // The raw texture blob and the shared drawing pieces: gradients, the checkerboard, smooth scaling.
 #include "platform/imaging/drawing.h"
+#include "platform/imaging/text.h"
 #include "platform/imaging/texture.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,49 @@ TEST(ImagingDrawing, LargeReductionsAreAveraged)
     for (int x = 0; x < 100; x += 7)
         EXPECT_NEAR(qGreen(target.pixel(x, 30)), 128, 3) << x;
     EXPECT_THROW(smoothScaled(stripes, QSize(0, 10)), ImageError);
+}
+
+} // namespace
+
+namespace {
+
+// Points become pixels at the bitmaps' 96 dpi; the alignments put the text where they say.
+TEST(ImagingText, FontsAndAlignment)
+{
+    const QFont font = bitmapFont(QStringLiteral("DejaVu Sans"), 12, FontStyle{true, false, true});
+    EXPECT_EQ(font.pixelSize(), 16);
+    EXPECT_TRUE(font.bold());
+    EXPECT_TRUE(font.underline());
+    EXPECT_EQ(bitmapFont(QStringLiteral("DejaVu Sans"), 12, {}, 300).pixelSize(), 50);
+    EXPECT_EQ(alignmentFlags(TextAlign::Far, TextAlign::Center), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(alignmentFlags(TextAlign::Near, TextAlign::Near), int(Qt::AlignLeft | Qt::AlignTop));
+
+    const QSizeF one = measureString(QStringLiteral("Wide text"), font);
+    EXPECT_GT(one.width(), 40);
+    const QSizeF wrapped = measureString(QStringLiteral("Wide text"), font, float(one.width() / 2));
+    EXPECT_GT(wrapped.height(), one.height() * 1.5) << "wraps into two lines";
+
+    auto inkColumns = [&](TextAlign h) {
+        QImage image(200, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(0);
+        QPainter p(&image);
+        drawString(p, QStringLiteral("Text"), font, QRectF(0, 0, 200, 40), Qt::black, h, TextAlign::Center);
+        p.end();
+        int first = 200, last = -1;
+        for (int x = 0; x < 200; ++x)
+            for (int y = 0; y < 40; ++y)
+                if (qAlpha(image.pixel(x, y)) > 0) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        return std::pair(first, last);
+    };
+    const auto [nearFirst, nearLast] = inkColumns(TextAlign::Near);
+    const auto [farFirst, farLast] = inkColumns(TextAlign::Far);
+    const auto [midFirst, midLast] = inkColumns(TextAlign::Center);
+    EXPECT_LT(nearFirst, 5);
+    EXPECT_GT(farLast, 194);
+    EXPECT_NEAR((midFirst + midLast) / 2.0, 100, 4);
 }
 
 } // namespace
