@@ -7,6 +7,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -254,6 +255,54 @@ TEST(ImagingEffects, RefusedParametersAndFormatsChangeNothing)
         EXPECT_EQ(image, rgb888);
         QImage null;
         EXPECT_FALSE(effect(null));
+    }
+}
+
+// Every colour effect at a strong setting keeps each pixel's alpha, keeps premultiplied colour
+// within alpha, and leaves fully transparent pixels alone.
+TEST(ImagingEffects, AlphaIsKept)
+{
+    const std::pair<const char *, Effect> effects[] = {
+        {"brightness/contrast", bind(&applyBrightnessContrast, BrightnessContrastParams{120, 60})},
+        {"hue/saturation/lightness", bind(&applyHueSaturationLightness, HueSaturationLightnessParams{77, 100, 40})},
+        {"colour balance", bind(&applyColorBalance, ColorBalanceParams{100, -60, 30})},
+        {"tint", bind(&applyTint, TintParams{60, 100})},
+        {"exposure", curve(CurveAdjustment::Exposure, 200)},
+        {"density", curve(CurveAdjustment::Density, 100, CurveChannel::Blue)},
+        {"contrast curve", curve(CurveAdjustment::Contrast, 100)},
+        {"highlight", curve(CurveAdjustment::Highlight, 100)},
+        {"shadow", curve(CurveAdjustment::Shadow, -100)},
+        {"midtone", curve(CurveAdjustment::Midtone, -100)},
+        {"white saturation", curve(CurveAdjustment::WhiteSaturation, 10)},
+        {"black saturation", curve(CurveAdjustment::BlackSaturation, 200)},
+        {"levels", bind(&applyLevels, LevelsParams{60, 50, 20})},
+        {"red eye", bind(&applyRedEyeCorrection, RedEyeParams{{{0, 0, 64, 4}}})},
+        {"sharpen", bind(&applySharpen, SharpenParams{3.0f, 100.0f})},
+        {"matrix", matrix([](ColorMatrix &m) {
+             m.at(0, 0) = 3.0f;
+             m.at(4, 1) = 0.7f;
+         })},
+    };
+    QImage source(64, 4, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const int a = x == 0 ? 0 : (x * 4 + y * 33) % 256;
+            source.setPixel(x, y, qPremultiply(qRgba(200 - x, x * 3, 255 - 2 * x, a)));
+        }
+    for (const auto &[name, effect] : effects) {
+        SCOPED_TRACE(name);
+        QImage image = source.copy();
+        ASSERT_TRUE(effect(image));
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const QRgb before = rawPixel(source, x, y);
+                const QRgb after = rawPixel(image, x, y);
+                ASSERT_EQ(qAlpha(after), qAlpha(before)) << x << "," << y;
+                ASSERT_LE(std::max({qRed(after), qGreen(after), qBlue(after)}), qAlpha(after)) << x << "," << y;
+                if (qAlpha(before) == 0) {
+                    ASSERT_EQ(after, 0u) << x << "," << y;
+                }
+            }
     }
 }
 
