@@ -10,6 +10,7 @@
 
 int main(int argc, char **argv)
 {
+    zv::app::QuitOnSignal::blockSignals();
     zv::app::ZvApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zorvintelle"));
     QApplication::setApplicationDisplayName(QStringLiteral("Zorvintelle"));

@@ -3,38 +3,48 @@
 #include <QSocketNotifier>
 
 #include <csignal>
-#include <sys/socket.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 namespace zv::app {
 
 namespace {
-int g_pipe[2] = {-1, -1};
-
-void onSignal(int)
+sigset_t quitSignals()
 {
-    const char c = 1;
-    // Only async-signal-safe work here: the event loop reads the byte.
-    [[maybe_unused]] const ssize_t n = ::write(g_pipe[0], &c, 1);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGHUP);
+    return set;
 }
 } // namespace
 
+void QuitOnSignal::blockSignals()
+{
+    const sigset_t set = quitSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
 QuitOnSignal::QuitOnSignal(QObject *parent) : QObject(parent)
 {
-    if (g_pipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0)
+    const sigset_t set = quitSignals();
+    m_fd = signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (m_fd < 0)
         return;
-    auto *notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, this);
+    auto *notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, [this] {
-        char c;
-        [[maybe_unused]] const ssize_t n = ::read(g_pipe[1], &c, 1);
+        signalfd_siginfo info;
+        while (::read(m_fd, &info, sizeof info) == sizeof info) {
+        }
         emit quitRequested();
     });
-    struct sigaction sa {};
-    sa.sa_handler = onSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    for (int s : {SIGTERM, SIGINT, SIGHUP})
-        sigaction(s, &sa, nullptr);
+}
+
+QuitOnSignal::~QuitOnSignal()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 } // namespace zv::app
