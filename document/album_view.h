@@ -2,9 +2,12 @@
 
 #include <QString>
 
+class QImage;
+
 namespace zv::doc {
 
 class Album;
+class TObj;
 
 // What album operations refresh on the layers above them: the canvas, the thumbnail strip, the
 // side panels and the window. The main window implements it; tests use a fake. Every call has
@@ -48,6 +51,43 @@ public:
     // Hourglass on and off, in pairs (BusyCursor below).
     virtual void beginBusy() {}
     virtual void endBusy() {}
+
+    // --- What the object, sheet and clipboard operations refresh ---------------------------
+
+    // Canvas scene. Object ids are OBIEKTY ids; images stay the caller's.
+    virtual void addObjectFromCurrentRow(bool select) {}   // from the current object and image rows
+    virtual void removeSceneObject(int objectId) {}
+    virtual void clearSelection() {}
+    virtual void selectObjectById(int objectId, bool redraw) {}
+    virtual bool sceneObjectHasShadow(int objectId) const { return false; }
+    virtual void dropShadowTexture(int objectId) {}
+    // Null images keep the scene's texture; the display list follows the record's rectangle.
+    virtual void refreshObjectTextures(const TObj &obj, const QImage *texture, const QImage *shadow) {}
+    // Moves the scene object to the 1-based position and renumbers the scene list.
+    virtual void moveObjectInList(int objectId, int position) {}
+    virtual void renumberSceneObjects() {}
+    // Reloads the background of both halves (side 0) or of half 1 or 2 from the image row.
+    virtual void reloadPageBackgrounds(int side) {}
+    // Draws the current sheet into bitmap as a 200 x 200 24-bit picture; a null bitmap means
+    // the canvas could not draw one.
+    virtual void renderPageThumbnail(QImage &bitmap) {}
+    virtual void updateCanvasActions() {}
+    // The canvas's progress bar during all-sheets operations: shows a blank and the text, and
+    // advances by one.
+    virtual void stepProgress(const QString &text) {}
+    // Let pending window messages run during long work.
+    virtual void processEvents() {}
+    // Options frame settings that the canvas and the photo editor keep.
+    virtual void applyCanvasSetting(const QString &group, const QString &name, const QString &value) {}
+    virtual void setDefaultFrame34(bool on) {}
+
+    // Thumbnail strip pictures: the current entry, or the entry at a 1-based record number.
+    virtual void setCurrentThumbImage(const QImage &thumbnail) {}
+    virtual void setThumbImage(int recNo, const QImage &thumbnail) {}
+
+    // Window state the operations read or set.
+    virtual bool deleteDecorationsActionVisible() const { return true; }
+    virtual void setLastImageDir(const QString &dir) {}
 };
 
 // The sheet geometry service of the renderer, as album operations need it.

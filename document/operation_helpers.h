@@ -1,0 +1,45 @@
+#pragma once
+
+// Small pieces shared by the album operations: the sheet hook held off for a scope, and the
+// writes of pictures and textures into blob fields with their failures logged.
+
+#include <QImage>
+#include <QString>
+
+namespace zv::db {
+class DataSet;
+}
+
+namespace zv::doc {
+
+class Album;
+
+// Detaches the sheet-change hook for a scope and attaches it again after, also when the
+// operation fails half-way.
+class SheetHookOff {
+public:
+    explicit SheetHookOff(Album &album);
+    ~SheetHookOff();
+    SheetHookOff(const SheetHookOff &) = delete;
+    SheetHookOff &operator=(const SheetHookOff &) = delete;
+    // Attaches now (the destructor then does nothing).
+    void attach();
+
+private:
+    Album &m_album;
+    bool m_attached = false;
+};
+
+// Stores a 512 x 512 texture into a field of the row in edit or insert state. A texture that
+// cannot be stored (no image, smaller than a texture, a failing field write) is logged under the
+// tag and leaves the field as it was; false then.
+bool StoreTextureLogged(const QImage &texture, db::DataSet &dataSet, const QString &field, const QString &tag);
+
+// Encodes the picture into the field (PNG with the flag, else JPEG). Throws zv::Exception when
+// the picture cannot be encoded, so the operation stops before it posts half a change.
+void StoreImageBlob(const QImage &image, db::DataSet &dataSet, const QString &field, bool png);
+
+// Moves the dataset (whose hook the caller holds off or wants to run) to the row whose ID is id.
+bool LocateId(db::DataSet &dataSet, int id);
+
+} // namespace zv::doc
