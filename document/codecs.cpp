@@ -3,6 +3,7 @@
 #include "document/ini_strings.h"
 #include "document/params_text.h"
 #include "document/text_lines.h"
+#include "document/units.h"
 #include "platform/core/error.h"
 
 #include <charconv>
@@ -20,17 +21,6 @@ QStringList splitFields(const QString &text)
     QString lines = text;
     lines.replace(u';', u'\n');
     return splitTextLines(lines);
-}
-
-int truncToInt(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (v <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(v); // truncates toward zero
 }
 
 QString fixed6(float v)

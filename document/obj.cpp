@@ -1,6 +1,7 @@
 #include "document/obj.h"
 
 #include "document/codecs.h"
+#include "document/units.h"
 #include "platform/core/error.h"
 
 #include <cmath>
@@ -9,17 +10,6 @@
 namespace zv::doc {
 
 namespace {
-
-int truncToInt(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    if (v >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (v <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(v);
-}
 
 // The object's size as width plus height in whole millimetres; 0 while the album has no
 // resolution.

@@ -2,9 +2,25 @@
 
 #include <QtGlobal>
 
+#include <cmath>
+#include <limits>
+
 namespace zv::doc {
 
 // The one place of the program's unit rounding.
+
+// A real to a whole number, truncated toward zero; NaN gives 0 and values beyond int saturate,
+// so a damaged number never turns into undefined behaviour.
+inline int truncToInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (v <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(v);
+}
 
 // Millimetres to pixels at a resolution: the whole product mm × dpi times the double nearest to
 // 1/25.4 (which lies just below it), multiplied in extended precision and truncated toward zero.
