@@ -431,9 +431,15 @@ struct OpsFixture : ::testing::Test {
     // Undo, then a commit, so another connection sees what the album holds after the Undo.
     QString afterUndo()
     {
-        album->UndoToLastCommit();
+        undo();
         album->CommitAlbum();
         return dumpAlbumFile(path);
+    }
+    // Undo as the window runs it: the rollback, then the sheet reloaded through its hook.
+    void undo()
+    {
+        album->UndoToLastCommit();
+        album->sqlArkuszeAfterScroll();
     }
     QString committedDump()
     {

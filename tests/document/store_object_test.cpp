@@ -76,7 +76,7 @@ TEST_F(StoreFixture, FullImageIsJpegForPhotosAndPngForCliparts)
         EXPECT_EQ(blobOf(*this, "TEXTURA", c.id), *imaging::textureBytes(texture));
     }
     // Undo takes back the last store alone; the first was committed by the second's own commit.
-    album->UndoToLastCommit();
+    undo();
     album->CommitAlbum();
     EXPECT_EQ(fileScalar(path, "select FULLBIN from OBIEKTYBIN where OBIEKTID = 202").toByteArray(), clipartBefore);
     EXPECT_TRUE(fileScalar(path, "select FULLBIN from OBIEKTYBIN where OBIEKTID = 200").toByteArray().startsWith("\xFF\xD8"));
@@ -138,7 +138,7 @@ TEST_F(StoreFixture, StoreCommitsTheEarlierChangeSoUndoTakesBackOnlyThisOne)
     TObj second = objectRecord(202);
     second.POZY = 222;
     ASSERT_TRUE(store.StoreObjectImages(second, nullptr, nullptr, nullptr));
-    album->UndoToLastCommit();
+    undo();
     album->CommitAlbum();
     EXPECT_EQ(fileScalar(path, "select POZX from OBIEKTY where ID = 200").toInt(), 111);
     EXPECT_EQ(fileScalar(path, "select POZY from OBIEKTY where ID = 202").toInt(), 100);
