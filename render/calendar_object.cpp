@@ -1,0 +1,38 @@
+#include "render/calendar_object.h"
+
+#include "document/log.h"
+#include "document/obj.h"
+#include "platform/core/error.h"
+#include "platform/core/folders.h"
+#include "platform/imaging/bitmap.h"
+#include "platform/imaging/codec.h"
+#include "render/arkusz.h"
+
+#include <algorithm>
+
+namespace zv::render {
+
+PlaceholderCalendarRenderer::PlaceholderCalendarRenderer(QString imagesDir)
+    : m_imagesDir(imagesDir.isEmpty() ? programDir() + QStringLiteral("Images/") : withTrailingSlash(imagesDir))
+{
+}
+
+QImage PlaceholderCalendarRenderer::RenderCalendarObject(const doc::TObj &obj, int mode, int)
+{
+    if (!m_loaded) {
+        m_loaded = true;
+        const QString path = m_imagesDir + QStringLiteral("InsertCalendar.png");
+        try {
+            m_picture = imaging::toPremultiplied(imaging::loadImageFile(path));
+        } catch (const Exception &e) {
+            doc::LogError(QStringLiteral("UOC.RCO.1"), e.message());
+        }
+    }
+    if (!m_picture.isNull())
+        return m_picture.copy();
+    if (mode == rmTexture)
+        return imaging::newBitmap(512, 512);
+    return imaging::newBitmap(std::max(1, obj.SZER), std::max(1, obj.WYS));
+}
+
+} // namespace zv::render

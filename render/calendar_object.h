@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace zv::doc {
+class TObj;
+}
+
+namespace zv::render {
+
+// The calendar renderer the sheet renderer calls for every "KALENDARZ" object. The calendar
+// subsystem implements it; until then PlaceholderCalendarRenderer stands in.
+class CalendarRenderer {
+public:
+    virtual ~CalendarRenderer() = default;
+    // A new bitmap of the calendar (never none); fitSize 0: the object's own size.
+    virtual QImage RenderCalendarObject(const doc::TObj &obj, int mode, int fitSize) = 0;
+};
+
+// Every calendar renders as the placeholder picture "InsertCalendar.png" of the images folder,
+// what a calendar without a usable template shows. A missing or unreadable picture gives a
+// transparent bitmap of the object's size (512 x 512 in texture mode), logged once.
+class PlaceholderCalendarRenderer : public CalendarRenderer {
+public:
+    // imagesDir empty: the program folder's "Images/".
+    explicit PlaceholderCalendarRenderer(QString imagesDir = QString());
+    QImage RenderCalendarObject(const doc::TObj &obj, int mode, int fitSize) override;
+
+private:
+    QString m_imagesDir;
+    QImage m_picture;
+    bool m_loaded = false;
+};
+
+} // namespace zv::render
