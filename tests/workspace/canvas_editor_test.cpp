@@ -1,0 +1,264 @@
+#include "workspace/canvas_editor.h"
+
+#include "tests/workspace/canvas_fixture.h"
+#include "tests/workspace/fake_surface.h"
+
+#include <gtest/gtest.h>
+
+using namespace zv;
+using namespace zv::ws;
+
+namespace {
+
+// The editor over a real album with a fake surface: everything but the drawing.
+class CanvasEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.editor = &editor;
+        editor.setClientSize(1000, 700);
+    }
+    void TearDown() override { host.albumObj.reset(); }
+
+    void open(const std::vector<test::ObjectRow> &objects = test::standardObjects())
+    {
+        host.openOnSpread(test::buildAlbum(objects));
+        ASSERT_TRUE(editor.hasSheet());
+    }
+    // The window point over the centre of an object.
+    QPoint centreOf(int id) const
+    {
+        const doc::TObj *o = editor.FindSceneObject(id);
+        const CanvasView &v = editor.View;
+        return {int(v.Viewport.x() + (o->POZX + o->SZER / 2) * 0.3 * v.ScaleX),
+                int(v.ViewportTop() + (o->POZY + o->WYS / 2) * 0.3 * v.ScaleY)};
+    }
+    // Press, two moves (past the drag threshold) and release.
+    void drag(QPoint from, QPoint to, InputKeys keys = {})
+    {
+        editor.mouseMove(from.x(), from.y(), false, false, keys);
+        editor.mousePress(from.x(), from.y(), MouseButton::Left, keys);
+        const QPoint mid((from.x() + to.x()) / 2, (from.y() + to.y()) / 2);
+        editor.mouseMove(mid.x(), mid.y(), true, false, keys);
+        editor.mouseMove(to.x(), to.y(), true, false, keys);
+        editor.mouseRelease(to.x(), to.y(), MouseButton::Left, keys);
+    }
+
+    test::TestLog log;
+    test::FakeCanvasHost host;
+    test::FakeSurface surface;
+    CanvasEditor editor{host, surface};
+};
+
+} // namespace
+
+TEST_F(CanvasEditorTest, LoadsTheSpreadWithItsObjectsTexturesAndHalves)
+{
+    open();
+    const render::TArkusz *g = host.gen.Current();
+    ASSERT_NE(g, nullptr);
+    EXPECT_FLOAT_EQ(editor.View.PageWidth, float(g->Width * 0.3));
+    EXPECT_EQ(editor.Scene.LayoutCode, "LR");
+    EXPECT_FALSE(editor.Scene.IsCover);
+    ASSERT_EQ(editor.Scene.SceneObjects.size(), 3u);
+    EXPECT_EQ(editor.Scene.SceneObjects[0]->ID, 200);
+    EXPECT_EQ(editor.Scene.SceneObjects[2]->ID, 202);
+    EXPECT_EQ(editor.Scene.SceneObjects[0]->ListId, 1200);
+    EXPECT_EQ(editor.Scene.Selected, nullptr);
+    EXPECT_FALSE(editor.EditPending);
+
+    // Textures from the blobs, top rows first; only the object with a Cien has a shadow texture.
+    const doc::TObj &photo = *editor.FindSceneObject(200);
+    ASSERT_NE(photo.Texture, 0u);
+    EXPECT_TRUE(photo.BlobTexture);
+    const QImage &t = surface.uploads.at(photo.Texture);
+    EXPECT_EQ(t.pixel(10, 500), 0xFFC03020u);
+    EXPECT_EQ(t.pixel(10, 10), qRgba(0x60, 0x18, 0x10, 0xFF));
+    EXPECT_EQ(photo.ShadowTexture, 0u);
+    EXPECT_NE(editor.FindSceneObject(202)->ShadowTexture, 0u);
+    EXPECT_EQ(surface.uploads.at(editor.Scene.RightHalf.Texture).pixel(5, 300), 0xFFE8F0F4u);
+    EXPECT_EQ(editor.Scene.RightHalf.POZX, g->Width / 2);
+    EXPECT_EQ(editor.Scene.LeftHalf.SZER, g->Width / 2);
+    // The spread's indentation strip.
+    EXPECT_EQ(editor.Scene.SpineWidth, g->Spine);
+    EXPECT_GT(surface.sheetListBuilds, 0);
+    EXPECT_TRUE(log.text().isEmpty()) << log.text().toStdString();
+}
+
+TEST_F(CanvasEditorTest, BadRowsAreRefusedWithALogEntry)
+{
+    std::vector<test::ObjectRow> rows = test::standardObjects();
+    rows[0].texture = test::solidTextureBlob(0xFFC03020, 1000);                  // a short blob
+    rows[1].shadow = test::solidTextureBlob(0x80000000);                          // TEXCIEN without Cien
+    rows.push_back({203, 4, "KLIPART", 500, 500, 0, 300, 0, "", "", test::solidTextureBlob(0xFF00FF00), {}, {}});
+    open(rows);
+    const QString text = log.text();
+    EXPECT_TRUE(text.contains("UWS.WTZP1.1982")) << text.toStdString();
+    EXPECT_TRUE(text.contains("1000 bytes"));
+    EXPECT_TRUE(text.contains("UWS.AO.1"));
+    // The short blob gave a fully transparent texture, not a half-read one.
+    const QImage &t = surface.uploads.at(editor.FindSceneObject(200)->Texture);
+    EXPECT_EQ(qAlpha(t.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(t.pixel(511, 511)), 0);
+    EXPECT_EQ(editor.FindSceneObject(201)->ShadowTexture, 0u);
+    // The object without width stays in the list but cannot be picked or edited.
+    ASSERT_EQ(editor.Scene.SceneObjects.size(), 4u);
+    doc::TObj *empty = editor.FindSceneObject(203);
+    const CanvasView &v = editor.View;
+    const QPoint p(int(v.Viewport.x() + 500 * 0.3 * v.ScaleX), int(v.ViewportTop() + 600 * 0.3 * v.ScaleY));
+    editor.mousePress(p.x(), p.y(), MouseButton::Left, {});
+    EXPECT_NE(editor.Scene.Selected, empty);
+    editor.SelectObjectById(203, false);
+    editor.SetMouseMode(empty->ListId);
+    EXPECT_EQ(editor.MouseMode, mmNone);
+}
+
+TEST_F(CanvasEditorTest, AMoveReachesTheAlbumOnceAtRelease)
+{
+    open();
+    const QPoint from = centreOf(200);
+    drag(from, from + QPoint(60, 0));
+    ASSERT_EQ(host.stores.size(), 1u);
+    const test::StoredEdit &s = host.stores[0];
+    EXPECT_EQ(s.obj.ID, 200);
+    EXPECT_NEAR(s.obj.POZX, 300 + 60 / editor.View.ScaleX * 3.3333333333333335, 8);
+    EXPECT_EQ(s.obj.POZY, 300);
+    EXPECT_FALSE(s.texture); // a move stores the row only
+    EXPECT_FALSE(s.shadow);
+    EXPECT_EQ(host.rowValue(200, "POZX").toInt(), s.obj.POZX);
+    EXPECT_FALSE(editor.EditPending);
+    EXPECT_EQ(editor.DragAccumulator.X, s.obj.POZX);
+    // Another release without a drag stores nothing.
+    editor.mouseRelease(from.x(), from.y(), MouseButton::Left, {});
+    EXPECT_EQ(host.stores.size(), 1u);
+}
+
+TEST_F(CanvasEditorTest, ACommitWhileAnEditIsPendingStoresItFirst)
+{
+    open();
+    editor.SelectObjectById(202, false);
+    const QPoint c = centreOf(202);
+    editor.mouseMove(c.x(), c.y(), false, false, {});
+    editor.mousePress(c.x(), c.y(), MouseButton::Left, {});
+    editor.mouseMove(c.x() + 20, c.y() + 30, true, false, {});
+    editor.mouseMove(c.x() + 40, c.y() + 30, true, false, {});
+    ASSERT_TRUE(editor.EditPending);
+    const int pozx = editor.Scene.Selected->POZX;
+    ASSERT_TRUE(host.albumObj->CommitAlbum());
+    ASSERT_EQ(host.stores.size(), 1u);
+    EXPECT_EQ(host.stores[0].obj.POZX, pozx);
+    EXPECT_FALSE(editor.EditPending);
+    // The sheet load that follows a sheet change clears nothing more: the edit is stored.
+    editor.mouseRelease(c.x() + 40, c.y() + 30, MouseButton::Left, {});
+    EXPECT_EQ(host.stores.size(), 1u);
+}
+
+TEST_F(CanvasEditorTest, ResizingATextRendersItAndStoresItsTexture)
+{
+    open();
+    editor.SelectObjectById(201, false);
+    const QPointF corner = editor.View.PageRelative(0, 0);
+    const doc::PointF br = editor.Handles.P[5];
+    const QPoint handle(int(br.X - corner.x()) - 2, int(br.Y - corner.y()) - 2);
+    editor.mouseMove(handle.x(), handle.y(), false, false, {});
+    ASSERT_EQ(editor.MouseMode, 5);
+    editor.mousePress(handle.x(), handle.y(), MouseButton::Left, {});
+    editor.mouseMove(handle.x() + 20, handle.y() + 10, true, false, {});
+    editor.mouseMove(handle.x() + 40, handle.y() + 20, true, false, {});
+    EXPECT_GT(host.renders, 0);
+    EXPECT_FALSE(editor.StatusText.isNull());
+    editor.mouseRelease(handle.x() + 40, handle.y() + 20, MouseButton::Left, {});
+    ASSERT_EQ(host.stores.size(), 1u);
+    EXPECT_TRUE(host.stores[0].texture);
+    EXPECT_FALSE(host.stores[0].shadow);
+    EXPECT_GT(host.stores[0].obj.SZER, 1200);
+    EXPECT_TRUE(editor.StatusText.isEmpty());
+    EXPECT_FALSE(editor.EditedImage.has_value());
+}
+
+TEST_F(CanvasEditorTest, AltWheelZoomsOnlyAPhotosCropAndTheKeyReleaseStoresIt)
+{
+    open();
+    editor.SelectObjectById(201, false);
+    editor.HandleCanvasWheel(true, {false, false, true});
+    EXPECT_EQ(host.zoomCrops, 0);
+    EXPECT_FALSE(editor.EditPending);
+    EXPECT_EQ(editor.View.Zoom, 0);
+
+    editor.SelectObjectById(200, false);
+    editor.HandleCanvasWheel(true, {false, false, true});
+    EXPECT_EQ(host.zoomCrops, 1);
+    EXPECT_TRUE(editor.EditPending);
+    EXPECT_TRUE(editor.CommitOnKeyUp);
+    editor.keyRelease();
+    ASSERT_EQ(host.stores.size(), 1u);
+    EXPECT_TRUE(host.stores[0].texture);
+    EXPECT_EQ(host.stores[0].obj.PARAMS.value("Kadr"), "50;50;2900;1900");
+    EXPECT_EQ(host.rowValue(200, "PARAMS").toString().contains("Kadr=50;50;2900;1900"), true);
+
+    // Without Alt the wheel zooms the view, within its limits.
+    editor.HandleCanvasWheel(true, {true, false, false});
+    EXPECT_EQ(editor.View.Zoom, 400);
+    editor.HandleCanvasWheel(false, {});
+    EXPECT_EQ(editor.View.Zoom, 300);
+    for (int i = 0; i < 10; ++i)
+        editor.HandleCanvasWheel(true, {true, false, false});
+    EXPECT_EQ(editor.View.Zoom, CanvasView::ZoomLimit);
+}
+
+TEST_F(CanvasEditorTest, SelectionAndListOperations)
+{
+    open();
+    const int frames = surface.frames;
+    editor.SelectObjectById(202, true);
+    EXPECT_EQ(editor.Scene.Selected->ID, 202);
+    EXPECT_EQ(surface.frames, frames + 1);
+    EXPECT_EQ(host.albumObj->sqlObiekty().asInt("ID"), 202); // the object row follows
+    editor.SelectObjectById(202, true);                      // already selected: no frame
+    EXPECT_EQ(surface.frames, frames + 1);
+    editor.SelectObjectById(999, false);                     // unknown: none
+    EXPECT_EQ(editor.Scene.Selected, nullptr);
+
+    editor.SetMouseMode(0);
+    surface.cursor = 77;
+    editor.RemoveSceneObject(999); // not in the scene: nothing, the cursor included
+    EXPECT_EQ(surface.cursor, 77);
+    EXPECT_EQ(editor.Scene.SceneObjects.size(), 3u);
+    editor.SelectObjectById(201, false);
+    editor.RemoveSceneObject(201);
+    EXPECT_EQ(editor.Scene.Selected, nullptr);
+    EXPECT_EQ(editor.Scene.SceneObjects.size(), 2u);
+    EXPECT_EQ(surface.cursor, curDefault);
+
+    doc::TObj *clip = editor.FindSceneObject(202);
+    editor.DropShadowTexture(*clip);
+    EXPECT_EQ(clip->ShadowTexture, 0u);
+
+    editor.ClearScene();
+    EXPECT_TRUE(editor.Scene.SceneObjects.empty());
+    EXPECT_FALSE(editor.hasSheet());
+    const int after = surface.frames;
+    editor.mousePress(100, 100, MouseButton::Left, {}); // nothing to do without a sheet
+    editor.ApplyCanvasSetting("Grid", "Enabled", "1");
+    EXPECT_EQ(surface.frames, after + 1);
+    EXPECT_TRUE(editor.Grid.Enabled);
+}
+
+TEST_F(CanvasEditorTest, MarginsAreViolatedByACornerInTheBindZone)
+{
+    open();
+    const render::TArkusz *g = host.gen.Current();
+    ASSERT_GT(g->InnerMargin, 0);
+    doc::TObj *photo = editor.FindSceneObject(200);
+    editor.SelectObjectById(200, false);
+    editor.ComputeHandlePoints();
+    EXPECT_FALSE(editor.MarginViolated());
+    // Its right edge into the fold.
+    photo->POZX = g->Width / 2 - photo->SZER + 10;
+    editor.ComputeHandlePoints();
+    EXPECT_TRUE(editor.MarginViolated());
+    // Past the outer margin.
+    photo->POZX = 0;
+    editor.ComputeHandlePoints();
+    EXPECT_TRUE(editor.MarginViolated());
+}
