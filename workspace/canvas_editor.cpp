@@ -7,6 +7,7 @@
 #include "platform/imaging/texture.h"
 #include "render/arkusz.h"
 #include "render/gen_arkusz.h"
+#include "render/photo_crop.h"
 
 #include <QFileInfo>
 
@@ -642,7 +643,7 @@ void CanvasEditor::HandleCanvasWheel(bool up, InputKeys keys)
         if (!s || !s->TYP.contains(QLatin1String("FOTKA")))
             return;
         m_host.locateObject(*s);
-        m_host.zoomCrop(*s, up, keys.Ctrl);
+        render::ZoomCrop(*s, up, keys.Ctrl);
         renderEditedImage();
         m_surface.buildObjectList(*s, 0.3f);
         s->UpdateQuality(thresholds());
@@ -690,7 +691,7 @@ void CanvasEditor::DragSelected(int x, int y, InputKeys keys)
                        GridGeometry);
         if (s->TYP == u"FOTKA" && isEdgeHandle(MouseMode)) {
             m_host.locateObject(*s);
-            m_host.rescaleCropOnResize(*s, oldW, oldH);
+            render::RescaleCropOnResize(*s, oldW, oldH);
             renderEditedImage();
         } else if (s->TYP == u"TEKST") {
             RerenderSelected();
@@ -717,7 +718,7 @@ void CanvasEditor::PanCrop(int x, int y)
     m_host.locateObject(*s);
     doc::Rect crop = PanCropRect(doc::TextToRect(s->PARAMS.value(QStringLiteral("Kadr"))), {x, y}, LastWindowPoint,
                                  s->OBROT);
-    m_host.clampCrop(*s, crop);
+    render::ClampCrop(*s, crop);
     s->PARAMS.setValue(QStringLiteral("Kadr"), doc::RectToText(crop.X, crop.Y, crop.Width, crop.Height));
     renderEditedImage();
     m_surface.buildObjectList(*s, 0.3f);

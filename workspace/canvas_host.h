@@ -34,7 +34,7 @@ public:
     // The one write path of object edits: commits, writes the record into its row, writes the
     // texture and the shadow texture when given, then refreshes the canvas (RefreshObjectTextures,
     // RedrawScene), the sheet thumbnail and the modified flag. Failures are handled inside.
-    virtual void storeObjectImages(doc::TObj &obj, const QImage *fullImage, const QImage *texture,
+    virtual void storeObjectImages(const doc::TObj &obj, const QImage *fullImage, const QImage *texture,
                                    const QImage *shadow) = 0;
     // Moves the object dataset (and with it the object image row) to the object's row.
     virtual void locateObject(const doc::TObj &obj) = 0;
@@ -42,11 +42,6 @@ public:
     virtual std::optional<QImage> renderObjectBitmap(const doc::TObj &obj, int mode) = 0;
     // The pouch-cover overlay of a sheet (its PARAMS lines), 512 x 512; none when it cannot be made.
     virtual std::optional<QImage> renderPouchCover(const QStringList &sheetParams) = 0;
-
-    // Photo crop services of the photo editor.
-    virtual void clampCrop(const doc::TObj &photo, doc::Rect &crop) = 0;
-    virtual void zoomCrop(doc::TObj &photo, bool up, bool ctrl) = 0;
-    virtual void rescaleCropOnResize(doc::TObj &photo, int oldWidth, int oldHeight) = 0;
 
     // Folder of the canvas's pictures (handles, icons, spine strips), ending with '/'.
     virtual QString imagesDir() const = 0;

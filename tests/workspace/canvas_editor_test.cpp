@@ -2,6 +2,7 @@
 
 #include "tests/workspace/canvas_fixture.h"
 #include "tests/workspace/fake_surface.h"
+#include "render/photo_crop.h"
 
 #include <gtest/gtest.h>
 
@@ -180,21 +181,28 @@ TEST_F(CanvasEditorTest, AltWheelZoomsOnlyAPhotosCropAndTheKeyReleaseStoresIt)
 {
     open();
     editor.SelectObjectById(201, false);
+    const int renders = host.renders;
     editor.HandleCanvasWheel(true, {false, false, true});
-    EXPECT_EQ(host.zoomCrops, 0);
+    EXPECT_EQ(host.renders, renders);
     EXPECT_FALSE(editor.EditPending);
     EXPECT_EQ(editor.View.Zoom, 0);
 
     editor.SelectObjectById(200, false);
+    doc::TObj expected = *editor.Scene.Selected;
+    render::ZoomCrop(expected, true, false);
+    ASSERT_NE(expected.PARAMS.value("Kadr"), editor.Scene.Selected->PARAMS.value("Kadr"));
     editor.HandleCanvasWheel(true, {false, false, true});
-    EXPECT_EQ(host.zoomCrops, 1);
+    EXPECT_GT(host.renders, renders);
     EXPECT_TRUE(editor.EditPending);
     EXPECT_TRUE(editor.CommitOnKeyUp);
+    EXPECT_TRUE(host.stores.empty());
     editor.keyRelease();
     ASSERT_EQ(host.stores.size(), 1u);
     EXPECT_TRUE(host.stores[0].texture);
-    EXPECT_EQ(host.stores[0].obj.PARAMS.value("Kadr"), "50;50;2900;1900");
-    EXPECT_EQ(host.rowValue(200, "PARAMS").toString().contains("Kadr=50;50;2900;1900"), true);
+    EXPECT_EQ(host.stores[0].obj.PARAMS.value("Kadr"), expected.PARAMS.value("Kadr"));
+    EXPECT_TRUE(host.rowValue(200, "PARAMS").toString().contains("Kadr=" + expected.PARAMS.value("Kadr")));
+    editor.keyRelease(); // once only
+    EXPECT_EQ(host.stores.size(), 1u);
 
     // Without Alt the wheel zooms the view, within its limits.
     editor.HandleCanvasWheel(true, {true, false, false});

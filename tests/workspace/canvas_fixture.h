@@ -145,13 +145,11 @@ public:
     std::unique_ptr<doc::Album> albumObj;
     std::vector<StoredEdit> stores;
     int renders = 0;
-    int zoomCrops = 0;
-    int rescales = 0;
 
     // CanvasHost.
     doc::Album *album() override { return albumObj && albumObj->IBDatabaseAlbum().connected() ? albumObj.get() : nullptr; }
     const render::TGenArkusz &genArkusz() const override { return gen; }
-    void storeObjectImages(doc::TObj &obj, const QImage *, const QImage *texture, const QImage *shadow) override
+    void storeObjectImages(const doc::TObj &obj, const QImage *, const QImage *texture, const QImage *shadow) override
     {
         stores.push_back({obj, texture != nullptr, shadow != nullptr});
         db::DataSet &rows = albumObj->sqlObiekty();
@@ -164,8 +162,8 @@ public:
         rows.setValue("OBROT", obj.OBROT);
         rows.setValue("PARAMS", obj.PARAMS.text());
         rows.post();
-        if (editor) {
-            editor->RefreshObjectTextures(obj, texture, shadow);
+        if (editor && editor->FindSceneObject(obj.ID)) {
+            editor->RefreshObjectTextures(*editor->FindSceneObject(obj.ID), texture, shadow);
             editor->RedrawScene();
         }
     }
@@ -183,26 +181,6 @@ public:
         image.fill(Qt::transparent);
         return image;
     }
-    // The crop stays inside the photo.
-    void clampCrop(const doc::TObj &photo, doc::Rect &crop) override
-    {
-        const int pw = photo.PARAMS.value("FotoSzer").toInt();
-        const int ph = photo.PARAMS.value("FotoWys").toInt();
-        crop.Width = std::min(crop.Width, pw);
-        crop.Height = std::min(crop.Height, ph);
-        crop.X = std::clamp(crop.X, 0, pw - crop.Width);
-        crop.Y = std::clamp(crop.Y, 0, ph - crop.Height);
-    }
-    void zoomCrop(doc::TObj &photo, bool up, bool) override
-    {
-        ++zoomCrops;
-        doc::Rect c = doc::TextToRect(photo.PARAMS.value("Kadr"));
-        const int d = up ? -100 : 100;
-        c = {c.X - d / 2, c.Y - d / 2, c.Width + d, c.Height + d};
-        clampCrop(photo, c);
-        photo.PARAMS.setValue("Kadr", doc::RectToText(c.X, c.Y, c.Width, c.Height));
-    }
-    void rescaleCropOnResize(doc::TObj &, int, int) override { ++rescales; }
     QString imagesDir() const override { return programDir() + QStringLiteral("Images/"); }
 
     // AlbumView.
