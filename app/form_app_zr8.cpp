@@ -1,15 +1,21 @@
 #include "app/form_app_zr8.h"
 
+#include "app/placeholder_canvas.h"
+#include "app/side_widgets.h"
+#include "app/window_layout.h"
+#include "document/external_address.h"
+#include "document/feature_switches.h"
 #include "document/folders.h"
 #include "document/lang_text.h"
 #include "document/log.h"
 #include "document/master_database.h"
+#include "document/obj.h"
 #include "document/settings.h"
 #include "document/settings_file.h"
 #include "document/translation.h"
-#include "document/feature_switches.h"
 #include "platform/core/folders.h"
 #include "platform/db/database.h"
+#include "render/arkusz.h"
 #include "workspace/dialog_service.h"
 
 #include <QAction>
@@ -17,9 +23,14 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QMenuBar>
+#include <QMenu>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QWindow>
 
 namespace zv::app {
 
@@ -32,9 +43,63 @@ QString captionText()
     const QString t = doc::LangText(1000);
     return t.isEmpty() ? kTitle : t;
 }
+
+QString langOr(int number, const QString &fallback)
+{
+    const QString t = doc::LangText(number);
+    return t.isEmpty() ? fallback : t;
+}
+
+// The library panels top to bottom; library is the data folder's library (-1: the user's disks).
+struct LibraryPanelDef {
+    const char *panel;
+    const char *caption;
+    const char *frame;
+    const char *kind;
+    int library;
+    const char *mask;
+};
+constexpr LibraryPanelDef kLibraryPanels[] = {
+    {"NavBarPanelFILES", "Files", "FPliki", "FOTKA", -1, "*.jpeg;*.jpg;*.png;*.gif;*.tiff;*.tif;*.bmp"},
+    {"NavBarPanelTHEMES", "Themes", "FMotywy", "MOTYW", doc::Folders::Themes, "*.jpeg;*.jpg;*.png;*.bgcolor"},
+    {"NavBarPanelFRAMES", "Frames", "FRamki", "RAMKA", doc::Folders::Frames, "*.png;*.frame"},
+    {"NavBarPanelMASKS", "Masks", "FMaski", "MASKA", doc::Folders::Masks, "*.png"},
+    {"NavBarPanelEFFECTS", "Effects", "FEfekty", "EFEKT", doc::Folders::Effects, "*.png;*.shadow"},
+    {"NavBarPanelCLIPARTS", "Cliparts", "FKliparty", "KLIPART", doc::Folders::Cliparts, "*.png"},
+    {"NavBarPanelCALENDARS", "Calendars", "FKalendarze", "KALENDARZ", doc::Folders::Calendars, "*.calendar"},
+    // Matches nothing until a sheet is shown.
+    {"NavBarPanelLAYOUTS", "Layouts", "FUklady", "UKLAD", doc::Folders::Layouts, "*.layoutNULL"},
+};
+
+const QStringList kAlwaysEnabled = {QStringLiteral("aOpenAlbum"), QStringLiteral("aClose"),
+                                    QStringLiteral("aTranslator"), QStringLiteral("aMonitorCalibration")};
+
+// The top-level widget an event's receiver belongs to: a widget's window, or the widget of a
+// window the platform delivered the event to.
+QWidget *receiverWindow(QObject *receiver)
+{
+    if (auto *w = qobject_cast<QWidget *>(receiver))
+        return w->window();
+    if (receiver && receiver->isWindowType()) {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == receiver)
+                return top;
+    }
+    return nullptr;
+}
+
+// Restores a flag on every way out of a scope.
+struct FlagGuard {
+    bool &flag;
+    explicit FlagGuard(bool &f) : flag(f) { flag = true; }
+    ~FlagGuard() { flag = false; }
+};
 } // namespace
 
 TFormAppZR8::TFormAppZR8()
+    : m_geometry([this]() -> const doc::MasterParamSource * {
+          return m_master.connected() ? &m_master.params() : nullptr;
+      })
 {
     setObjectName(QStringLiteral("FormAppZR8"));
     setProperty("Tag", QVariant(1000));
@@ -42,42 +107,329 @@ TFormAppZR8::TFormAppZR8()
     timerPierwszyStart.setInterval(100);
     timerPierwszyStart.setSingleShot(true);
     connect(&timerPierwszyStart, &QTimer::timeout, this, [this] { timerPierwszyStartTimer(); });
+    timerPokazMiniatury.setObjectName(QStringLiteral("timerPokazMiniatury"));
+    timerPokazMiniatury.setInterval(5);
+    timerPokazMiniatury.setSingleShot(true);
+    // The strip comes back at its saved size a moment after the click that asked for it.
+    connect(&timerPokazMiniatury, &QTimer::timeout, this, [this] {
+        timerPokazMiniatury.stop();
+        const QList<int> sizes = AdvSplitter1->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        AdvSplitter1->setSizes({m_settings->ThumbBarSize, std::max(0, total - m_settings->ThumbBarSize)});
+    });
 
-    Panel1 = new QWidget(this);
+    // Body: toolbar on top, below it the client area and the library bar on the right.
+    auto *body = new QWidget(this);
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+    AdvPanel1 = new QFrame(body);
+    AdvPanel1->setObjectName(QStringLiteral("AdvPanel1"));
+    AdvPanel1->setFixedHeight(50);
+    AdvPanel1->setFrameShape(QFrame::StyledPanel);
+    bodyLayout->addWidget(AdvPanel1);
+
+    AdvSplitter2 = new ClickSplitter(Qt::Horizontal, body);
+    AdvSplitter2->setObjectName(QStringLiteral("AdvSplitter2"));
+    AdvSplitter2->setChildrenCollapsible(false);
+    bodyLayout->addWidget(AdvSplitter2, 1);
+
+    Panel1 = new QWidget(AdvSplitter2);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto *layout = new QVBoxLayout(Panel1);
-    layout->setContentsMargins(0, 0, 0, 0);
-    Panel2 = new QWidget(Panel1);
+    Panel1->setToolTip(QStringLiteral("TWorkSpace"));
+    auto *p1Layout = new QVBoxLayout(Panel1);
+    p1Layout->setContentsMargins(0, 0, 0, 0);
+    AdvSplitter1 = new ClickSplitter(Qt::Vertical, Panel1);
+    AdvSplitter1->setObjectName(QStringLiteral("AdvSplitter1"));
+    p1Layout->addWidget(AdvSplitter1);
+
+    m_workArea = new QWidget;
+    auto *workAreaLayout = new QVBoxLayout(m_workArea);
+    workAreaLayout->setContentsMargins(0, 0, 0, 0);
+    Panel2 = new QWidget(m_workArea);
     Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setToolTip(QStringLiteral("TWorkSpace"));
     Panel2->setFocusPolicy(Qt::StrongFocus);
     auto *workLayout = new QVBoxLayout(Panel2);
     workLayout->setContentsMargins(0, 0, 0, 0);
-    m_placeholder = new QLabel(Panel2);
-    m_placeholder->setAlignment(Qt::AlignCenter);
-    workLayout->addWidget(m_placeholder);
-    layout->addWidget(Panel2);
+    workAreaLayout->addWidget(Panel2);
     Panel2->hide();
-    setCentralWidget(Panel1);
 
-    aOpenAlbum = new QAction(QStringLiteral("&Open album..."), this);
-    aOpenAlbum->setObjectName(QStringLiteral("aOpenAlbum"));
-    aOpenAlbum->setShortcut(QKeySequence::Open);
-    connect(aOpenAlbum, &QAction::triggered, this, [this] { aOpenAlbumExecute(); });
-    aExit = new QAction(QStringLiteral("E&xit"), this);
-    aExit->setObjectName(QStringLiteral("aExit"));
-    connect(aExit, &QAction::triggered, this, &QWidget::close);
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(aOpenAlbum);
-    file->addSeparator();
-    file->addAction(aExit);
+    AdvNavBar1 = new NavBar(AdvSplitter2);
+    AdvNavBar1->setObjectName(QStringLiteral("AdvNavBar1"));
+    AdvNavBar1->setMinimumWidth(40);
+    AdvSplitter2->addWidget(Panel1);
+    AdvSplitter2->addWidget(AdvNavBar1);
+    AdvSplitter2->setStretchFactor(0, 1);
+    AdvSplitter2->setStretchFactor(1, 0);
+    m_navHandleWidth = AdvSplitter2->handleWidth();
+    setCentralWidget(body);
+
+    createActions();
+    createToolbar();
 
     resize(1072, 697);
     FormCreate();
+
+    // Work panel enter and exit change what the object actions may do.
+    m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        QWidget *cw = m_canvas ? m_canvas->widget() : nullptr;
+        auto ours = [&](QWidget *w) { return w && (w == Panel2 || w == cw); };
+        if (ours(old) != ours(now))
+            UpdateActions();
+    });
+    qApp->installEventFilter(this);
 }
 
 TFormAppZR8::~TFormAppZR8()
 {
+    // The children go after this body: nothing may reach the window while they do.
+    qApp->removeEventFilter(this);
+    disconnect(m_focusConnection);
+    m_canvas = nullptr;
     FormDestroy();
+}
+
+// --- Actions ----------------------------------------------------------------------------------
+
+void TFormAppZR8::defineAction(int list, const char *name, const QString &caption, const QString &hint,
+                               QKeyCombination key, std::function<void()> handler)
+{
+    auto *a = new QAction(caption, this);
+    const QString n = QString::fromLatin1(name);
+    a->setObjectName(n);
+    if (!hint.isEmpty())
+        a->setToolTip(hint);
+    m_actions.insert(n, a);
+    m_handlers.insert(n, handler);
+    connect(a, &QAction::triggered, this, [this, n] { runAction(n); });
+    if (key != QKeyCombination())
+        m_keys.bind(list, n, key);
+}
+
+void TFormAppZR8::runAction(const QString &name)
+{
+    const auto it = m_handlers.constFind(name);
+    if (it != m_handlers.constEnd() && *it)
+        (*it)();
+}
+
+void TFormAppZR8::createActions()
+{
+    using K = QKeyCombination;
+    const K none;
+    const auto ctrl = Qt::ControlModifier;
+    defineAction(1, "aNewAlbum", "New", "New album", none, [this] { aNewAlbumExecute(); });
+    defineAction(1, "aOpenAlbum", "Open", "Open album", none, [this] { aOpenAlbumExecute(); });
+    defineAction(1, "aUndo", "Undo", "Undo last change", K(ctrl, Qt::Key_Z), [this] { aUndoExecute(); });
+    defineAction(1, "aFullView", "Preview", "Full preview", K(Qt::Key_F11), [this] { aFullViewExecute(); });
+    defineAction(1, "aAddPhoto", "Add photo", "Add photo", none, [this] { aAddPhotoExecute(); });
+    defineAction(1, "aAddText", "Add text", "Add text", none, [this] { aAddTextExecute(); });
+    defineAction(1, "aEditBackground", "Edit background", "Edit background", none,
+                 [this] { aEditBackgroundExecute(); });
+    defineAction(1, "aEditObject", "Edit object", "Edit object", K(Qt::Key_Return), [this] { aEditObjectExecute(); });
+    defineAction(1, "aDeleteObject", "Delete object", "Delete object", K(ctrl, Qt::Key_Delete),
+                 [this] { aDeleteObjectExecute(); });
+    defineAction(1, "aRaiseToTop", "Raise to top", "Raise to top", K(Qt::Key_Home), [this] {
+        aSetObjectOrderExecute(m_canvas->sceneObjectCount());
+    });
+    defineAction(1, "aLowerToBottom", "Lower to bottom", "Lower to bottom", K(Qt::Key_End),
+                 [this] { aSetObjectOrderExecute(1); });
+    defineAction(1, "aSendOrder", "Order", "Prepare an order, send an album to realize", none,
+                 [this] { aSendOrderExecute(); });
+    defineAction(1, "aInfo", "Info", "Information about software", none, [this] { aInfoExecute(); });
+    defineAction(1, "aHelp", "Help", "Help for software", none, [this] { aHelpExecute(); });
+    defineAction(1, "aClose", "Close", "Close", none, [this] { close(); });
+    defineAction(1, "aTranslator", "aTranslator", {},
+                 K(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, Qt::Key_F9),
+                 [this] { aTranslatorExecute(); });
+
+    defineAction(2, "aPhotoEdit", "Edit photo", {}, K(Qt::Key_Return), [this] { aObjectDialogExecute(); });
+    defineAction(2, "aPhotoFrame", "Photo frame", {}, K(Qt::Key_F4), [this] { aObjectDialogExecute(); });
+    defineAction(2, "aTextEdit", "Edit text", {}, K(Qt::Key_Return), [this] { aObjectDialogExecute(); });
+    defineAction(2, "aCalendarEdit", "Edition of calendar", {}, K(Qt::Key_Return), [this] { aObjectDialogExecute(); });
+    defineAction(2, "aOpacity", "Opacity", {}, K(Qt::Key_F5), [this] { aObjectDialogExecute(); });
+    defineAction(2, "aShadow", "Object's shadow", {}, K(Qt::Key_F6), [this] { aObjectDialogExecute(); });
+    defineAction(2, "aDeleteMaskFrameObject", "Delete mask/frame/object", {}, K(Qt::Key_Delete),
+                 [this] { aDeleteMaskFrameObjectExecute(); });
+    defineAction(2, "aDeleteShadowObject", "Delete shadow/object", {}, K(Qt::Key_Delete),
+                 [this] { aDeleteMaskFrameObjectExecute(); });
+    defineAction(2, "aDeleteObject2", "Delete object", {}, K(ctrl, Qt::Key_Delete), [this] { aDeleteObjectExecute(); });
+    defineAction(2, "aQuitObject", "aQuitObject", {}, K(Qt::Key_Escape), [this] { aQuitObjectExecute(); });
+    defineAction(2, "aCut", "Cut", {}, K(ctrl, Qt::Key_X), [this] { aClipboardExecute(); });
+    defineAction(2, "aCopy", "Copy", {}, K(ctrl, Qt::Key_C), [this] { aClipboardExecute(); });
+    defineAction(2, "aPaste", "Paste", {}, K(ctrl, Qt::Key_V), [this] { aClipboardExecute(); });
+    defineAction(2, "aRaiseToTop2", "Raise to top", {}, K(Qt::Key_Home), [this] {
+        aSetObjectOrderExecute(m_canvas->sceneObjectCount());
+    });
+    defineAction(2, "aLowerToBottom2", "Lower to bottom", {}, K(Qt::Key_End), [this] { aSetObjectOrderExecute(1); });
+    defineAction(2, "aRaise", "Raise", {}, K(ctrl, Qt::Key_Home), [this] {
+        if (const doc::TObj *o = m_canvas->selectedObject())
+            aSetObjectOrderExecute(o->KOLEJ + 1);
+    });
+    defineAction(2, "aLower", "Lower", {}, K(ctrl, Qt::Key_End), [this] {
+        if (const doc::TObj *o = m_canvas->selectedObject())
+            aSetObjectOrderExecute(o->KOLEJ - 1);
+    });
+    defineAction(2, "aMonitorCalibration", "Monitor calibration", {}, none, [this] { aMonitorCalibrationExecute(); });
+}
+
+void TFormAppZR8::createToolbar()
+{
+    auto *layout = new QHBoxLayout(AdvPanel1);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(2);
+    int buttonNo = 0;
+    int separatorNo = 0;
+    auto button = [&](const char *actionName) {
+        ++buttonNo;
+        QAction *a = m_actions.value(QString::fromLatin1(actionName));
+        auto *b = new QToolButton(AdvPanel1);
+        b->setObjectName(QStringLiteral("AdvGlowButton%1").arg(buttonNo));
+        b->setDefaultAction(a);
+        // Images come with the skin; until then the caption shows.
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setAutoRaise(true);
+        b->setProperty("Tag", 32);
+        b->setVisible(a->isVisible());
+        connect(a, &QAction::visibleChanged, b, [a, b] { b->setVisible(a->isVisible()); });
+        layout->addWidget(b);
+        m_buttons.insert(a->objectName(), b);
+        return b;
+    };
+    auto separator = [&] {
+        auto *s = new QFrame(AdvPanel1);
+        s->setObjectName(QStringLiteral("aoiSeparator50px%1").arg(++separatorNo, 2, 10, QChar(u'0')));
+        s->setFrameShape(QFrame::VLine);
+        s->setFrameShadow(QFrame::Sunken);
+        layout->addWidget(s);
+    };
+    button("aNewAlbum");
+    QToolButton *open = button("aOpenAlbum");
+    popmenuOpenAlbum = new QMenu(open);
+    popmenuOpenAlbum->setObjectName(QStringLiteral("popmenuOpenAlbum"));
+    open->setMenu(popmenuOpenAlbum);
+    open->setPopupMode(QToolButton::MenuButtonPopup);
+    separator();
+    button("aUndo");
+    separator();
+    button("aFullView");
+    separator();
+    button("aAddPhoto");
+    button("aAddText");
+    separator();
+    button("aEditBackground");
+    button("aEditObject");
+    button("aDeleteObject");
+    separator();
+    button("aRaiseToTop");
+    button("aLowerToBottom");
+    separator();
+    button("aSendOrder");
+    separator();
+    button("aInfo");  // AdvGlowButton13
+    button("aHelp");  // AdvGlowButton14
+    separator();
+    ++buttonNo;
+    button("aClose"); // AdvGlowButton16
+    separator();
+    layout->addStretch(1);
+    ImageLogo = new QLabel(AdvPanel1);
+    ImageLogo->setObjectName(QStringLiteral("ImageLogo"));
+    ImageLogo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ImageLogo->installEventFilter(this);
+    layout->addWidget(ImageLogo);
+}
+
+QAction *TFormAppZR8::action(const QString &name) const
+{
+    return m_actions.value(name);
+}
+
+bool TFormAppZR8::actionEnabled(const QString &name) const
+{
+    if (kAlwaysEnabled.contains(name))
+        return true;
+    for (const auto &[n, on] : m_enabling.byName())
+        if (n == name)
+            return on;
+    return false;
+}
+
+ActionInputs TFormAppZR8::actionInputs() const
+{
+    ActionInputs in;
+    in.open = m_album && m_album->AlbumOpen;
+    in.modified = m_album && m_album->Modified;
+    QWidget *cw = m_canvas ? m_canvas->widget() : nullptr;
+    in.focus = Panel2->hasFocus() || (cw && cw->hasFocus());
+    if (in.open) {
+        if (const render::TArkusz *g = m_geometry.GenArkusz().Current())
+            in.sheetTyp1 = g->Typ1;
+    }
+    if (m_canvas) {
+        if (const doc::TObj *o = m_canvas->selectedObject()) {
+            in.sel = true;
+            in.typ = o->TYP;
+            in.plik = o->PLIK;
+            in.kolej = o->KOLEJ;
+            in.tresLines = o->TRESC.size();
+            in.cien = o->PARAMS.value(QStringLiteral("Cien"));
+            in.hasCien = !in.cien.isEmpty();
+        }
+        in.sceneCount = m_canvas->sceneObjectCount();
+    }
+    // The object clipboard is not read yet: Paste stays off.
+    in.clipboardHasObject = false;
+    in.F006 = m_switches.mainWindow.F006;
+    in.F012 = m_switches.mainWindow.F012;
+    in.F015 = m_switches.mainWindow.F015;
+    auto visible = [this](const char *name) {
+        const QAction *a = m_actions.value(QString::fromLatin1(name));
+        return a && a->isVisible();
+    };
+    in.visDeleteObject = visible("aDeleteObject");
+    in.visRaise = visible("aRaise");
+    in.visPhotoEdit = visible("aPhotoEdit");
+    in.visPhotoFrame = visible("aPhotoFrame");
+    in.visCalendarEdit = visible("aCalendarEdit");
+    in.visDeleteObject2 = visible("aDeleteObject2");
+    in.visCut = visible("aCut");
+    in.visCopy = visible("aCopy");
+    in.visPaste = visible("aPaste");
+    return in;
+}
+
+void TFormAppZR8::UpdateActions()
+{
+    m_enabling = computeActionEnabling(actionInputs());
+    for (const auto &[name, on] : m_enabling.byName()) {
+        if (QAction *a = m_actions.value(name))
+            a->setEnabled(on);
+    }
+    for (const QString &name : kAlwaysEnabled) {
+        if (QAction *a = m_actions.value(name))
+            a->setEnabled(true);
+    }
+    if (m_canvas)
+        m_canvas->UpdateCanvasActions();
+}
+
+void TFormAppZR8::UpdateOptionalButtons()
+{
+    const bool info = QFileInfo::exists(m_folders->DataDir + QStringLiteral("Images/InfoAbout.png"));
+    const bool help = m_master.connected()
+                      && !m_master.params().MasterParam(QStringLiteral("internet"), QStringLiteral("pomoc"), {}).isEmpty();
+    m_buttons.value(QStringLiteral("aInfo"))->setVisible(info);
+    m_buttons.value(QStringLiteral("aHelp"))->setVisible(help);
+    if (auto *s = AdvPanel1->findChild<QWidget *>(QStringLiteral("aoiSeparator50px08")))
+        s->setVisible(info || help);
+    const bool closeButton = QFileInfo::exists(m_folders->ProgramDir + QStringLiteral("Images/Icon32018_activ.png"));
+    m_buttons.value(QStringLiteral("aClose"))->setVisible(closeButton);
+    if (auto *s = AdvPanel1->findChild<QWidget *>(QStringLiteral("aoiSeparator50px09")))
+        s->setVisible(closeButton);
+    m_actions.value(QStringLiteral("aMonitorCalibration"))
+        ->setVisible(QFileInfo::exists(m_folders->DataDir + QStringLiteral("Images/Calibration.png")));
 }
 
 // --- Lifecycle ----------------------------------------------------------------------------------
@@ -104,6 +456,11 @@ void TFormAppZR8::FormCreate()
         doc::LogError(QStringLiteral("U1.FC.63"), e.message(), false);
     }
     m_album = std::make_unique<doc::Album>(*this, m_geometry, m_credentials);
+    try {
+        CreateSideFrames();
+    } catch (const Exception &e) {
+        doc::LogError(QStringLiteral("U1.FC.63"), e.message(), false);
+    }
 }
 
 void TFormAppZR8::showEvent(QShowEvent *event)
@@ -120,10 +477,12 @@ void TFormAppZR8::FormShow()
             throw Exception(m_startupProblem);
         ConnectMaster();
         ReadSettings();
+        ApplyWindowLayout();
+        SetupLibraryPanels();
         ApplyLanguage();
-        // The work panel stays hidden until an album is open.
-        Panel2->hide();
+        DockCanvas();
         UpdateActions();
+        UpdateOptionalButtons();
     } catch (const Exception &e) {
         doc::LogError(QStringLiteral("U1.FS.85"), e.message(), true);
     }
@@ -131,6 +490,15 @@ void TFormAppZR8::FormShow()
     if (FirstShow)
         timerPierwszyStart.start();
     FirstShow = false;
+}
+
+void TFormAppZR8::DockCanvas()
+{
+    // Showing the canvas inside a visible panel creates its drawing context; the panel stays
+    // hidden until an album is open.
+    Panel2->show();
+    m_canvas->widget()->show();
+    Panel2->hide();
 }
 
 void TFormAppZR8::timerPierwszyStartTimer()
@@ -192,6 +560,7 @@ void TFormAppZR8::FormClose()
         if (m_album && m_album->IBDatabaseAlbum().connected())
             m_album->IBDatabaseAlbum().disconnect();
         WriteSettings();
+        FreeSideFrames();
         if (!m_folders->TempDir.isEmpty())
             removeTree(m_folders->TempDir);
     } catch (const Exception &e) {
@@ -238,11 +607,14 @@ void TFormAppZR8::ConnectMaster()
 void TFormAppZR8::ApplyFeatureSwitches()
 {
     // What was read before a bad value still applies; the bad value then ends the start-up block.
+    // The switches name actions and components (toolbar separators) alike.
     auto apply = [this] {
-        for (QAction *action : findChildren<QAction *>()) {
-            const auto it = m_switches.mainWindow.visible.constFind(action->objectName());
-            if (it != m_switches.mainWindow.visible.constEnd())
-                action->setVisible(*it);
+        for (auto it = m_switches.mainWindow.visible.constBegin(); it != m_switches.mainWindow.visible.constEnd();
+             ++it) {
+            if (QAction *a = m_actions.value(it.key()))
+                a->setVisible(*it);
+            else if (auto *w = findChild<QWidget *>(it.key()))
+                w->setVisible(*it);
         }
     };
     try {
@@ -284,12 +656,536 @@ void TFormAppZR8::ApplyMasterParams()
 {
     m_masterParams = doc::ReadMainWindowMasterParams(m_master.params());
     CompanyId = m_masterParams.CompanyId;
+    ImageLogo->setToolTip(m_masterParams.LogoHint);
+    ImageLogo->setCursor(m_masterParams.LogoHandCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
-void TFormAppZR8::UpdateActions()
+// --- Side panels and layout ----------------------------------------------------------------------
+
+void TFormAppZR8::CreateSideFrames()
 {
-    if (aOpenAlbum)
-        aOpenAlbum->setEnabled(true);
+    ThumbBar = new QFrame;
+    ThumbBar->setObjectName(QStringLiteral("ThumbBar"));
+    ThumbBar->setFrameShape(QFrame::StyledPanel);
+    AdvSplitter1->addWidget(ThumbBar);
+    AdvSplitter1->addWidget(m_workArea);
+    AdvSplitter1->setStretchFactor(0, 0);
+    AdvSplitter1->setStretchFactor(1, 1);
+    AdvSplitter1->setCollapsible(0, true);
+    AdvSplitter1->setCollapsible(1, false);
+
+    int image = 0;
+    for (const LibraryPanelDef &def : kLibraryPanels) {
+        NavBarPanel *panel = AdvNavBar1->addPanel(QString::fromLatin1(def.panel), QString::fromLatin1(def.caption), image++);
+        // An empty frame holds the library's place until the browser fills it.
+        auto *frame = new QFrame(panel);
+        frame->setObjectName(QString::fromLatin1(def.frame));
+        frame->setFrameShape(QFrame::NoFrame);
+        panel->layout()->addWidget(frame);
+        m_libraryFrames.insert(frame->objectName(), frame);
+    }
+    NavBarPanel *options = AdvNavBar1->addPanel(QStringLiteral("NavBarPanelOPTIONS"), QStringLiteral("Options"), image);
+    FOpcje = new QFrame(options);
+    FOpcje->setObjectName(QStringLiteral("FOpcje"));
+    options->layout()->addWidget(FOpcje);
+    auto *calibrate = new QToolButton(options);
+    calibrate->setObjectName(QStringLiteral("btnMonitorCalibration"));
+    calibrate->setDefaultAction(m_actions.value(QStringLiteral("aMonitorCalibration")));
+    calibrate->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    calibrate->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    calibrate->setFixedHeight(25);
+    connect(calibrate->defaultAction(), &QAction::visibleChanged, calibrate,
+            [calibrate] { calibrate->setVisible(calibrate->defaultAction()->isVisible()); });
+    options->layout()->addWidget(calibrate);
+    AdvNavBar1->setSplitterPosition(AdvNavBar1->panelCount());
+
+    // Placeholder canvas in the work panel until the OpenGL canvas docks there.
+    m_placeholderCanvas = new PlaceholderCanvas(*m_album, Panel2);
+    Panel2->layout()->addWidget(m_placeholderCanvas);
+    m_canvas = m_placeholderCanvas;
+
+    connect(AdvSplitter1, &QSplitter::splitterMoved, this, [this](int pos, int) { AdvSplitter1CanResize(pos); });
+    connect(AdvSplitter1, &ClickSplitter::handleDoubleClicked, this, [this] { AdvSplitter1DblClick(); });
+    connect(AdvSplitter1, &ClickSplitter::handleClicked, this, [this] { AdvSplitter1Click(); });
+    connect(AdvSplitter2, &QSplitter::splitterMoved, this, [this](int pos, int) {
+        AdvSplitter2CanResize(AdvSplitter2->width() - pos - AdvSplitter2->handleWidth());
+    });
+    connect(AdvSplitter2, &ClickSplitter::handleDoubleClicked, this, [this] { AdvSplitter2DblClick(); });
+    connect(AdvNavBar1, &NavBar::mouseMovedOver, this, [this](QPoint p) { AdvNavBar1MouseMove(p); });
+    connect(AdvNavBar1, &NavBar::mouseLeft, this, [this] { AdvNavBar1MouseLeave(); });
+    connect(AdvNavBar1, &NavBar::tabClicked, this, [this](int i) { AdvNavBar1Click(i); });
+    connect(AdvNavBar1, &NavBar::activePanelChanged, this, [this](int i) { AdvNavBar1Change(i); });
+}
+
+void TFormAppZR8::ApplyWindowLayout()
+{
+    PlaceThumbBar(m_settings->ThumbBarLeft, m_settings->ThumbBarSize);
+    AdvNavBar1->setActivePanelIndex(0);
+    AdvNavBar1->setSplitterPosition(m_settings->RPSplitPos);
+    applyNavBarWidth();
+}
+
+void TFormAppZR8::applyNavBarWidth()
+{
+    const bool expanded = !AdvNavBar1->collapsed();
+    if (expanded) {
+        AdvNavBar1->setMinimumWidth(40);
+        AdvNavBar1->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+        AdvNavBar1->setFixedWidth(kNavBarCollapsedWidth);
+    }
+    AdvSplitter2->setHandleWidth(expanded ? m_navHandleWidth : 0);
+    if (QSplitterHandle *h = AdvSplitter2->handle(1))
+        h->setEnabled(expanded);
+    const int w = expanded ? navBarWidth(m_settings->RightPanelSize) : kNavBarCollapsedWidth;
+    const int total = std::max(AdvSplitter2->width(), width());
+    AdvSplitter2->setSizes({std::max(0, total - w), w});
+}
+
+void TFormAppZR8::PlaceThumbBar(bool left, int size)
+{
+    m_settings->ThumbBarLeft = left;
+    m_settings->ThumbBarSize = size;
+    AdvSplitter1->setOrientation(left ? Qt::Horizontal : Qt::Vertical);
+    ThumbBar->setProperty("gradientHorizontal", left);
+    // A top strip shows only while an open album has more than one sheet.
+    int shown = size;
+    if (!left) {
+        const bool several = m_album && m_album->AlbumOpen && m_album->sqlArkusze().isOpen()
+                             && m_album->sqlArkusze().recordCount() > 1;
+        shown = several ? size : 0;
+    }
+    const int total = left ? std::max(AdvSplitter1->width(), 400) : std::max(AdvSplitter1->height(), 400);
+    AdvSplitter1->setSizes({shown, std::max(0, total - shown)});
+}
+
+void TFormAppZR8::SetupLibraryPanels()
+{
+    const std::array<bool, 7> switches = doc::readLibraryPanelSwitches(m_master.params());
+    for (const LibraryPanelDef &def : kLibraryPanels) {
+        const bool on = def.library < 0 || switches[def.library];
+        const QString root = def.library < 0 ? QString() : m_folders->LibraryDirs[def.library];
+        NavBarPanel *panel = AdvNavBar1->panelByName(QString::fromLatin1(def.panel));
+        if (!panel)
+            continue;
+        if (libraryPanelKept(on, root)) {
+            // The browser reads these when it starts on the frame.
+            QFrame *frame = m_libraryFrames.value(QString::fromLatin1(def.frame));
+            frame->setProperty("kind", QString::fromLatin1(def.kind));
+            frame->setProperty("rootFolder", root);
+            frame->setProperty("fileMask", QString::fromLatin1(def.mask));
+        } else {
+            m_libraryFrames.remove(QString::fromLatin1(def.frame));
+            AdvNavBar1->removePanel(panel);
+        }
+    }
+}
+
+void TFormAppZR8::FreeSideFrames()
+{
+    // The frames go with their panels; what stays is an empty bar until exit.
+    m_libraryFrames.clear();
+}
+
+QString TFormAppZR8::LayoutFileMaskOfCurrentSheet() const
+{
+    const render::TGenArkusz &gen = m_geometry.GenArkusz();
+    const render::TArkusz *g = gen.Current();
+    if (!g || !m_album || !m_album->AlbumOpen)
+        return {};
+    LayoutMaskInput in;
+    in.kolej = m_album->sqlArkusze().asInt(QStringLiteral("KOLEJ"));
+    in.coverKind = gen.CoverKind();
+    in.dubel = gen.Dubel();
+    in.szyk = g->SZYK;
+    in.bind = g->Bind;
+    in.spine = g->Spine;
+    in.width = g->Width;
+    in.height = g->Height;
+    return LayoutFileMask(in);
+}
+
+void TFormAppZR8::UpdateLayoutsFrameMask()
+{
+    const QString mask = LayoutFileMaskOfCurrentSheet();
+    if (mask.isEmpty())
+        return;
+    setLayoutsMask(mask);
+}
+
+void TFormAppZR8::setLayoutsMask(const QString &mask)
+{
+    QFrame *layouts = m_libraryFrames.value(QStringLiteral("FUklady"));
+    if (layouts && layouts->property("fileMask").toString() != mask)
+        layouts->setProperty("fileMask", mask);
+}
+
+// --- Strip splitter and library bar --------------------------------------------------------------
+
+void TFormAppZR8::AdvSplitter1CanResize(int newSize)
+{
+    const int size = thumbSplitterSize(newSize);
+    if (size != newSize) {
+        const QList<int> sizes = AdvSplitter1->sizes();
+        AdvSplitter1->setSizes({size, sizes.value(0) + sizes.value(1) - size});
+    }
+    if (size != 0)
+        m_settings->ThumbBarSize = size;
+}
+
+void TFormAppZR8::AdvSplitter1DblClick()
+{
+    const QList<int> sizes = AdvSplitter1->sizes();
+    AdvSplitter1->setSizes({0, sizes.value(0) + sizes.value(1)});
+}
+
+void TFormAppZR8::AdvSplitter1Click()
+{
+    if (AdvSplitter1->sizes().value(0) == 0)
+        timerPokazMiniatury.start();
+}
+
+void TFormAppZR8::AdvSplitter2CanResize(int newSize)
+{
+    const NavBarResize r = navSplitterResize(newSize, width());
+    if (r.expanded)
+        m_settings->RightPanelSize = r.size;
+    AdvNavBar1->setCollapsed(!r.expanded);
+    AdvNavBar1CollapsChange();
+}
+
+void TFormAppZR8::AdvSplitter2DblClick()
+{
+    AdvNavBar1->setCollapsed(true);
+    AdvNavBar1CollapsChange();
+}
+
+void TFormAppZR8::AdvNavBar1CollapsChange()
+{
+    AdvNavBar1->setSplitterPosition(AdvNavBar1->collapsed() ? AdvNavBar1->panelCount() : m_settings->RPSplitPos);
+    applyNavBarWidth();
+}
+
+void TFormAppZR8::AdvNavBar1MouseMove(QPoint pos)
+{
+    HoverTabIndex = AdvNavBar1->tabAt(pos);
+    if (AdvNavBar1->collapsed()) {
+        NavBarPanel *p = AdvNavBar1->panel(HoverTabIndex >= 0 ? HoverTabIndex : AdvNavBar1->activePanelIndex());
+        if (p)
+            AdvNavBar1->setCollapsedCaption(p->caption() + QString(90, u' '));
+    }
+    // Only tabs shown as small buttons, which carry no caption, explain themselves.
+    for (int i = 0; i < AdvNavBar1->panelCount(); ++i) {
+        if (QToolButton *b = AdvNavBar1->tabButton(i))
+            b->setToolTip(i > AdvNavBar1->splitterPosition() - 1 ? AdvNavBar1->panel(i)->caption() : QString());
+    }
+}
+
+void TFormAppZR8::AdvNavBar1MouseLeave()
+{
+    if (NavBarPanel *p = AdvNavBar1->activePanel())
+        AdvNavBar1->setCollapsedCaption(p->caption() + QString(90, u' '));
+}
+
+void TFormAppZR8::AdvNavBar1Click(int index)
+{
+    if (!AdvNavBar1->collapsed())
+        return;
+    if (index >= 0)
+        AdvNavBar1->setActivePanelIndex(index);
+    AdvNavBar1->setCollapsed(false);
+    AdvNavBar1CollapsChange();
+}
+
+void TFormAppZR8::AdvNavBar1Change(int)
+{
+    // The library browser reselects its saved folder here once it fills the frames.
+}
+
+// --- Application hooks ---------------------------------------------------------------------------
+
+bool TFormAppZR8::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ImageLogo && event->type() == QEvent::MouseButtonRelease) {
+        ImageLogoClick();
+        return false;
+    }
+    return ApplicationEvents1Message(watched, event);
+}
+
+bool TFormAppZR8::ApplicationEvents1Message(QObject *receiver, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel) {
+        if (m_rerouting || !m_canvas)
+            return false;
+        auto *we = static_cast<QWheelEvent *>(event);
+        const QPoint global = we->globalPosition().toPoint();
+        // The window the wheel was delivered to lies under the mouse; only when the point is
+        // outside it (a captured mouse) ask the window system.
+        QWidget *under = nullptr;
+        if (QWidget *top = receiverWindow(receiver); top && top->rect().contains(top->mapFromGlobal(global)))
+            under = top->childAt(top->mapFromGlobal(global));
+        if (!under)
+            under = QApplication::widgetAt(global);
+        if (!under)
+            return false;
+        QWidget *cw = m_canvas->widget();
+        if (under == cw || cw->isAncestorOf(under)) {
+            m_canvas->HandleCanvasWheel(we->angleDelta().y() > 0);
+            return true;
+        }
+        // The wheel acts on what is under the mouse, not on the focused control.
+        auto *target = qobject_cast<QWidget *>(receiver);
+        if (target && target != under && !target->isAncestorOf(under) && !under->isAncestorOf(target)) {
+            // A sent event is not passed on to the parents by Qt, so do it here until one takes it.
+            FlagGuard guard(m_rerouting);
+            for (QWidget *w = under; w; w = w->parentWidget()) {
+                QWheelEvent copy(w->mapFromGlobal(we->globalPosition()), we->globalPosition(), we->pixelDelta(),
+                                 we->angleDelta(), we->buttons(), we->modifiers(), we->phase(), we->inverted(),
+                                 we->source());
+                QApplication::sendEvent(w, &copy);
+                if (copy.isAccepted() || w->isWindow())
+                    break;
+            }
+            return true;
+        }
+        return false;
+    }
+
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *target = qobject_cast<QWidget *>(receiver);
+    if (!target || target->window() != this)
+        return false;
+    // Once per key press: the focused control gets it first, its parents only when it is passed on.
+    QWidget *focus = QApplication::focusWidget();
+    if (target != focus && !(focus == nullptr && target == this))
+        return false;
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this)
+        return false;
+
+    auto *ke = static_cast<QKeyEvent *>(event);
+    const bool keypad = ke->modifiers().testFlag(Qt::KeypadModifier);
+    QAction *canvasAction = nullptr;
+    if (m_canvas) {
+        switch (ke->key()) {
+        case Qt::Key_PageUp: canvasAction = m_canvas->aPagePrevious(); break;
+        case Qt::Key_PageDown: canvasAction = m_canvas->aPageNext(); break;
+        case Qt::Key_Plus: canvasAction = keypad ? m_canvas->aZoomIn() : nullptr; break;
+        case Qt::Key_Minus: canvasAction = keypad ? m_canvas->aZoomOut() : nullptr; break;
+        case Qt::Key_Slash: canvasAction = keypad ? m_canvas->aZoomFit() : nullptr; break;
+        default: break;
+        }
+    }
+    if (canvasAction && canvasAction->isEnabled())
+        canvasAction->trigger(); // the key goes on to the control
+
+    // The window sees keys first: Alt alone is swallowed.
+    if (ke->key() == Qt::Key_Alt)
+        return true;
+
+    int key = ke->key();
+    if (key == Qt::Key_Enter)
+        key = Qt::Key_Return;
+    const Qt::KeyboardModifiers mods = ke->modifiers() & ~Qt::KeypadModifier;
+    const QString name = m_keys.dispatch(QKeyCombination(mods, Qt::Key(key)),
+                                         [this](const QString &n) { return actionEnabled(n); });
+    if (name.isEmpty())
+        return false;
+    runAction(name);
+    return true;
+}
+
+void TFormAppZR8::ImageLogoClick()
+{
+    const QString hint = ImageLogo->toolTip();
+    if (hint.isEmpty())
+        return;
+    // Only web and mail addresses of the lab's data reach the desktop.
+    if (const std::optional<QUrl> url = doc::safeExternalUrl(hint))
+        ws::DialogService::openUrl(*url);
+}
+
+// --- Action handlers -----------------------------------------------------------------------------
+
+void TFormAppZR8::featureUnavailable()
+{
+    ws::DialogService::information(captionText(), langOr(1011, QStringLiteral("This function is not available yet.")));
+}
+
+void TFormAppZR8::aNewAlbumExecute()
+{
+    // The album wizard creates and opens the new album; until it is there the open album stays.
+    featureUnavailable();
+    UpdateActions();
+}
+
+void TFormAppZR8::aOpenAlbumExecute()
+{
+    const QString path = ws::DialogService::openFile(
+        captionText(), m_album->LastAlbumDir.isEmpty() ? m_folders->DocumentsDir : m_album->LastAlbumDir,
+        {langOr(1003, QStringLiteral("Albums")) + QStringLiteral(" (*.kdv2 *.fdb)"),
+         langOr(1004, QStringLiteral("All files")) + QStringLiteral(" (*)")});
+    if (!path.isEmpty()) {
+        doc::BusyCursor busy(*this);
+        m_album->CommitAlbum();
+        m_album->OpenAlbum(path);
+    }
+    UpdateActions();
+}
+
+void TFormAppZR8::aUndoExecute()
+{
+    UndoToLastCommit();
+}
+
+void TFormAppZR8::aFullViewExecute()
+{
+    if (!m_album->AlbumOpen)
+        return;
+    const int sheetId = m_album->currentSheetId();
+    m_album->CommitAlbum();
+    featureUnavailable(); // the full view, which walks the sheets with its own hook
+    m_album->setSheetHook({});
+    m_album->attachSheetHook();
+    QCoreApplication::processEvents();
+    if (m_album->currentSheetId() != sheetId)
+        m_album->sqlArkuszeAfterScroll();
+    UpdateActions();
+}
+
+void TFormAppZR8::aAddPhotoExecute()
+{
+    const QStringList filters = {
+        langOr(1005, QStringLiteral("All pictures")) + QStringLiteral(" (*.jpeg *.jpg *.png *.gif *.tiff *.tif *.bmp "
+                                                                      "*.JPEG *.JPG *.PNG *.GIF *.TIFF *.TIF *.BMP)"),
+        langOr(1006, QStringLiteral("JPEG pictures")) + QStringLiteral(" (*.jpeg *.jpg *.JPEG *.JPG)"),
+        langOr(1007, QStringLiteral("PNG pictures")) + QStringLiteral(" (*.png *.PNG)"),
+        langOr(1008, QStringLiteral("GIF pictures")) + QStringLiteral(" (*.gif *.GIF)"),
+        langOr(1009, QStringLiteral("TIFF pictures")) + QStringLiteral(" (*.tiff *.tif *.TIFF *.TIF)"),
+        langOr(1010, QStringLiteral("Bitmap pictures")) + QStringLiteral(" (*.bmp *.BMP)"),
+        langOr(1004, QStringLiteral("All files")) + QStringLiteral(" (*)")};
+    const QString path = ws::DialogService::openFile(captionText(), m_settings->LastImageDir, filters);
+    if (!path.isEmpty()) {
+        QCoreApplication::processEvents();
+        doc::BusyCursor busy(*this);
+        featureUnavailable(); // AddImageObject with "FOTKA" at (0, 0)
+    }
+    Panel2->setFocus();
+    UpdateActions();
+}
+
+void TFormAppZR8::aAddTextExecute()
+{
+    featureUnavailable(); // AddContentObject with "TEKST", then the text editor
+}
+
+void TFormAppZR8::aEditBackgroundExecute()
+{
+    featureUnavailable(); // the canvas's editability check, then the background editor
+}
+
+void TFormAppZR8::aEditObjectExecute()
+{
+    featureUnavailable(); // the canvas's double-click editor of the selected object
+}
+
+void TFormAppZR8::aDeleteObjectExecute()
+{
+    if (!m_canvas->selectedObject())
+        return;
+    {
+        doc::BusyCursor busy(*this);
+        featureUnavailable(); // DeleteObject of the selected object
+    }
+    UpdateActions();
+}
+
+void TFormAppZR8::aSetObjectOrderExecute(int)
+{
+    if (!m_canvas->selectedObject())
+        return;
+    {
+        doc::BusyCursor busy(*this);
+        featureUnavailable(); // SetObjectOrder of the selected object to the position
+    }
+    UpdateActions();
+}
+
+void TFormAppZR8::aSendOrderExecute()
+{
+    if (!m_album->AlbumOpen)
+        return;
+    const int sheetId = m_album->currentSheetId();
+    {
+        // The order wizard walks the sheets without the hook; it comes back however it ends.
+        struct Reattach {
+            doc::Album &a;
+            ~Reattach() { a.attachSheetHook(); }
+        } reattach{*m_album};
+        m_album->detachSheetHook();
+        m_album->CommitAlbum();
+        featureUnavailable(); // the order wizard
+        m_album->sqlArkusze().locate(QStringLiteral("ID"), sheetId);
+    }
+    m_album->sqlArkuszeAfterScroll();
+    UpdateActions();
+}
+
+void TFormAppZR8::aInfoExecute()
+{
+    featureUnavailable(); // the about box
+}
+
+void TFormAppZR8::aHelpExecute()
+{
+    const QString address = m_master.connected()
+                                ? m_master.params().MasterParam(QStringLiteral("internet"), QStringLiteral("pomoc"), {})
+                                : QString();
+    if (const std::optional<QUrl> url = doc::safeExternalUrl(address))
+        ws::DialogService::openUrl(*url);
+}
+
+void TFormAppZR8::aTranslatorExecute()
+{
+    featureUnavailable(); // the translator library
+}
+
+void TFormAppZR8::aObjectDialogExecute()
+{
+    if (!m_canvas->selectedObject())
+        return;
+    featureUnavailable(); // the photo, frame, text, calendar, opacity or shadow dialog
+    UpdateActions();
+}
+
+void TFormAppZR8::aDeleteMaskFrameObjectExecute()
+{
+    if (!m_canvas->selectedObject())
+        return;
+    {
+        doc::BusyCursor busy(*this);
+        featureUnavailable(); // decorations first, then the photo, then the object
+    }
+    UpdateActions();
+}
+
+void TFormAppZR8::aQuitObjectExecute()
+{
+    if (!m_canvas->selectedObject())
+        return;
+    m_canvas->dropSelection();
+    m_canvas->redrawScene();
+}
+
+void TFormAppZR8::aClipboardExecute()
+{
+    featureUnavailable(); // the object clipboard
+}
+
+void TFormAppZR8::aMonitorCalibrationExecute()
+{
+    featureUnavailable(); // the calibration window
 }
 
 // --- Album doors -------------------------------------------------------------------------------
@@ -317,17 +1213,6 @@ void TFormAppZR8::UndoToLastCommit()
     m_album->sqlArkuszeAfterScroll();
 }
 
-void TFormAppZR8::aOpenAlbumExecute()
-{
-    const QString path = ws::DialogService::openFile(
-        captionText(), m_album->LastAlbumDir.isEmpty() ? m_folders->DocumentsDir : m_album->LastAlbumDir,
-        {QStringLiteral("Albums (*.kdv2 *.fdb)")});
-    if (path.isEmpty())
-        return;
-    m_album->CommitAlbum();
-    OpenAlbum(path);
-}
-
 // --- AlbumView ---------------------------------------------------------------------------------
 
 void TFormAppZR8::showWorkPanel(bool visible)
@@ -338,7 +1223,34 @@ void TFormAppZR8::showWorkPanel(bool visible)
 void TFormAppZR8::setAlbumCaption(const QString &fileName)
 {
     setWindowTitle(fileName.isEmpty() ? captionText() : captionText() + QStringLiteral("  -  ") + fileName);
-    m_placeholder->setText(fileName);
+}
+
+void TFormAppZR8::loadSheetIntoScene()
+{
+    if (m_canvas)
+        m_canvas->loadSheetIntoScene();
+}
+
+void TFormAppZR8::redrawScene()
+{
+    if (m_canvas)
+        m_canvas->redrawScene();
+}
+
+void TFormAppZR8::clearScene()
+{
+    if (m_canvas)
+        m_canvas->clearScene();
+}
+
+void TFormAppZR8::placeThumbBar()
+{
+    PlaceThumbBar(m_settings->ThumbBarLeft, m_settings->ThumbBarSize);
+}
+
+void TFormAppZR8::focusWorkPanel()
+{
+    Panel2->setFocus();
 }
 
 void TFormAppZR8::beginBusy()

@@ -24,8 +24,13 @@ QString ZvApplication::exceptionPath(const QObject *receiver, const QString &mes
 
 bool ZvApplication::notify(QObject *receiver, QEvent *event)
 {
+    return deliver(receiver, [&] { return QApplication::notify(receiver, event); });
+}
+
+bool ZvApplication::deliver(QObject *receiver, const std::function<bool()> &send)
+{
     try {
-        return QApplication::notify(receiver, event);
+        return send();
     } catch (const Exception &e) {
         doc::LogError(QStringLiteral("U1.AEE.901"), exceptionPath(receiver, e.message()), false);
     } catch (const std::exception &e) {

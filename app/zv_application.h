@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <functional>
+
 namespace zv::app {
 
 // The application object: every exception that escapes an event handler or a timer is logged
@@ -10,6 +12,10 @@ class ZvApplication : public QApplication {
 public:
     ZvApplication(int &argc, char **argv) : QApplication(argc, argv) {}
     bool notify(QObject *receiver, QEvent *event) override;
+
+    // Runs one delivery to receiver; whatever it throws is logged under "U1.AEE.901" without a
+    // box and the delivery counts as not handled.
+    static bool deliver(QObject *receiver, const std::function<bool()> &send);
 
     // The logged text: every named object from the outermost parent down to the receiver, each
     // followed by " >> ", then a line feed and the message.

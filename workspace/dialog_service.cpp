@@ -1,5 +1,6 @@
 #include "workspace/dialog_service.h"
 
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -60,6 +61,19 @@ QString DialogService::openFile(const QString &caption, const QString &folder, c
     if (responder())
         return responder()({Request::Kind::OpenFile, caption, {}, filters, folder}).path;
     return QFileDialog::getOpenFileName(parentWindow(), caption, folder, filters.join(QStringLiteral(";;")));
+}
+
+} // namespace zv::ws
+
+namespace zv::ws {
+
+void DialogService::openUrl(const QUrl &url)
+{
+    if (responder()) {
+        responder()({Request::Kind::OpenUrl, {}, url.toString(), {}, {}});
+        return;
+    }
+    QDesktopServices::openUrl(url);
 }
 
 } // namespace zv::ws

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 
@@ -16,9 +17,9 @@ public:
     enum class Answer { Yes, No, Ok, Cancel };
 
     struct Request {
-        enum class Kind { Warning, Information, Question, OpenFile } kind;
+        enum class Kind { Warning, Information, Question, OpenFile, OpenUrl } kind;
         QString caption;
-        QString text;
+        QString text;        // OpenUrl: the address
         QStringList filters; // OpenFile: name filters
         QString folder;      // OpenFile: where to start
     };
@@ -36,6 +37,8 @@ public:
     static void information(const QString &caption, const QString &text);
     static bool question(const QString &caption, const QString &text); // true for Yes
     static QString openFile(const QString &caption, const QString &folder, const QStringList &filters);
+    // Hands an address to the desktop's "open" (a browser, a mail program).
+    static void openUrl(const QUrl &url);
 };
 
 } // namespace zv::ws

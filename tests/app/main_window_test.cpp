@@ -4,6 +4,7 @@
 #include "document/log.h"
 #include "platform/core/folders.h"
 #include "tests/support/test_env.h"
+#include "tests/app/window_fixture.h"
 #include "workspace/dialog_service.h"
 
 #include <gtest/gtest.h>
@@ -17,71 +18,9 @@
 
 using namespace zv;
 
-namespace {
-
-void copyTree(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    for (const QFileInfo &fi : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        if (fi.isDir())
-            copyTree(fi.filePath(), to + u'/' + fi.fileName());
-        else
-            QFile::copy(fi.filePath(), to + u'/' + fi.fileName());
-    }
-}
-
-bool waitFor(const std::function<bool()> &done, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-QString readFile(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QString::fromLocal8Bit(f.readAll());
-}
-
-// Each test starts on a fresh copy of the demo edition in its own data folder.
-struct MainWindowTest : ::testing::Test {
-    QString dataDir;
-    QList<ws::DialogService::Request> dialogs;
-    ws::DialogService::Answer answer = ws::DialogService::Answer::Yes;
-
-    void SetUp() override
-    {
-        dataDir = test::newTempFolder("data");
-        copyTree(QStringLiteral(ZV_BUILD_DIR) + "/edition", dataDir);
-        qputenv("ZORVINTELLE_DATA_DIR", dataDir.toLocal8Bit());
-        ws::DialogService::setResponder([this](const ws::DialogService::Request &r) {
-            dialogs << r;
-            return ws::DialogService::Reply{answer, {}};
-        });
-    }
-    void TearDown() override { ws::DialogService::setResponder({}); }
-
-    QString albumWithOneSheet()
-    {
-        const QString path = test::freshAlbumCopy();
-        db::Database db;
-        db.connect({path, "sysdba", "pinecrawl"});
-        db::Transaction tr(db);
-        db::Query q(tr);
-        q.setSql("insert into ARKUSZE (ID, KOLEJ, UKLAD, PARAMS) values (1, 1, 'LR', 'SZYK=LR')");
-        q.exec();
-        q.setSql("insert into ARKUSZEBIN (ID, ARKUSZID) values (1, 1)");
-        q.exec();
-        tr.commit();
-        db.disconnect();
-        return path;
-    }
-};
-
-} // namespace
+using test::MainWindowTest;
+using test::readFile;
+using test::waitFor;
 
 TEST_F(MainWindowTest, StartsOnTheDemoEditionAndRunsTheFirstStartTimerOnce)
 {

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/db/database.h"
+#include "tests/support/test_env.h"
+#include "workspace/dialog_service.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+
+namespace zv::test {
+
+inline void copyTree(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo &fi : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (fi.isDir())
+            copyTree(fi.filePath(), to + u'/' + fi.fileName());
+        else
+            QFile::copy(fi.filePath(), to + u'/' + fi.fileName());
+    }
+}
+
+inline bool waitFor(const std::function<bool()> &done, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+inline QString readFile(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QString::fromLocal8Bit(f.readAll());
+}
+
+// Runs statements on a database file of the edition or an album, committed.
+inline void execSql(const QString &path, const QStringList &statements)
+{
+    db::Database db;
+    db.connect({path, "sysdba", "pinecrawl"});
+    db::Transaction tr(db);
+    db::Query q(tr);
+    for (const QString &s : statements) {
+        q.setSql(s);
+        q.exec();
+    }
+    tr.commit();
+    db.disconnect();
+}
+
+// Each test starts on a fresh copy of the demo edition in its own data folder; every dialog is
+// answered and recorded.
+struct MainWindowTest : ::testing::Test {
+    QString dataDir;
+    QList<ws::DialogService::Request> dialogs;
+    ws::DialogService::Answer answer = ws::DialogService::Answer::Yes;
+    QString openFileAnswer;
+
+    void SetUp() override
+    {
+        dataDir = newTempFolder("data");
+        copyTree(QStringLiteral(ZV_BUILD_DIR) + "/edition", dataDir);
+        qputenv("ZORVINTELLE_DATA_DIR", dataDir.toLocal8Bit());
+        ws::DialogService::setResponder([this](const ws::DialogService::Request &r) {
+            dialogs << r;
+            return ws::DialogService::Reply{answer, openFileAnswer};
+        });
+    }
+    void TearDown() override { ws::DialogService::setResponder({}); }
+
+    // An album of count two-page spreads (KOLEJ 1..count, ID = KOLEJ) without objects.
+    QString albumWithSheets(int count)
+    {
+        const QString path = freshAlbumCopy();
+        QStringList sql;
+        for (int i = 1; i <= count; ++i) {
+            sql << QStringLiteral("insert into ARKUSZE (ID, KOLEJ, UKLAD, PARAMS) values (%1, %1, 'LR', 'SZYK=LR')").arg(i)
+                << QStringLiteral("insert into ARKUSZEBIN (ID, ARKUSZID) values (%1, %1)").arg(i);
+        }
+        execSql(path, sql);
+        return path;
+    }
+    QString albumWithOneSheet() { return albumWithSheets(1); }
+};
+
+} // namespace zv::test
