@@ -1,0 +1,414 @@
+#include "document/obj.h"
+#include "document/params_text.h"
+#include "tests/render/sheet_render_album.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+using namespace zv;
+using zv::render::rmCached;
+using zv::render::rmFullSize;
+using zv::render::rmPrint;
+using zv::render::rmTexture;
+using zv::test::near;
+using zv::test::ObjectRow;
+using zv::test::pixelAt;
+
+namespace {
+
+constexpr QRgb kRed = 0xFFFF0000;
+constexpr QRgb kBlue = 0xFF0000FF;
+constexpr QRgb kLime = 0xFF00FF00;
+constexpr QRgb kBlack = 0xFF000000;
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kPouch = 0xFF204080;
+
+// Sheet pixels: pages 1181 x 787, the spread 2362 x 787; in print e = bleed 23 + wrap 15 = 38 on
+// every outer side and a bind strip of 39 on each page's fold side.
+constexpr int kPage = 1181;
+constexpr int kE = 38;
+constexpr int kBind = 39;
+
+const QString kTwoColours = QStringLiteral("SZYK=LR\r\nTyp1=KOLOR\r\nKolorA1=FF0000\r\nTyp2=KOLOR\r\nKolorA2=0000FF");
+
+ObjectRow solidPhoto(int id, int sheet, int kolej, int x, int y, int w, int h, QRgb c)
+{
+    ObjectRow o;
+    o.id = id;
+    o.sheet = sheet;
+    o.kolej = kolej;
+    o.x = x;
+    o.y = y;
+    o.w = w;
+    o.h = h;
+    o.params = QStringLiteral("Kadr=0;0;10;10\r\nFotoSzer=10\r\nFotoWys=10");
+    o.full = test::pngBytes(test::solidImage(10, 10, c));
+    o.view = o.full;
+    o.texture = test::textureOf(c);
+    return o;
+}
+
+// The album of these tests, built once per test.
+QString buildAlbum()
+{
+    test::RenderAlbumBuilder b;
+    // The photo-pouch cover: one window on the left page.
+    b.sheet({10, 0, "LR",
+             "SZYK=LR\r\nTyp1=OPouchFOTO\r\nTyp2=OPouchNULL\r\nOPOkno1=500;100;800;500\r\nOPOkno2=1700;100;500;500\r\n"
+             "OPKolor=204080"});
+    b.object(solidPhoto(110, 10, 1, 500, 100, 50, 50, kBlack));
+
+    // A two-page spread with every kind of object.
+    b.sheet({11, 1, "LR", kTwoColours, test::textureOf(kRed), test::textureOf(kBlue)});
+    ObjectRow photo = solidPhoto(201, 11, 1, 100, 100, 400, 300, 0);
+    photo.params = "Kadr=0;0;800;600\r\nFotoSzer=800\r\nFotoWys=600";
+    photo.full = test::pngBytes(test::quadrantImage(800, 600));
+    photo.view = test::pngBytes(test::quadrantImage(240, 180));
+    photo.texture = test::textureOf(test::kGreen);
+    b.object(photo);
+    ObjectRow clipart = solidPhoto(202, 11, 2, 300, 200, 200, 200, kWhite);
+    clipart.typ = "KLIPART";
+    clipart.params = "PngSzer=10\r\nPngWys=10";
+    clipart.texture.clear();
+    b.object(clipart);
+    ObjectRow faint = solidPhoto(203, 11, 3, 1300, 100, 200, 200, kBlack);
+    faint.krycie = 50;
+    faint.texture = test::textureOf(kWhite);
+    b.object(faint);
+    ObjectRow unknown = solidPhoto(204, 11, 4, 10, 10, 10, 10, kBlack);
+    unknown.typ = "DZIWNY";
+    b.object(unknown);
+    b.object(solidPhoto(205, 11, 5, kPage + 100, 400, 50, 50, kBlack));
+    b.object(solidPhoto(206, 11, 6, 700, 700, 0, 50, kBlack));
+    ObjectRow broken = solidPhoto(208, 11, 7, 2000, 600, 50, 50, kBlack);
+    broken.full = "not a picture";
+    b.object(broken);
+    ObjectRow text;
+    text.id = 209;
+    text.sheet = 11;
+    text.kolej = 8;
+    text.typ = "TEKST";
+    text.x = 600;
+    text.y = 450;
+    text.w = 350;
+    text.h = 150;
+    text.plik.clear();
+    text.params = "Font=Tahoma;20;0\r\nAlign=CC\r\nFontKolorA=000000FF";
+    text.tresc = "Hello";
+    b.object(text);
+    ObjectRow calendar = text;
+    calendar.id = 210;
+    calendar.kolej = 9;
+    calendar.typ = "KALENDARZ";
+    calendar.x = 1600;
+    calendar.y = 450;
+    calendar.w = 300;
+    calendar.h = 300;
+    calendar.params.clear();
+    calendar.tresc.clear();
+    b.object(calendar);
+    ObjectRow shadowed = solidPhoto(211, 11, 10, 1000, 500, 300, 200, kWhite);
+    shadowed.params += "\r\nCien=000000FF;0;10;10";
+    shadowed.shadow = test::textureOf(kBlack);
+    b.object(shadowed);
+
+    // Left page only, right page only.
+    b.sheet({12, 2, "LX", "SZYK=LR\r\nTyp1=KOLOR\r\nKolorA1=FF0000\r\nTyp2=KOLOR\r\nKolorA2=00FF00"});
+    b.object(solidPhoto(301, 12, 1, 1100, 100, 200, 100, kBlack));
+    b.sheet({13, 3, "XR", kTwoColours});
+    b.object(solidPhoto(401, 13, 1, kPage + 100, 100, 50, 50, kBlack));
+    b.object(solidPhoto(402, 13, 2, 100, 100, 50, 50, kBlack));
+    ObjectRow orphan = solidPhoto(403, 13, 3, 1500, 100, 50, 50, kBlack);
+    orphan.imageRow = false; // its image row is missing: it must not take 402's picture
+    b.object(orphan);
+    return b.finish();
+}
+
+struct SheetRender : ::testing::Test {
+    test::LogCapture log;
+    std::unique_ptr<test::RenderRig> rig;
+    void SetUp() override { rig = std::make_unique<test::RenderRig>(buildAlbum()); }
+    void TearDown() override { rig.reset(); }
+    QImage render(int sheet, int mode, int side)
+    {
+        rig->goToSheet(sheet);
+        return rig->render(mode, side);
+    }
+    int ticks() const { return rig->progress.ticks; }
+};
+
+// The bounding box of the pixels darker than the threshold in an area.
+QRect darkBox(const QImage &image, const QRect &area, int threshold = 100)
+{
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(pixelAt(image, x, y)) < threshold)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+} // namespace
+
+TEST_F(SheetRender, FullSizeDrawsEveryObjectInZOrderOverTheBackground)
+{
+    const QImage image = render(11, rmFullSize, 0);
+    ASSERT_EQ(image.size(), QSize(2 * kPage, 787));
+    EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_TRUE(near(pixelAt(image, 50, 700), kRed));
+    EXPECT_TRUE(near(pixelAt(image, 2300, 50), kBlue));
+    // The photo's quadrants, and the clipart after it on top.
+    EXPECT_TRUE(near(pixelAt(image, 150, 150), test::kGreen));
+    EXPECT_TRUE(near(pixelAt(image, 450, 150), test::kYellow));
+    EXPECT_TRUE(near(pixelAt(image, 150, 350), test::kCyan));
+    EXPECT_TRUE(near(pixelAt(image, 400, 300), kWhite));
+    // Half-opaque black over blue.
+    EXPECT_TRUE(near(pixelAt(image, 1400, 200), 0xFF000080, 2));
+    EXPECT_TRUE(near(pixelAt(image, kPage + 120, 420), kBlack));
+    // The calendar's placeholder stands in its rectangle.
+    int notBlue = 0;
+    for (int y = 460; y < 740; y += 10)
+        for (int x = 1610; x < 1890; x += 10)
+            notBlue += near(pixelAt(image, x, y), kBlue, 10) ? 0 : 1;
+    EXPECT_GT(notBlue, 300);
+    // The text, centred in its box.
+    const QRect text = darkBox(image, QRect(600, 450, 350, 150));
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_NEAR(text.center().x(), 775, 12);
+    EXPECT_NEAR(text.center().y(), 525, 12);
+    EXPECT_GT(text.width(), 100);
+
+    // Background, then seven drawn objects; the unknown kind, the one without a size and the
+    // undecodable photo are skipped and logged.
+    EXPECT_EQ(ticks(), 8);
+    const QString logged = log.text();
+    EXPECT_TRUE(logged.contains("unknown kind 'DZIWNY'"));
+    EXPECT_TRUE(logged.contains("Object 206 has no size"));
+    EXPECT_TRUE(logged.contains("Object 208"));
+    EXPECT_TRUE(near(pixelAt(image, 2010, 610), kBlue));
+}
+
+TEST_F(SheetRender, ShadowIsTheObjectGrownByAnEighthAndMovedByTheCanvasOffset)
+{
+    const QImage image = render(11, rmFullSize, 0);
+    // (1000, 500) 300 x 200 with the offset (10, 10): (995.83, 508.33) 375 x 250.
+    EXPECT_TRUE(near(pixelAt(image, 1100, 600), kWhite));      // the object over its shadow
+    EXPECT_TRUE(near(pixelAt(image, 997, 600), kBlack, 8));
+    EXPECT_TRUE(near(pixelAt(image, 994, 600), kRed));
+    EXPECT_TRUE(near(pixelAt(image, 1369, 600), kBlack, 8));
+    EXPECT_TRUE(near(pixelAt(image, 1372, 600), kBlue));
+    EXPECT_TRUE(near(pixelAt(image, 1340, 509), kBlack, 8));
+    EXPECT_TRUE(near(pixelAt(image, 1200, 757), kBlack, 8));
+    EXPECT_TRUE(near(pixelAt(image, 1200, 760), kBlue));
+    EXPECT_TRUE(near(pixelAt(image, 1340, 506), kBlue));
+}
+
+TEST_F(SheetRender, PrintSidesCarryBleedWrapAndTheBindStrip)
+{
+    struct Case {
+        int side;
+        QSize size;
+        QPoint rightObject; // object 205 (sheet x 1281, y 400)
+        QPoint photo;       // the photo's green quadrant (sheet 150, 150)
+    };
+    const Case cases[] = {
+        {0, QSize(2 * kPage + 2 * kE, 787 + 2 * kE), QPoint(kPage + 100 + kE, 400 + kE), QPoint(150 + kE, 150 + kE)},
+        {1, QSize(kPage / 2 * 0 + kPage + 2 * kE + kBind, 787 + 2 * kE), QPoint(-1, -1), QPoint(150 + kE, 150 + kE)},
+        {2, QSize(kPage + 2 * kE + kBind, 787 + 2 * kE), QPoint(100 + kE + kBind, 400 + kE), QPoint(-1, -1)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "side " << c.side);
+        const QImage image = render(11, rmPrint, c.side);
+        ASSERT_EQ(image.size(), c.size);
+        if (c.rightObject.x() >= 0) {
+            EXPECT_TRUE(near(pixelAt(image, c.rightObject.x() + 5, c.rightObject.y() + 5), kBlack));
+            EXPECT_TRUE(near(pixelAt(image, c.rightObject.x() - 5, c.rightObject.y() + 5), kBlue));
+        }
+        if (c.photo.x() >= 0)
+            EXPECT_TRUE(near(pixelAt(image, c.photo.x(), c.photo.y()), test::kGreen));
+        EXPECT_EQ(ticks(), 8);
+    }
+    // The right page starts after its bleed, wrap and bind strip: Origin.x = e - (1181 - 39).
+    EXPECT_EQ(rig->geometry.Origin(), QPoint(kE - (kPage - kBind), kE));
+}
+
+TEST_F(SheetRender, AbsentPageGivesNoPrintImageAndIsPaintedOverElsewhere)
+{
+    // Right page only: no left page in print, and nothing counted for it.
+    EXPECT_TRUE(render(13, rmPrint, 1).isNull());
+    EXPECT_EQ(ticks(), 0);
+    const QImage right = render(13, rmPrint, 2);
+    ASSERT_EQ(right.size(), QSize(kPage + 2 * kE + kBind, 787 + 2 * kE));
+    EXPECT_TRUE(near(pixelAt(right, 100 + kE + kBind + 5, 100 + kE + 5), kBlack));
+    EXPECT_EQ(ticks(), 3); // background, 401 and 402; 403 has no picture
+    // The object without an image row did not take another object's picture.
+    EXPECT_TRUE(near(pixelAt(right, 1500 - kPage + kE + kBind + 5, 100 + kE + 5), kBlue));
+    EXPECT_TRUE(log.text().contains("Object 403"));
+
+    // In full size the absent left page is covered with its own background after the objects.
+    const QImage whole = render(13, rmFullSize, 0);
+    EXPECT_TRUE(near(pixelAt(whole, 110, 110), kRed));
+    EXPECT_TRUE(near(pixelAt(whole, kPage + 110, 110), kBlack));
+
+    // Left page only: an object crossing the fold is cut there.
+    const QImage lx = render(12, rmFullSize, 0);
+    EXPECT_TRUE(near(pixelAt(lx, 1150, 150), kBlack));
+    EXPECT_TRUE(near(pixelAt(lx, kPage + 20, 150), kLime));
+    EXPECT_TRUE(render(12, rmPrint, 2).isNull());
+    EXPECT_FALSE(render(12, rmPrint, 1).isNull());
+}
+
+TEST_F(SheetRender, CachedModeComposesTheStoredTexturesWithOpacity)
+{
+    const QImage image = render(11, rmCached, 0);
+    ASSERT_EQ(image.size(), QSize(1024, 512));
+    EXPECT_TRUE(near(pixelAt(image, 20, 500), kRed));
+    EXPECT_TRUE(near(pixelAt(image, 1000, 20), kBlue));
+    // The photo's texture at (100, 100) x 1024 / 2362: from (43, 65).
+    EXPECT_TRUE(near(pixelAt(image, 60, 80), test::kGreen));
+    // The white texture at opacity 50 over blue.
+    EXPECT_TRUE(near(pixelAt(image, 600, 100), 0xFF8080FF, 2));
+    // Every object with a size counts: in this mode the stored texture is drawn whatever the kind.
+    EXPECT_EQ(ticks(), 10);
+}
+
+TEST_F(SheetRender, PagesOfTheOtherModesShowTheirOwnObjects)
+{
+    const QImage left = render(11, rmFullSize, 1);
+    ASSERT_EQ(left.size(), QSize(kPage, 787));
+    EXPECT_TRUE(near(pixelAt(left, 150, 150), test::kGreen));
+    const QImage right = render(11, rmFullSize, 2);
+    ASSERT_EQ(right.size(), QSize(kPage, 787));
+    EXPECT_TRUE(near(pixelAt(right, 110, 410), kBlack));
+    EXPECT_TRUE(near(pixelAt(right, 1400 - kPage, 200), 0xFF000080, 2));
+
+    const QImage texture = render(11, rmTexture, 1);
+    ASSERT_EQ(texture.size(), QSize(512, 512));
+    // (150, 150) of the left page, scaled by 512 / 1181 and 512 / 787.
+    EXPECT_TRUE(near(pixelAt(texture, 65, 97), test::kGreen, 6));
+    const QImage cachedRight = render(11, rmCached, 2);
+    ASSERT_EQ(cachedRight.size(), QSize(512, 512));
+    EXPECT_TRUE(near(pixelAt(cachedRight, int(120 * 512.0 / kPage), int(420 * 512.0 / 787)), kBlack));
+}
+
+TEST_F(SheetRender, PouchCoverIsDrawnInTheWindowsCoordinatesAndOverlaid)
+{
+    // Print: the window with its bleed and wrap; an object at the window's corner lands at (e, e).
+    const QImage print = render(10, rmPrint, 1);
+    ASSERT_EQ(print.size(), QSize(800 + 2 * kE, 500 + 2 * kE));
+    EXPECT_TRUE(near(pixelAt(print, kE + 5, kE + 5), kBlack));
+    EXPECT_FALSE(near(pixelAt(print, kE - 5, kE + 5), kBlack));
+
+    // Full size: the cover colour everywhere but the window.
+    const QImage full = render(10, rmFullSize, 0);
+    ASSERT_EQ(full.size(), QSize(2440, 787));
+    EXPECT_TRUE(near(pixelAt(full, 100, 50), kPouch));
+    EXPECT_TRUE(near(pixelAt(full, 2000, 700), kPouch));
+    EXPECT_TRUE(near(pixelAt(full, 510, 110), kBlack));
+
+    const QImage overlay = rig->renderer.RenderPouchCover(doc::ParamsText(rig->source->paramsText()), rmCached);
+    ASSERT_EQ(overlay.size(), QSize(1024, 512));
+    EXPECT_EQ(qAlpha(pixelAt(overlay, int(600 * 1024.0 / 2440), int(300 * 512.0 / 787))), 0);
+    EXPECT_TRUE(near(pixelAt(overlay, 10, 10), kPouch));
+}
+
+TEST_F(SheetRender, ObjectBitmapsComeFromTheCursorsImageRow)
+{
+    rig->goToSheet(11);
+    render::SheetObjectCursor &cursor = rig->source->objects();
+    ASSERT_TRUE(cursor.first());
+    ASSERT_TRUE(cursor.next());
+    ASSERT_TRUE(cursor.next()); // object 203: black, opacity 50, a white texture
+    const doc::TObj obj = cursor.object();
+    ASSERT_EQ(obj.ID, 203);
+    const QImage cached = rig->renderer.RenderObjectBitmap(obj, rmCached, nullptr, cursor.images());
+    ASSERT_EQ(cached.size(), QSize(512, 512));
+    EXPECT_NEAR(qAlpha(pixelAt(cached, 100, 100)), 128, 1);
+    const QImage texture = rig->renderer.RenderObjectBitmap(obj, rmTexture, nullptr, cursor.images());
+    ASSERT_EQ(texture.size(), QSize(512, 512));
+    EXPECT_EQ(qAlpha(pixelAt(texture, 0, 0)), 0);
+    EXPECT_NEAR(qAlpha(pixelAt(texture, 256, 256)), 128, 1);
+    const QImage full = rig->renderer.RenderObjectBitmap(obj, rmFullSize, nullptr, cursor.images());
+    EXPECT_EQ(full.size(), QSize(200, 200));
+    // A source handed in replaces the stored picture.
+    const QImage given = test::solidImage(10, 10, kLime);
+    const QImage fromSource = rig->renderer.RenderObjectBitmap(obj, rmFullSize, &given, cursor.images());
+    EXPECT_TRUE(near(qUnpremultiply(fromSource.pixel(100, 100)) | 0xFF000000, kLime));
+}
+
+TEST_F(SheetRender, SpineStripIsCentredAtItsShareOfTheWidth)
+{
+    QImage image = render(10, rmCached, 0);
+    ASSERT_FALSE(image.isNull());
+    image.fill(0xFF808080);
+    const QImage before = image.copy();
+    rig->renderer.DrawSpineOverlay(image, 0);
+    // Spine 78 of 2440: p = 3.1967 %, x = 32.73 on 1024: the strip (495, 0, 32, 512).
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 512; y += 4)
+        for (int x = 0; x < 1024; ++x)
+            if (image.pixel(x, y) != before.pixel(x, y))
+                (x >= 495 && x < 527 ? inside : outside)++;
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(SheetRender, PrintSheetSnapshot)
+{
+    const QImage image = render(11, rmPrint, 0);
+    ASSERT_FALSE(image.isNull());
+    // Set to look at the print output.
+    const QString snapshot = qEnvironmentVariable("ZV_RENDER_SNAPSHOT");
+    if (!snapshot.isEmpty())
+        image.save(snapshot, "PNG");
+    EXPECT_TRUE(near(pixelAt(image, 5, 5), kRed));
+    EXPECT_TRUE(near(pixelAt(image, image.width() - 5, image.height() - 5), kBlue));
+}
+
+TEST(SheetJoin, HalvesLoseTheirEdgeAndBindAtTheFold)
+{
+    QImage left = test::solidImage(20, 4, kRed);
+    QImage right = test::solidImage(20, 4, kBlue);
+    QPainter(&left).fillRect(17, 0, 3, 4, kBlack);  // the left half's fold side: bind and edge
+    QPainter(&right).fillRect(0, 0, 3, 4, kBlack);
+    const QImage joined = render::SheetRenderer::JoinSheetHalves(left, right, 1, 2, "LR");
+    ASSERT_EQ(joined.size(), QSize(34, 4));
+    for (int x = 0; x < 34; ++x)
+        EXPECT_EQ(pixelAt(joined, x, 1), x < 17 ? kRed : kBlue) << x;
+    // One half: a copy, without the bind strip of a one-sided sheet.
+    EXPECT_EQ(render::SheetRenderer::JoinSheetHalves(QImage(), right, 1, 2, "XR").width(), 18);
+    EXPECT_EQ(render::SheetRenderer::JoinSheetHalves(left, QImage(), 1, 2, "LX").width(), 18);
+    EXPECT_EQ(render::SheetRenderer::JoinSheetHalves(left, QImage(), 1, 2, "LR").width(), 20);
+    EXPECT_TRUE(render::SheetRenderer::JoinSheetHalves(QImage(), QImage(), 1, 2, "LR").isNull());
+    EXPECT_TRUE(render::SheetRenderer::JoinSheetHalves(left, right, 10, 10, "LR").isNull());
+
+    const QImage pages = render::SheetRenderer::JoinPageImages(left, test::solidImage(5, 2, kLime), 3);
+    ASSERT_EQ(pages.size(), QSize(43, 4));
+    EXPECT_EQ(pixelAt(pages, 21, 1), 0u); // the gap
+    EXPECT_EQ(pixelAt(pages, 30, 3), kLime); // the right page at the left one's size
+    EXPECT_EQ(render::SheetRenderer::JoinPageImages(QImage(), right, 3).size(), right.size());
+    EXPECT_TRUE(render::SheetRenderer::JoinPageImages(QImage(), QImage(), 3).isNull());
+}
+
+TEST(RenderProgress, TicksGoToTheFullViewElseTheOrderWizard)
+{
+    struct Target : render::ProgressTarget {
+        bool visible = false;
+        int steps = 0;
+        bool isVisible() const override { return visible; }
+        void step() override { ++steps; }
+    } fullView, order;
+    render::RenderProgressRoute route(&fullView, &order);
+    route.TickRenderProgress();
+    EXPECT_EQ(fullView.steps + order.steps, 0);
+    order.visible = true;
+    route.TickRenderProgress();
+    EXPECT_EQ(order.steps, 1);
+    fullView.visible = true;
+    route.TickRenderProgress();
+    EXPECT_EQ(fullView.steps, 1);
+    EXPECT_EQ(order.steps, 1);
+    render::RenderProgressRoute none(nullptr, nullptr);
+    none.TickRenderProgress();
+}
