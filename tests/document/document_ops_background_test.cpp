@@ -177,3 +177,55 @@ TEST_F(BackgroundFixture, ParamsToTheSheetAreTakenBackByUndo)
     EXPECT_EQ(ownScalar("select PARAMS from OBIEKTY where ID = 202").toString(), "PngSzer=64\r\nPngWys=64\r\n");
     EXPECT_EQ(afterUndo(), before);
 }
+
+TEST_F(BackgroundFixture, TheEditorsPhotoGoesToItsHalfAndUndoTakesItBack)
+{
+    goToSheet(11);
+    const QString before = committedDump();
+    ParamsText lines = sheetParams(11);
+    lines.setValue("SZYK", "LR");
+    lines.setValue("Typ2", "FOTKA");
+    lines.setValue("KolorA2", "123456");
+    QImage picture(100, 50, QImage::Format_RGB32);
+    picture.fill(Qt::yellow);
+    BackgroundOperations ops(ctx);
+    ops.SetSheetBackground("FOTKA", QString(), 2, lines, &picture);
+
+    EXPECT_TRUE(album->Modified);
+    EXPECT_TRUE(view.calls.contains("reloadBackgrounds 2"));
+    EXPECT_FALSE(sheetParams(11).contains("KolorA2"));
+    EXPECT_TRUE(ownScalar("select FULLBIN2 from ARKUSZEBIN where ARKUSZID = 11").toByteArray().startsWith("\xFF\xD8"));
+    EXPECT_EQ(imaging::decodeImage(ownScalar("select VIEWBIN2 from ARKUSZEBIN where ARKUSZID = 11").toByteArray()).size(),
+              QSize(30, 15));
+    EXPECT_TRUE(ownScalar("select FULLBIN1 from ARKUSZEBIN where ARKUSZID = 11").isNull());
+    EXPECT_EQ(sheets.calls.count("RenderHalf 2"), 1);
+    EXPECT_EQ(sheets.calls.count("RenderHalf 1"), 0);
+    album->CommitAlbum(); // the editor commits before it stores
+    ops.SetSheetBackground("KOLOR", writeFile("c.bgcolor", "ColorA=00FF00\r\n"), 2, sheetParams(11), nullptr);
+    EXPECT_EQ(sheetParams(11).value("KolorA2"), "00FF00");
+    EXPECT_TRUE(ownScalar("select FULLBIN2 from ARKUSZEBIN where ARKUSZID = 11").isNull());
+    undo();
+    EXPECT_FALSE(ownScalar("select FULLBIN2 from ARKUSZEBIN where ARKUSZID = 11").isNull());
+    (void)before;
+}
+
+TEST_F(BackgroundFixture, APouchWindowTakesThePhotoOfItsHalf)
+{
+    goToSheet(10);
+    {
+        db::Query q(album->IBTransactionAlbum());
+        q.setSql("update ARKUSZE set PARAMS = 'SZYK=LR' || ascii_char(13) || ascii_char(10) || 'Typ1=OPouchFOTO' || "
+                 "ascii_char(13) || ascii_char(10) || 'Typ2=OPouchFOTO' where ID = 10");
+        q.exec();
+        album->sqlArkusze().refresh();
+    }
+    BackgroundOperations ops(ctx);
+    ops.ApplyBackgroundFile(writeFile("w.jpg", jpegOf(40, 40, Qt::red)), 1);
+    EXPECT_EQ(sheetParams(10).value("Plik1"), files + "w.jpg");
+    EXPECT_FALSE(ownScalar("select FULLBIN1 from ARKUSZEBIN where ARKUSZID = 10").isNull());
+    EXPECT_TRUE(ownScalar("select FULLBIN2 from ARKUSZEBIN where ARKUSZID = 10").isNull());
+
+    ops.ApplyBackgroundFile(writeFile("bad.jpg", "no"), 2);
+    EXPECT_TRUE(logText().contains("[U1.ATO.1957]"));
+    EXPECT_FALSE(sheetParams(10).contains("Plik2"));
+}

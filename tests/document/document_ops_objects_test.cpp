@@ -360,3 +360,38 @@ TEST_F(ObjectOpsFixture, LayoutFileCommitsFirstAndUndoTakesItBack)
     EXPECT_TRUE(view.calls.contains("loadSheetIntoScene"));
     EXPECT_EQ(afterUndo(), before);
 }
+
+TEST_F(ObjectOpsFixture, AddedCalendarKeepsItsTemplateAsContent)
+{
+    ObjectOperations ops(ctx);
+    const QString calendar = files + "month.calendar";
+    {
+        QFile f(calendar);
+        f.open(QIODevice::WriteOnly);
+        f.write("<calendar>\r\n<month/>\r\n</calendar>\r\n");
+    }
+    ops.AddContentObject(15, 15, "KALENDARZ", calendar);
+    EXPECT_TRUE(album->Modified);
+    EXPECT_EQ(ownScalar("select TRESC from OBIEKTYBIN where OBIEKTID in (select ID from OBIEKTY where TYP = 'KALENDARZ')")
+                  .toString(),
+              "<calendar>\r\n<month/>\r\n</calendar>\r\n");
+    EXPECT_EQ(ownScalar("select PLIK from OBIEKTY where TYP = 'KALENDARZ'").toString(), calendar);
+    EXPECT_EQ(ownScalar("select POZX from OBIEKTY where TYP = 'KALENDARZ'").toInt(), 50);
+    EXPECT_EQ(afterUndo(), before);
+}
+
+TEST_F(ObjectOpsFixture, NewObjectsArePushedInsideThePage)
+{
+    ObjectOperations ops(ctx);
+    sheets.geometry = {1000, 800, 40, 20, "XR"};
+    TObj obj;
+    obj.SZER = 300;
+    obj.WYS = 200;
+    ops.PlaceNewObject(0, 290, obj);
+    // Right-only page: left limit at half + inner margin; bottom at height - outer margin.
+    EXPECT_EQ(obj.POZX, 520);
+    EXPECT_EQ(obj.POZY, 560);
+    // Page units to pixels truncate toward zero.
+    ops.PlaceNewObject(0, 59.99, obj);
+    EXPECT_EQ(obj.POZY, 199);
+}
