@@ -1,6 +1,8 @@
 #include "workspace/canvas_editor.h"
 
 #include "document/album.h"
+#include "document/geometry.h"
+#include "document/image_blob.h"
 #include "document/lang_text.h"
 #include "document/log.h"
 #include "document/shadow_frame.h"
@@ -8,6 +10,10 @@
 #include "render/arkusz.h"
 #include "render/gen_arkusz.h"
 #include "render/photo_crop.h"
+#include "workspace/dialog_service.h"
+
+#include <QCoreApplication>
+#include <QPainter>
 
 #include <QFileInfo>
 
@@ -579,8 +585,8 @@ void CanvasEditor::mouseMove(int x, int y, bool leftHeld, bool rightHeld, InputK
             return;
         }
         if (MouseMode == mmSwap && DragStarted) {
-            // The swap drag itself runs through the drag window of the main window.
-            SwapSourceId = Scene.Selected ? Scene.Selected->ID : 0;
+            if (!SwapDragRunning)
+                StartPhotoSwapDrag();
         } else if (MouseMode != mmNone && DragStarted && HandlesEnabled) {
             DragSelected(x, y, keys);
         }
@@ -755,6 +761,81 @@ void CanvasEditor::RerenderStandardFrame()
     if (!s || !s->PARAMS.value(QStringLiteral("Ramka")).startsWith(QStringView(doc::kStandardFramePrefix)))
         return;
     renderEditedImage();
+}
+
+void CanvasEditor::StartPhotoSwapDrag()
+{
+    doc::TObj *s = Scene.Selected;
+    doc::Album *album = m_host.album();
+    if (!s || !album)
+        return;
+    m_host.locateObject(*s);
+    const QImage view = doc::BlobToBitmap(album->sqlObiektyBin(), QStringLiteral("VIEWBIN"));
+    float w = float(view.width());
+    float h = float(view.height());
+    doc::ScaleToLongSide(w, h, 200);
+    QImage bitmap(std::max(1, int(w)), std::max(1, int(h)), QImage::Format_ARGB32_Premultiplied);
+    bitmap.fill(Qt::transparent);
+    {
+        QPainter p(&bitmap);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(bitmap.rect(), view);
+    }
+    SwapSourceId = s->ID;
+    m_host.startDragImage(QStringLiteral("ZAMIANAFOTKI"), s->PLIK, bitmap);
+    SwapDragRunning = true;
+}
+
+void CanvasEditor::DropPhoto(doc::TObj *target, const QString &kind, const QString &file, int x, int y)
+{
+    if (target) {
+        m_host.replacePhoto(*target, file);
+        SelectObject(target, false);
+    } else {
+        m_host.addImageObject({x, y}, kind, file);
+        ComputeHandlePoints();
+    }
+}
+
+void CanvasEditor::DropCalendar(doc::TObj *target, const QString &kind, const QString &file, int x, int y)
+{
+    if (target) {
+        m_host.applyCalendarFile(*target, file);
+    } else {
+        m_host.addContentObject({x, y}, kind, file);
+        ComputeHandlePoints();
+    }
+}
+
+bool CanvasEditor::CheckBackgroundEditable(int half, bool showMessage)
+{
+    doc::Album *album = m_host.album();
+    if (!album)
+        return false;
+    const QString n = half == 2 ? QStringLiteral("2") : QStringLiteral("1");
+    const doc::ParamsText params(album->sqlArkusze().asString(QStringLiteral("PARAMS")));
+    const bool editable = !(params.value(QStringLiteral("Typ") + n) == u"OPouchFOTO"
+                            && params.value(QStringLiteral("Plik") + n).isEmpty());
+    if (!editable && showMessage)
+        DialogService::information(QCoreApplication::applicationName(), doc::LangText(6017));
+    return editable;
+}
+
+void CanvasEditor::EditBackground(bool fromAction)
+{
+    const render::TArkusz *g = geometry();
+    if (!g)
+        return;
+    const int half = View.PageWidth * 0.5 > LastCanvasPoint.x() ? 1 : 2;
+    if (!CheckBackgroundEditable(half, fromAction))
+        return;
+    if (g->SZYK == u"CC") {
+        m_host.editBackground(0);
+        return;
+    }
+    const QChar letter = g->SZYK.size() >= half ? g->SZYK[half - 1] : QChar();
+    if (letter == u'L' || letter == u'R')
+        m_host.editBackground(half);
 }
 
 } // namespace zv::ws

@@ -91,6 +91,16 @@ public:
     void PanCrop(int x, int y);
     void RerenderSelected();
     void RerenderStandardFrame();
+    void StartPhotoSwapDrag();
+    // What a dropped photo or calendar does; (x, y) in canvas units, target none on free page.
+    void DropPhoto(doc::TObj *target, const QString &kind, const QString &file, int x, int y);
+    void DropCalendar(doc::TObj *target, const QString &kind, const QString &file, int x, int y);
+
+    // Backgrounds: whether a half (2 the right, anything else the left) may be edited; a pouch
+    // window without its photo may not, and says so with text 6017 when asked to.
+    bool CheckBackgroundEditable(int half, bool showMessage);
+    // Opens the background editor for the half under the last press.
+    void EditBackground(bool fromAction);
 
     // State (the names of the scene and view).
     CanvasScene Scene;

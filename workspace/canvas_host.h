@@ -7,6 +7,7 @@
 #include "document/codecs.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +46,17 @@ public:
 
     // Folder of the canvas's pictures (handles, icons, spine strips), ending with '/'.
     virtual QString imagesDir() const = 0;
+
+    // Album operations the canvas starts from a drop or a double click (document operations
+    // behind the main window); points in canvas units.
+    virtual void replacePhoto(doc::TObj &target, const QString &file) {}
+    virtual void addImageObject(QPoint at, const QString &kind, const QString &file) {}
+    virtual void applyCalendarFile(doc::TObj &target, const QString &file) {}
+    virtual void addContentObject(QPoint at, const QString &kind, const QString &file) {}
+    // Opens the background editor modally for a side (0 whole sheet, 1 left, 2 right).
+    virtual void editBackground(int side) {}
+    // Starts the floating drag image of a drag (the drag window).
+    virtual void startDragImage(const QString &kind, const QString &file, const QImage &bitmap) {}
 
     // Window services; do nothing by default.
     virtual void updateCalendarFrameActions() {}

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
@@ -173,8 +174,14 @@ void TForm_WorkSpace::ApplyCanvasColors()
 
 void TForm_WorkSpace::SetProjection()
 {
-    if (!makeGlCurrent())
-        return;
+    if (makeGlCurrent())
+        applyProjection();
+}
+
+// With the context current; making it current again would bind the widget's own framebuffer
+// in the middle of a read-back.
+void TForm_WorkSpace::applyProjection()
+{
     m_gl->glMatrixMode(GL_PROJECTION);
     m_gl->glLoadIdentity();
     m_gl->glOrtho(0, m_editor.View.PageWidth, m_editor.View.PageHeight, 0, -100, 10);
@@ -505,7 +512,7 @@ void TForm_WorkSpace::DrawScene()
     if (!m_editor.hasSheet())
         return;
     m_gl->glEnable(GL_DEPTH_TEST);
-    SetProjection();
+    applyProjection();
     const QRect v = m_editor.View.Viewport;
     if (m_borderList != 0) {
         m_gl->glViewport(v.x() - 2, v.y() - 2, v.width() + 4, v.height() + 4);
@@ -722,7 +729,7 @@ void TForm_WorkSpace::RenderPageThumbnail(QImage &bitmap)
     m_gl->glClearColor(m_clearColor[0], m_clearColor[1], m_clearColor[2], 0);
     m_gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     m_gl->glEnable(GL_DEPTH_TEST);
-    SetProjection();
+    applyProjection();
     DrawPageContent(false);
     m_gl->glFlush();
     // Rows of 600 bytes keep the default pack alignment of 4.
@@ -736,6 +743,28 @@ void TForm_WorkSpace::RenderPageThumbnail(QImage &bitmap)
     bitmap = out;
     applyViewport();
     update();
+}
+
+void TForm_WorkSpace::FreezeCanvas(bool show)
+{
+    if (!show) {
+        if (m_still) {
+            m_still->hide();
+            m_still->clear();
+        }
+        return;
+    }
+    if (!m_still)
+        m_still = new QLabel(this);
+    m_still->setGeometry(0, 0, (width() / 4) * 4 + 4, (height() / 4) * 4 + 4);
+    m_still->setPixmap(QPixmap::fromImage(grabFramebuffer()));
+    m_still->show();
+    m_still->raise();
+}
+
+bool TForm_WorkSpace::canvasFrozen() const
+{
+    return m_still && m_still->isVisible();
 }
 
 void TForm_WorkSpace::mousePressEvent(QMouseEvent *event)

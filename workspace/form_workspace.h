@@ -15,6 +15,7 @@
 #include <array>
 #include <unordered_map>
 
+class QLabel;
 class QOpenGLFunctions_2_1;
 
 namespace zv::ws {
@@ -60,6 +61,12 @@ public:
     void HandleCanvasWheel(bool up, InputKeys keys) { m_editor.HandleCanvasWheel(up, keys); }
     // The sheet as a 200 x 200 24-bit picture read back from the canvas; then one frame.
     void RenderPageThumbnail(QImage &bitmap);
+    // With show set, a still picture of the canvas covers it (windows above it are then not
+    // painted over); with show clear it goes away.
+    void FreezeCanvas(bool show);
+    bool canvasFrozen() const;
+    bool CheckBackgroundEditable(int half, bool showMessage) { return m_editor.CheckBackgroundEditable(half, showMessage); }
+    void EditBackground(bool fromAction) { m_editor.EditBackground(fromAction); }
 
     // CanvasSurface.
     void uploadTexture(doc::TObj &rec, TextureSlot slot, const QImage &image, bool topDown,
@@ -95,6 +102,7 @@ private:
 
     bool makeGlCurrent();
     void SetProjection();
+    void applyProjection();
     void ApplyCanvasColors();
     void DrawScene();
     void DrawPageContent(bool withViewport);
@@ -120,6 +128,7 @@ private:
     unsigned m_selectionList = 0;
     std::array<QCursor, 7> m_cursors;
     float m_clearColor[3] = {0.5f, 0.5f, 0.5f};
+    QLabel *m_still = nullptr; // child widget, owned by this widget
 };
 
 } // namespace zv::ws

@@ -3,8 +3,11 @@
 #include "tests/workspace/canvas_fixture.h"
 #include "tests/workspace/fake_surface.h"
 #include "render/photo_crop.h"
+#include "workspace/dialog_service.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
 
 using namespace zv;
 using namespace zv::ws;
@@ -269,4 +272,88 @@ TEST_F(CanvasEditorTest, MarginsAreViolatedByACornerInTheBindZone)
     photo->POZX = 0;
     editor.ComputeHandlePoints();
     EXPECT_TRUE(editor.MarginViolated());
+}
+
+TEST_F(CanvasEditorTest, BackgroundEditingByHalf)
+{
+    open();
+    QStringList boxes;
+    DialogService::setResponder([&](const DialogService::Request &r) {
+        boxes << r.text;
+        return DialogService::Reply{};
+    });
+    // A pouch window without its photo on the right half.
+    db::DataSet &sheets = host.albumObj->sqlArkusze();
+    sheets.edit();
+    sheets.setValue("PARAMS", QStringLiteral("SZYK=LR\r\nTyp1=KOLOR\r\nTyp2=OPouchFOTO\r\n"));
+    sheets.post();
+    EXPECT_TRUE(editor.CheckBackgroundEditable(1, true));
+    EXPECT_FALSE(editor.CheckBackgroundEditable(2, false));
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_FALSE(editor.CheckBackgroundEditable(2, true));
+    EXPECT_EQ(boxes.size(), 1);
+
+    // The half under the last press decides; a refused half stays silent from a double click.
+    editor.LastCanvasPoint = {10, 10};
+    editor.EditBackground(false);
+    editor.LastCanvasPoint = {int(editor.View.PageWidth) - 10, 10};
+    editor.EditBackground(false);
+    EXPECT_EQ(host.calls.filter("editBackground"), QStringList({"editBackground 1"}));
+    EXPECT_EQ(boxes.size(), 1);
+
+    // On a right-only sheet the left half opens nothing.
+    sheets.edit();
+    sheets.setValue("PARAMS", QStringLiteral("SZYK=XR\r\nTyp2=KOLOR\r\n"));
+    sheets.post();
+    host.gen.SelectCurrentGeometry(sheets);
+    editor.LastCanvasPoint = {10, 10};
+    editor.EditBackground(true);
+    EXPECT_EQ(host.calls.filter("editBackground").size(), 1);
+    editor.LastCanvasPoint = {int(editor.View.PageWidth) - 10, 10};
+    editor.EditBackground(true);
+    EXPECT_EQ(host.calls.filter("editBackground").last(), "editBackground 2");
+    DialogService::setResponder({});
+}
+
+TEST_F(CanvasEditorTest, DropsGoToTheTargetOrTheFreePage)
+{
+    open();
+    doc::TObj *photo = editor.FindSceneObject(200);
+    editor.DropPhoto(photo, "FOTKA", "/p/b.jpg", 100, 120);
+    EXPECT_EQ(editor.Scene.Selected, photo);
+    editor.DropPhoto(nullptr, "FOTKA", "/p/c.jpg", 100, 120);
+    editor.DropCalendar(nullptr, "KALENDARZ", "/c/m.calendar", 40, 50);
+    EXPECT_EQ(host.calls.filter(QRegularExpression("^(replace|add|apply)")),
+              QStringList({"replacePhoto 200 /p/b.jpg", "addImageObject 100,120 FOTKA /p/c.jpg",
+                           "addContentObject 40,50 KALENDARZ /c/m.calendar"}));
+}
+
+TEST_F(CanvasEditorTest, APouchOverlayIsBuiltOnceForTheOpenAlbum)
+{
+    host.params.album("okladka", "rodzaj", "OPOUCH");
+    host.albumObj->OpenAlbum(test::buildAlbum(test::standardObjects()));
+    ASSERT_TRUE(editor.hasSheet());
+    EXPECT_TRUE(editor.Scene.IsCover);
+    ASSERT_NE(editor.Scene.PouchOverlay, nullptr);
+    const doc::TObj *overlay = editor.Scene.PouchOverlay.get();
+    EXPECT_NE(overlay->Texture, 0u);
+    EXPECT_EQ(overlay->SZER, int(editor.View.PageWidth));
+    host.albumObj->sqlArkusze().next();
+    EXPECT_FALSE(editor.Scene.IsCover);
+    EXPECT_EQ(editor.Scene.PouchOverlay.get(), overlay);
+    editor.ClearScene();
+    EXPECT_EQ(editor.Scene.PouchOverlay, nullptr);
+}
+
+TEST_F(CanvasEditorTest, WithoutAPouchCoverThereIsNoOverlayAndASheetWithoutObjectsLoadsBare)
+{
+    open({});
+    EXPECT_EQ(editor.Scene.PouchOverlay, nullptr);
+    EXPECT_TRUE(editor.Scene.SceneObjects.empty());
+    EXPECT_EQ(editor.Scene.Selected, nullptr);
+    EXPECT_NE(editor.Scene.LeftHalf.Texture, 0u);
+    const QPoint p(editor.View.Viewport.x() + 50, editor.View.ViewportTop() + 50);
+    editor.mousePress(p.x(), p.y(), MouseButton::Left, {});
+    editor.mouseRelease(p.x(), p.y(), MouseButton::Left, {});
+    EXPECT_TRUE(host.stores.empty());
 }

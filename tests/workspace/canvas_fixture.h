@@ -83,7 +83,7 @@ struct ObjectRow {
 };
 
 // The album file: sheet 10 the cover, sheet 11 a spread with the given objects.
-inline QString buildAlbum(const std::vector<ObjectRow> &objects)
+inline QString buildAlbum(const std::vector<ObjectRow> &objects, const QString &spreadLayout = QStringLiteral("LR"))
 {
     const QString path = freshAlbumCopy();
     db::Database db;
@@ -91,8 +91,8 @@ inline QString buildAlbum(const std::vector<ObjectRow> &objects)
     db::Transaction tr(db);
     execSql(tr, "insert into ARKUSZE (ID, KOLEJ, UKLAD, PARAMS) values (10, 0, 'CC', :p)",
             {{"p", QStringLiteral("SZYK=CC\r\nTyp1=KOLOR\r\n")}});
-    execSql(tr, "insert into ARKUSZE (ID, KOLEJ, UKLAD, PARAMS) values (11, 1, 'LR', :p)",
-            {{"p", QStringLiteral("SZYK=LR\r\nTyp1=KOLOR\r\nTyp2=KOLOR\r\n")}});
+    execSql(tr, "insert into ARKUSZE (ID, KOLEJ, UKLAD, PARAMS) values (11, 1, :u, :p)",
+            {{"u", spreadLayout}, {"p", QStringLiteral("SZYK=%1\r\nTyp1=KOLOR\r\nTyp2=KOLOR\r\n").arg(spreadLayout)}});
     execSql(tr, "insert into ARKUSZEBIN (ID, ARKUSZID, TEXTURA1, TEXTURA2) values (100, 10, :a, :b)",
             {{"a", solidTextureBlob(0xFFE0E0C0)}, {"b", solidTextureBlob(0xFFE0E0C0)}});
     execSql(tr, "insert into ARKUSZEBIN (ID, ARKUSZID, TEXTURA1, TEXTURA2) values (101, 11, :a, :b)",
@@ -182,6 +182,28 @@ public:
         return image;
     }
     QString imagesDir() const override { return programDir() + QStringLiteral("Images/"); }
+    void replacePhoto(doc::TObj &target, const QString &file) override
+    {
+        calls << QStringLiteral("replacePhoto %1 %2").arg(target.ID).arg(file);
+    }
+    void addImageObject(QPoint at, const QString &kind, const QString &file) override
+    {
+        calls << QStringLiteral("addImageObject %1,%2 %3 %4").arg(at.x()).arg(at.y()).arg(kind, file);
+    }
+    void applyCalendarFile(doc::TObj &target, const QString &file) override
+    {
+        calls << QStringLiteral("applyCalendarFile %1 %2").arg(target.ID).arg(file);
+    }
+    void addContentObject(QPoint at, const QString &kind, const QString &file) override
+    {
+        calls << QStringLiteral("addContentObject %1,%2 %3 %4").arg(at.x()).arg(at.y()).arg(kind, file);
+    }
+    void editBackground(int side) override { calls << QStringLiteral("editBackground %1").arg(side); }
+    void startDragImage(const QString &kind, const QString &file, const QImage &bitmap) override
+    {
+        calls << QStringLiteral("startDragImage %1 %2 %3x%4").arg(kind, file).arg(bitmap.width()).arg(bitmap.height());
+    }
+    QStringList calls;
 
     // AlbumView.
     void loadSheetIntoScene() override

@@ -279,3 +279,50 @@ TEST_F(FormWorkSpaceTest, ManyObjectsStayVisibleInTheirOrder)
     EXPECT_NEAR(qRed(top), 250 - 2 * 119, 3) << std::hex << top;
     EXPECT_EQ(qGreen(top), 0);
 }
+
+TEST_F(FormWorkSpaceTest, WithoutAnAlbumNothingIsDrawnAndNothingFails)
+{
+    canvas.ApplyCanvasSetting("Grid", "Enabled", "1");
+    canvas.RedrawScene();
+    QImage thumb(7, 7, QImage::Format_RGB32);
+    canvas.RenderPageThumbnail(thumb);
+    EXPECT_EQ(thumb.size(), QSize(7, 7));
+    drag(QPoint(100, 100), QPoint(200, 200));
+    wheel(QPoint(100, 100), true, Qt::NoModifier);
+    const QImage shot = canvas.grabFramebuffer();
+    EXPECT_EQ(qAlpha(shot.pixel(500, 350)), 0);
+    EXPECT_TRUE(host.stores.empty());
+}
+
+TEST_F(FormWorkSpaceTest, TheAbsentHalfOfARightOnlySheetHidesWhatReachesIntoIt)
+{
+    std::vector<test::ObjectRow> rows = test::standardObjects();
+    host.openOnSpread(test::buildAlbum({}, "XR"));
+    const int w = host.gen.Current()->Width;
+    host.albumObj->CloseAlbum();
+    rows.resize(1);
+    rows[0].x = w / 2 - 450;
+    host.openOnSpread(test::buildAlbum(rows, "XR"));
+    ASSERT_EQ(ed().Scene.LayoutCode, "XR");
+    canvas.RedrawScene();
+    const QImage shot = canvas.grabFramebuffer();
+    const doc::TObj *photo = canvas.FindSceneObject(200);
+    const int y = photo->POZY + photo->WYS / 2;
+    EXPECT_FALSE(reddish(shot.pixel(at(w / 2 - 200, y)))) << std::hex << shot.pixel(at(w / 2 - 200, y));
+    EXPECT_TRUE(reddish(shot.pixel(at(w / 2 + 200, y)))) << std::hex << shot.pixel(at(w / 2 + 200, y));
+    QImage thumb;
+    canvas.RenderPageThumbnail(thumb);
+    const render::TArkusz *g = host.gen.Current();
+    const int ty = int(y * 200.0 / g->Height);
+    EXPECT_FALSE(reddish(thumb.pixel(int((w / 2 - 200) * 200.0 / w), ty)));
+    EXPECT_TRUE(reddish(thumb.pixel(int((w / 2 + 200) * 200.0 / w), ty)));
+}
+
+TEST_F(FormWorkSpaceTest, FreezeShowsAStillPictureAndRemovesIt)
+{
+    open();
+    canvas.FreezeCanvas(true);
+    EXPECT_TRUE(canvas.canvasFrozen());
+    canvas.FreezeCanvas(false);
+    EXPECT_FALSE(canvas.canvasFrozen());
+}
