@@ -1,9 +1,11 @@
 #include "app/form_app_zr8.h"
 
+#include "app/form_action.h"
 #include "app/placeholder_canvas.h"
 #include "app/side_widgets.h"
 #include "app/window_layout.h"
 #include "document/external_address.h"
+#include "document/file_helpers.h"
 #include "document/feature_switches.h"
 #include "document/folders.h"
 #include "document/lang_text.h"
@@ -195,7 +197,7 @@ TFormAppZR8::~TFormAppZR8()
 void TFormAppZR8::defineAction(int list, const char *name, const QString &caption, const QString &hint,
                                QKeyCombination key, std::function<void()> handler)
 {
-    auto *a = new QAction(caption, this);
+    auto *a = new FormAction(caption, this);
     const QString n = QString::fromLatin1(name);
     a->setObjectName(n);
     if (!hint.isEmpty())
@@ -379,8 +381,7 @@ ActionInputs TFormAppZR8::actionInputs() const
         }
         in.sceneCount = m_canvas->sceneObjectCount();
     }
-    // The object clipboard is not read yet: Paste stays off.
-    in.clipboardHasObject = false;
+    in.clipboardHasObject = !m_folders->TempDir.isEmpty() && !doc::ClipboardObjectKind(m_folders->TempDir).isEmpty();
     in.F006 = m_switches.mainWindow.F006;
     in.F012 = m_switches.mainWindow.F012;
     in.F015 = m_switches.mainWindow.F015;

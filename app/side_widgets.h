@@ -31,7 +31,7 @@ protected:
 // One panel of the library bar; its caption is translated by name like any component text.
 class NavBarPanel : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QString caption READ caption WRITE setCaption)
+    Q_PROPERTY(QString Caption READ caption WRITE setCaption)
 public:
     NavBarPanel(const QString &name, const QString &caption, int imageIndex, QWidget *parent = nullptr);
     QString caption() const { return m_caption; }

@@ -2,7 +2,9 @@
 #include "app/placeholder_canvas.h"
 #include "app/side_widgets.h"
 #include "app/zv_application.h"
+#include "document/lang_text.h"
 #include "document/obj.h"
+#include "document/translation.h"
 #include "tests/app/window_fixture.h"
 
 #include <gtest/gtest.h>
@@ -433,5 +435,50 @@ TEST_F(MainWindowTest, StripAndLibraryBarSizes)
     EXPECT_EQ(window.navBar()->activePanelIndex(), window.navBar()->panelCount() - 1);
     QCoreApplication::processEvents();
     EXPECT_EQ(window.navBar()->width(), 300);
+    window.close();
+}
+
+TEST_F(MainWindowTest, TheLanguageFileNamesTheActionsAndPanelsAndExplainsMissingFunctions)
+{
+    app::TFormAppZR8 window;
+    startAndActivate(window);
+    // The shipped file, as the program folder holds it (tests run from another folder).
+    ASSERT_TRUE(doc::ApplyLanguage(QStringLiteral(ZV_SOURCE_DIR) + "/data/program/Lang/Zorvintelle.lang", {&window}));
+    // Texts of the shipped language file where they differ from the built-in ones.
+    EXPECT_EQ(window.action("aCalendarEdit")->text(), "Edit calendar");
+    EXPECT_EQ(window.action("aSendOrder")->toolTip(), "Prepare an order, send an album to realize");
+    EXPECT_EQ(window.navBar()->panelByName("NavBarPanelOPTIONS")->caption(), "Options");
+    EXPECT_TRUE(doc::TranslateComponent(&window, {"aUndo", "Hint"}, "Take back"));
+    EXPECT_EQ(window.action("aUndo")->toolTip(), "Take back");
+
+    dialogs.clear();
+    window.action("aInfo")->trigger();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].kind, ws::DialogService::Request::Kind::Information);
+    EXPECT_EQ(dialogs[0].text, doc::LangText(1011));
+    EXPECT_FALSE(dialogs[0].text.isEmpty());
+    window.close();
+}
+
+TEST_F(MainWindowTest, HelpOpensOnlyAWebAddressOfTheLab)
+{
+    test::execSql(dataDir + "MASTER20.FDB", {"update PARAMETRY set WARTOSC = 'file:///etc/passwd' where SEKCJA = 'internet' and NAZWA = 'pomoc'"});
+    app::TFormAppZR8 window;
+    startAndActivate(window);
+    dialogs.clear();
+    window.action("aHelp")->trigger();
+    EXPECT_TRUE(dialogs.isEmpty());
+    window.close();
+}
+
+TEST_F(MainWindowTest, HelpOpensTheLabsHelpPage)
+{
+    app::TFormAppZR8 window;
+    startAndActivate(window);
+    dialogs.clear();
+    window.action("aHelp")->trigger();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].kind, ws::DialogService::Request::Kind::OpenUrl);
+    EXPECT_EQ(dialogs[0].text, "http://127.0.0.1:8080/help/index.html");
     window.close();
 }
