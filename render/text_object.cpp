@@ -217,7 +217,7 @@ void TextRenderer::SaveTabs(const TTekstParam &param, doc::TObj &obj)
 {
     QString text;
     for (const TTab &tab : param.TabList)
-        text += QStringLiteral("%1%2;").arg(tab.Kind == 0 ? u'L' : u'P').arg(tab.Position);
+        text += QString(tab.Kind == 0 ? u'L' : u'P') + QString::number(tab.Position) + u';';
     setKey(obj, "Tabs", text);
 }
 
@@ -415,7 +415,7 @@ void TextRenderer::DrawTextBlock(QPainter &painter, QImage &bitmap, const QRectF
     if (p.ObwSzer < 0)
         doc::LogError(tag("DTB", 2), QStringLiteral("Outline width %1 is drawn as no outline").arg(p.ObwSzer));
     else if (p.ObwSzer != 0)
-        DrawTextOutline(bitmap, layout, text, font, format);
+        DrawTextOutline(painter, bitmap, layout, text, font, format);
 
     const QBrush brush = p.HasFontKolorB ? imaging::linearGradientBrush(rect, p.FontKolorA, p.FontKolorB, float(p.FontGradKat))
                                          : QBrush(QColor::fromRgba(p.FontKolorA));
@@ -442,7 +442,7 @@ int TextRenderer::OutlineAlpha(int width, int alpha)
     return k > 0 ? alpha / k : 0;
 }
 
-void TextRenderer::DrawTextOutline(QImage &bitmap, const QRectF &layout, const QString &text, const QFont &font,
+void TextRenderer::DrawTextOutline(QPainter &painter, const QImage &bitmap, const QRectF &layout, const QString &text, const QFont &font,
                                    const QTextOption &format)
 {
     const TTekstParam &p = Param;
@@ -475,7 +475,6 @@ void TextRenderer::DrawTextOutline(QImage &bitmap, const QRectF &layout, const Q
             lp.drawImage(0, 0, inside);
         }
     }
-    QPainter painter(&bitmap);
     painter.drawImage(0, 0, layer);
 }
 

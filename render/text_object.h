@@ -124,7 +124,7 @@ private:
                        const QString &tabsText);
     void InsetForFrame(QRectF &layout) const;
     void AlignTextVertically(QRectF &layout, const QString &text, const QFont &font, QImage &device) const;
-    void DrawTextOutline(QImage &bitmap, const QRectF &layout, const QString &text, const QFont &font,
+    void DrawTextOutline(QPainter &painter, const QImage &bitmap, const QRectF &layout, const QString &text, const QFont &font,
                          const QTextOption &format);
     void DrawTextBody(QPainter &painter, const QRectF &layout, const QString &text, const QFont &font,
                       const QTextOption &format, const QBrush &brush, QPointF offset);
