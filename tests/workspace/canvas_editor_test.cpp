@@ -157,9 +157,12 @@ TEST_F(CanvasEditorTest, ACommitWhileAnEditIsPendingStoresItFirst)
     EXPECT_EQ(host.stores.size(), 1u);
 }
 
-TEST_F(CanvasEditorTest, ResizingATextRendersItAndStoresItsTexture)
+TEST_F(CanvasEditorTest, ResizingATextRendersItAndStoresItsTextureAndShadow)
 {
-    open();
+    std::vector<test::ObjectRow> rows = test::standardObjects();
+    rows[1].params += "Cien=00000080;4;10;10\r\n";
+    rows[1].shadow = test::solidTextureBlob(0x80000000);
+    open(rows);
     editor.SelectObjectById(201, false);
     const QPointF corner = editor.View.PageRelative(0, 0);
     const doc::PointF br = editor.Handles.P[5];
@@ -174,7 +177,7 @@ TEST_F(CanvasEditorTest, ResizingATextRendersItAndStoresItsTexture)
     editor.mouseRelease(handle.x() + 40, handle.y() + 20, MouseButton::Left, {});
     ASSERT_EQ(host.stores.size(), 1u);
     EXPECT_TRUE(host.stores[0].texture);
-    EXPECT_FALSE(host.stores[0].shadow);
+    EXPECT_TRUE(host.stores[0].shadow);
     EXPECT_GT(host.stores[0].obj.SZER, 1200);
     EXPECT_TRUE(editor.StatusText.isEmpty());
     EXPECT_FALSE(editor.EditedImage.has_value());
