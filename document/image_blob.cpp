@@ -53,15 +53,25 @@ bool SaveImageToBlob(const QImage &image, db::DataSet &dataSet, const QString &f
     return true;
 }
 
-void TextureToBlob(const QImage &image, db::DataSet &dataSet, const QString &field)
+bool TextureToBlob(const QImage &image, db::DataSet &dataSet, const QString &field, const QString &tag)
 {
+    if (image.isNull())
+        return false;
     const std::optional<QByteArray> bytes = imaging::textureBytes(image);
-    if (!bytes)
-        return;
+    if (!bytes) {
+        LogError(tag, QStringLiteral("No texture for %1: the render is %2 x %3 pixels")
+                          .arg(field)
+                          .arg(image.width())
+                          .arg(image.height()));
+        return false;
+    }
     try {
         dataSet.setBlob(field, *bytes);
-    } catch (const Exception &) {
-        // A texture is redrawn from its object at the next change; the field keeps what it had.
+        return true;
+    } catch (const Exception &e) {
+        // The field keeps what it had; the texture is drawn again at the object's next change.
+        LogError(tag, QStringLiteral("The texture %1 was not stored: %2").arg(field, e.message()));
+        return false;
     }
 }
 

@@ -37,10 +37,11 @@ QImage BlobToBitmap(const db::DataSet &dataSet, const QString &field, const imag
 // leaves the field unchanged and returns false; dataset errors propagate.
 bool SaveImageToBlob(const QImage &image, db::DataSet &dataSet, const QString &field, bool png);
 
-// Stores the top-left 512 x 512 pixels of the image as a texture blob. Nothing happens for a
-// null image or one smaller than that; a dataset error is swallowed and the field keeps its
-// previous content. Never throws.
-void TextureToBlob(const QImage &image, db::DataSet &dataSet, const QString &field);
+// Stores the top-left 512 x 512 pixels of the image as a texture blob. Never throws: a null image
+// leaves the field as it is; an image smaller than a texture, or a field that cannot be written,
+// is logged under tag and leaves the field as it is too. True when the texture was stored.
+bool TextureToBlob(const QImage &image, db::DataSet &dataSet, const QString &field,
+                   const QString &tag = QStringLiteral("UFP.TTB.1"));
 
 // A new 512 x 512 Format_ARGB32_Premultiplied bitmap from the field's texture blob: a short blob
 // fills the leading pixels, an empty one (or one that cannot be read) gives a fully transparent

@@ -28,21 +28,11 @@ void SheetHookOff::attach()
 
 bool StoreTextureLogged(const QImage &texture, db::DataSet &dataSet, const QString &field, const QString &tag)
 {
-    const std::optional<QByteArray> bytes = imaging::textureBytes(texture);
-    if (!bytes) {
-        LogError(tag, QStringLiteral("No texture for %1: the render is %2 x %3 pixels")
-                          .arg(field)
-                          .arg(texture.width())
-                          .arg(texture.height()));
+    if (texture.isNull()) {
+        LogError(tag, QStringLiteral("No texture for %1").arg(field));
         return false;
     }
-    try {
-        dataSet.setBlob(field, *bytes);
-        return true;
-    } catch (const Exception &e) {
-        LogError(tag, QStringLiteral("The texture %1 was not stored: %2").arg(field, e.message()));
-        return false;
-    }
+    return TextureToBlob(texture, dataSet, field, tag);
 }
 
 void StoreImageBlob(const QImage &image, db::DataSet &dataSet, const QString &field, bool png)

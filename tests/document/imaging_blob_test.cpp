@@ -101,15 +101,16 @@ TEST_F(ImageRow, TexturesInBlobs)
     EXPECT_EQ(raw(empty, 511, 511), 0u);
 
     const QImage texture = pattern(512, 512, true);
-    TextureToBlob(texture, *m_rows, QStringLiteral("TEXTURA"));
-    TextureToBlob(QImage(256, 256, QImage::Format_ARGB32_Premultiplied), *m_rows, QStringLiteral("TEXCIEN"));
-    TextureToBlob(QImage(), *m_rows, QStringLiteral("TEXCIEN"));
+    EXPECT_TRUE(TextureToBlob(texture, *m_rows, QStringLiteral("TEXTURA")));
+    EXPECT_FALSE(TextureToBlob(QImage(256, 256, QImage::Format_ARGB32_Premultiplied), *m_rows, QStringLiteral("TEXCIEN")));
+    EXPECT_FALSE(TextureToBlob(QImage(), *m_rows, QStringLiteral("TEXCIEN")));
     reread();
     EXPECT_EQ(m_rows->asBlob(QStringLiteral("TEXTURA")).size(), 1048576);
     EXPECT_EQ(BlobToTexture(*m_rows, QStringLiteral("TEXTURA")), texture);
     EXPECT_TRUE(m_rows->isNull(QStringLiteral("TEXCIEN"))) << "a small or missing image stores nothing";
 
-    TextureToBlob(texture, *m_rows, QStringLiteral("NO_SUCH_FIELD")); // swallowed
+    // A failed store is reported and logged, never thrown at the caller.
+    EXPECT_FALSE(TextureToBlob(texture, *m_rows, QStringLiteral("NO_SUCH_FIELD"), QStringLiteral("T.TTB.1")));
     const QImage unreadable = BlobToTexture(*m_rows, QStringLiteral("NO_SUCH_FIELD"));
     EXPECT_EQ(unreadable.size(), QSize(512, 512));
     EXPECT_EQ(raw(unreadable, 100, 100), 0u);
