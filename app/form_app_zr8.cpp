@@ -747,6 +747,8 @@ void TFormAppZR8::PlaceThumbBar(bool left, int size)
 {
     m_settings->ThumbBarLeft = left;
     m_settings->ThumbBarSize = size;
+    if (!ThumbBar)
+        return;
     AdvSplitter1->setOrientation(left ? Qt::Horizontal : Qt::Vertical);
     ThumbBar->setProperty("gradientHorizontal", left);
     // A top strip shows only while an open album has more than one sheet.
@@ -784,15 +786,22 @@ void TFormAppZR8::SetupLibraryPanels()
 
 void TFormAppZR8::FreeSideFrames()
 {
-    // The frames go with their panels; what stays is an empty bar until exit.
-    m_libraryFrames.clear();
+    // The strip, the library frames in their order and the options frame; the empty panels stay
+    // until the window goes.
+    delete ThumbBar;
+    ThumbBar = nullptr;
+    for (const LibraryPanelDef &def : kLibraryPanels)
+        delete m_libraryFrames.take(QString::fromLatin1(def.frame));
+    delete FOpcje;
+    FOpcje = nullptr;
 }
 
 QString TFormAppZR8::LayoutFileMaskOfCurrentSheet() const
 {
     const render::TGenArkusz &gen = m_geometry.GenArkusz();
     const render::TArkusz *g = gen.Current();
-    if (!g || !m_album || !m_album->AlbumOpen)
+    // Also while the album opens: its first sheet is shown before the open completes.
+    if (!g || !m_album || !m_album->sqlArkusze().isOpen() || m_album->sqlArkusze().isEmpty())
         return {};
     LayoutMaskInput in;
     in.kolej = m_album->sqlArkusze().asInt(QStringLiteral("KOLEJ"));

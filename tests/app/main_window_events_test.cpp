@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -381,7 +382,23 @@ TEST_F(MainWindowTest, LibraryPanelsFollowTheirSwitchesAndFolders)
     EXPECT_EQ(window.navBar()->activePanelIndex(), 0);
     // The calibration button of the options panel shows: the edition has its picture.
     EXPECT_TRUE(window.action("aMonitorCalibration")->isVisible());
+
+    // The layouts panel lists only the layouts that fit the sheet on screen.
+    QFrame *layouts = window.findChild<QFrame *>("FUklady");
+    ASSERT_NE(layouts, nullptr);
+    EXPECT_EQ(layouts->property("fileMask").toString(), "*.layoutNULL");
+    window.OpenAlbum(albumWithSheets(1));
+    ASSERT_TRUE(window.album().AlbumOpen);
+    EXPECT_EQ(layouts->property("fileMask").toString(), window.LayoutFileMaskOfCurrentSheet());
+    EXPECT_TRUE(QRegularExpression(R"(^\*\.I[DS]\d\d\.layout$)").match(layouts->property("fileMask").toString()).hasMatch())
+        << layouts->property("fileMask").toString().toStdString();
+    window.CloseAlbum();
+    EXPECT_EQ(layouts->property("fileMask").toString(), "*.layoutNULL");
+
+    // Closing frees the frames of the side panels.
     window.close();
+    EXPECT_EQ(window.findChild<QFrame *>("FUklady"), nullptr);
+    EXPECT_EQ(window.findChild<QFrame *>("ThumbBar"), nullptr);
 }
 
 TEST_F(MainWindowTest, FeatureSwitchesHideActionsAndTheirSeparators)
