@@ -202,7 +202,14 @@ void TForm_WorkSpace::applyViewport()
     if (!makeGlCurrent())
         return;
     const QRect v = m_editor.View.Viewport;
-    m_gl->glViewport(v.x(), v.y(), v.width(), v.height());
+    setGlViewport(v.x(), v.y(), v.width(), v.height());
+}
+
+void TForm_WorkSpace::setGlViewport(int x, int y, int w, int h)
+{
+    // The editor counts in the widget's pixels; the framebuffer may have more of them.
+    const qreal r = devicePixelRatioF();
+    m_gl->glViewport(GLint(x * r), GLint(y * r), GLsizei(w * r), GLsizei(h * r));
 }
 
 void TForm_WorkSpace::setCanvasCursor(int index)
@@ -320,6 +327,13 @@ void TForm_WorkSpace::buildObjectList(doc::TObj &rec, float scale)
     if (rec.ShadowTexture != 0) {
         if (l.shadow == 0)
             l.shadow = m_gl->glGenLists(1);
+        // Read once per list, not per frame: the spec may name a ".shadow" file.
+        l.spec = doc::TShadow();
+        try {
+            l.spec = doc::ReadShadowSpec(rec.PARAMS.value(QStringLiteral("Cien")));
+        } catch (const std::exception &) {
+            // An unreadable ".shadow" file keeps the default offsets.
+        }
         compileQuad(l.shadow, rec.ShadowTexture, float(rec.SZER * 0.375), float(rec.WYS * 0.375), rec.BlobTexture, true);
     } else {
         deleteList(l.shadow);
@@ -515,10 +529,10 @@ void TForm_WorkSpace::DrawScene()
     applyProjection();
     const QRect v = m_editor.View.Viewport;
     if (m_borderList != 0) {
-        m_gl->glViewport(v.x() - 2, v.y() - 2, v.width() + 4, v.height() + 4);
+        setGlViewport(v.x() - 2, v.y() - 2, v.width() + 4, v.height() + 4);
         m_gl->glCallList(m_borderList);
     }
-    m_gl->glViewport(v.x(), v.y(), v.width(), v.height());
+    setGlViewport(v.x(), v.y(), v.width(), v.height());
     DrawPageContent(true);
     if (m_editor.Scene.Selected)
         DrawSelectionFrame();
@@ -572,12 +586,7 @@ void TForm_WorkSpace::DrawObjectShadow(const doc::TObj &rec, float z)
     const auto it = m_lists.find(&rec);
     if (it == m_lists.end() || it->second.shadow == 0)
         return;
-    doc::TShadow shadow;
-    try {
-        shadow = doc::ReadShadowSpec(rec.PARAMS.value(QStringLiteral("Cien")));
-    } catch (const std::exception &) {
-        // An unreadable ".shadow" file keeps the default offsets.
-    }
+    const doc::TShadow &shadow = it->second.spec;
     const float w = float(rec.SZER * 0.3);
     const float h = float(rec.WYS * 0.3);
     m_gl->glPushMatrix();
@@ -601,7 +610,7 @@ void TForm_WorkSpace::DrawSelectionFrame()
     const int h = truncInt(s.WYS * 0.3 * v.ScaleY);
     const int cw = std::max(1, v.ClientWidth);
     const int ch = std::max(1, v.ClientHeight);
-    m_gl->glViewport(0, 0, cw, ch);
+    setGlViewport(0, 0, cw, ch);
     const double sx = v.PageWidth / double(cw);
     const double sy = v.PageHeight / double(ch);
     DrawStatusLabel(sx, sy);
@@ -620,7 +629,7 @@ void TForm_WorkSpace::DrawSelectionFrame()
     if (m_selectionList != 0)
         m_gl->glCallList(m_selectionList);
     m_gl->glPopMatrix();
-    m_gl->glViewport(v.Viewport.x(), v.Viewport.y(), v.Viewport.width(), v.Viewport.height());
+    setGlViewport(v.Viewport.x(), v.Viewport.y(), v.Viewport.width(), v.Viewport.height());
     m_gl->glDisable(GL_ALPHA_TEST);
 }
 

@@ -5,6 +5,7 @@
 // key events to its CanvasEditor. Everything it computes lives in the editor; this class holds
 // the OpenGL objects (textures, display lists) and draws.
 
+#include "document/codecs.h"
 #include "workspace/canvas_editor.h"
 #include "workspace/canvas_host.h"
 
@@ -98,11 +99,13 @@ private:
     struct Lists {
         unsigned quad = 0;
         unsigned shadow = 0;
+        doc::TShadow spec; // offsets of the shadow list
     };
 
     bool makeGlCurrent();
     void SetProjection();
     void applyProjection();
+    void setGlViewport(int x, int y, int w, int h);
     void ApplyCanvasColors();
     void DrawScene();
     void DrawPageContent(bool withViewport);
