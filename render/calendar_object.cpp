@@ -1,5 +1,6 @@
 #include "render/calendar_object.h"
 
+#include "document/codecs.h"
 #include "document/log.h"
 #include "document/obj.h"
 #include "platform/core/error.h"
@@ -7,6 +8,8 @@
 #include "platform/imaging/bitmap.h"
 #include "platform/imaging/codec.h"
 #include "render/arkusz.h"
+
+#include <QDate>
 
 #include <algorithm>
 
@@ -33,6 +36,18 @@ QImage PlaceholderCalendarRenderer::RenderCalendarObject(const doc::TObj &obj, i
     if (mode == rmTexture)
         return imaging::newBitmap(512, 512);
     return imaging::newBitmap(std::max(1, obj.SZER), std::max(1, obj.WYS));
+}
+
+void PlaceholderCalendarRenderer::InitCalendarObject(doc::TObj &obj, int pageWidth, int pageHeight)
+{
+    obj.TYP = QStringLiteral("KALENDARZ");
+    const int s = (pageWidth + pageHeight) * 40 / 200;
+    obj.SZER = s / 2;
+    obj.WYS = s - obj.SZER;
+    obj.Aspect = doc::TObj::aspectOf(obj.SZER, obj.WYS);
+    obj.OBROT = 0;
+    obj.KRYCIE = 100;
+    obj.PARAMS.setValue(QStringLiteral("Data"), doc::DateToText(QDate::currentDate()));
 }
 
 } // namespace zv::render

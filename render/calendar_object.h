@@ -16,6 +16,10 @@ public:
     virtual ~CalendarRenderer() = default;
     // A new bitmap of the calendar (never none); fitSize 0: the object's own size.
     virtual QImage RenderCalendarObject(const doc::TObj &obj, int mode, int fitSize) = 0;
+    // A new calendar whose TRESC holds its template, on a page of pageWidth x pageHeight.
+    virtual void InitCalendarObject(doc::TObj &obj, int pageWidth, int pageHeight) = 0;
+    // Fits the template in TRESC to the object's proportions.
+    virtual void ReplaceCalendarTemplate(doc::TObj &obj) = 0;
 };
 
 // Every calendar renders as the placeholder picture "InsertCalendar.png" of the images folder,
@@ -26,6 +30,11 @@ public:
     // imagesDir empty: the program folder's "Images/".
     explicit PlaceholderCalendarRenderer(QString imagesDir = QString());
     QImage RenderCalendarObject(const doc::TObj &obj, int mode, int fitSize) override;
+    // Without a template reader the calendar is square: (pageWidth + pageHeight) x 40 / 200
+    // split in half, OBROT 0, KRYCIE 100, Data today.
+    void InitCalendarObject(doc::TObj &obj, int pageWidth, int pageHeight) override;
+    // Nothing to fit without a template reader.
+    void ReplaceCalendarTemplate(doc::TObj &) override {}
 
 private:
     QString m_imagesDir;

@@ -112,6 +112,7 @@ QImage SheetRenderer::RenderSheet(int mode, int side, const doc::ParamsText &par
     if (image.isNull())
         return image;
     ComputeScale(image, mode, side);
+    m_geometry.setOrigin(QPoint(truncToInt(m_origin.x()), truncToInt(m_origin.y())));
     DrawSheetObjects(image, mode, sheet);
     if (mode != rmPrint) {
         CoverUnusedHalf(image, params, mode, sheet);

@@ -1,5 +1,6 @@
 #include "document/obj.h"
 #include "document/params_text.h"
+#include "render/object_services.h"
 #include "tests/render/sheet_render_album.h"
 
 #include <gtest/gtest.h>
@@ -411,4 +412,50 @@ TEST(RenderProgress, TicksGoToTheFullViewElseTheOrderWizard)
     EXPECT_EQ(order.steps, 1);
     render::RenderProgressRoute none(nullptr, nullptr);
     none.TickRenderProgress();
+}
+
+TEST(SheetRenderPhotos, PhotosDecodedTogetherGiveTheSameSheetEveryTime)
+{
+    test::LogCapture log;
+    test::RenderAlbumBuilder b;
+    b.sheet({20, 1, "LR", kTwoColours});
+    const QRgb colours[] = {0xFFE01010, 0xFF10E010, 0xFF1010E0, 0xFFE0E010, 0xFF10E0E0, 0xFFE010E0};
+    for (int i = 0; i < 6; ++i) {
+        ObjectRow o = solidPhoto(500 + i, 20, i + 1, 50 + i * 380, 100, 300, 400, 0);
+        // Each photo shows its middle: the colour of the centre, the corners another.
+        QImage picture = test::solidImage(2400, 3200, 0xFF808080);
+        QPainter(&picture).fillRect(600, 800, 1200, 1600, QColor::fromRgba(colours[i]));
+        o.full = test::jpegBytes(picture);
+        o.view = test::jpegBytes(picture.scaled(720, 960));
+        o.params = "Kadr=600;800;1200;1600\r\nFotoSzer=2400\r\nFotoWys=3200";
+        b.object(o);
+    }
+    test::RenderRig rig(b.finish());
+    rig.goToSheet(20);
+    const QImage first = rig.render(rmPrint, 0);
+    EXPECT_EQ(rig.progress.ticks, 7);
+    for (int run = 0; run < 3; ++run)
+        EXPECT_EQ(rig.render(rmPrint, 0), first) << "run " << run;
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        // The crop fills the object: no grey anywhere in it.
+        EXPECT_TRUE(near(pixelAt(first, 50 + i * 380 + kE + 5, 100 + kE + 5), colours[i], 12));
+        EXPECT_TRUE(near(pixelAt(first, 50 + i * 380 + kE + 294, 100 + kE + 394), colours[i], 12));
+    }
+    EXPECT_TRUE(log.text().isEmpty()) << log.text().toStdString();
+
+    // The album operations' door: the current object's row, and new objects on the geometry.
+    render::AlbumObjectRenderer services(*rig.album, rig.geometry, rig.renderer, rig.photos, rig.calendars);
+    rig.album->sqlObiekty().first();
+    const doc::TObj obj(rig.album->sqlObiekty(), rig.album->sqlObiektyBin(), {});
+    const QImage texture = services.RenderObjectBitmap(obj, rmTexture, nullptr);
+    ASSERT_EQ(texture.size(), QSize(512, 512));
+    EXPECT_TRUE(near(pixelAt(texture, 256, 256), colours[0], 12));
+    doc::TObj added;
+    services.InitPhotoObject(added, test::solidImage(4000, 2000, 0));
+    EXPECT_EQ(added.SZER + added.WYS, (2 * kPage + 787) * 40 / 100);
+    doc::TObj calendar;
+    services.InitCalendarObject(calendar);
+    EXPECT_EQ(calendar.TYP, "KALENDARZ");
+    EXPECT_EQ(calendar.SZER + calendar.WYS, (kPage + 787) * 40 / 200);
 }
