@@ -360,3 +360,58 @@ TEST_F(CanvasEditorTest, WithoutAPouchCoverThereIsNoOverlayAndASheetWithoutObjec
     editor.mouseRelease(p.x(), p.y(), MouseButton::Left, {});
     EXPECT_TRUE(host.stores.empty());
 }
+
+TEST_F(CanvasEditorTest, AFixedPhotoWindowIsSelectedButNeverMoved)
+{
+    std::vector<test::ObjectRow> rows = test::standardObjects();
+    rows[0].typ = "XFOTKA";
+    open(rows);
+    const QPoint c = centreOf(200);
+    drag(c, c + QPoint(80, 40));
+    ASSERT_NE(editor.Scene.Selected, nullptr);
+    EXPECT_EQ(editor.Scene.Selected->ID, 200);
+    EXPECT_EQ(editor.MouseMode, mmNone);
+    EXPECT_EQ(editor.Scene.Selected->POZX, 300);
+    EXPECT_TRUE(host.stores.empty());
+    // Its handles do not answer either.
+    editor.ComputeHandlePoints();
+    const doc::PointF h = editor.Handles.P[5];
+    const QPoint hp(int(h.X + editor.View.Viewport.x()) - 2, int(h.Y + editor.View.ViewportTop()) - 2);
+    EXPECT_EQ(editor.HitTestHandles(hp.x(), hp.y()), 0);
+}
+
+TEST_F(CanvasEditorTest, ADragOffThePageStopsWithTheCentreOnTheEdge)
+{
+    open();
+    const QPoint c = centreOf(200);
+    drag(c, QPoint(2, c.y() + 20));
+    ASSERT_EQ(host.stores.size(), 1u);
+    EXPECT_EQ(host.stores[0].obj.POZX, -900 / 2);
+    EXPECT_EQ(host.rowValue(200, "POZX").toInt(), -450);
+}
+
+TEST_F(CanvasEditorTest, TheRightButtonPansAZoomedViewAndSelectsAtRelease)
+{
+    open();
+    editor.HandleCanvasWheel(true, {true, false, false});
+    ASSERT_EQ(editor.View.Zoom, 400);
+    const int panX = editor.View.PanX;
+    const QPoint p(500, 350);
+    editor.mouseMove(p.x(), p.y(), false, false, {});
+    editor.mousePress(p.x(), p.y(), MouseButton::Right, {});
+    editor.mouseMove(p.x() - 20, p.y(), false, true, {});
+    editor.mouseMove(p.x() - 40, p.y(), false, true, {});
+    EXPECT_EQ(editor.View.PanX, panX - 40);
+    EXPECT_TRUE(editor.Panning);
+    editor.mouseRelease(p.x() - 40, p.y(), MouseButton::Right, {});
+    EXPECT_FALSE(editor.Panning);
+    EXPECT_TRUE(host.stores.empty());
+
+    // A right click without panning selects the object under it.
+    const QPoint t = centreOf(201);
+    editor.mouseMove(t.x(), t.y(), false, false, {});
+    editor.mousePress(t.x(), t.y(), MouseButton::Right, {});
+    editor.mouseRelease(t.x(), t.y(), MouseButton::Right, {});
+    ASSERT_NE(editor.Scene.Selected, nullptr);
+    EXPECT_EQ(editor.Scene.Selected->ID, 201);
+}
