@@ -362,3 +362,24 @@ TEST_F(TextRendering, ContentAndTheEditorsBlock)
     EXPECT_TRUE(near(pixelAt(edited, box.center().x(), box.center().y()), 0xFFFF0000, 2)
                 || qRed(pixelAt(edited, box.center().x(), box.center().y())) > 200);
 }
+
+TEST_F(TextRendering, TabbedLinesPlaceCellsAtTheirStops)
+{
+    // Left-aligned with a right stop: laid out cell by cell. 96 ruler pixels at 8 points: 250.
+    const QString params = QStringLiteral("Font=DejaVu Sans;8;0\r\nAlign=LT\r\nTabs=L96;P192;");
+    const QImage image = texts.RenderTextObject(textObject(700, 100, params, "a\tbbb\tc"), render::rmFullSize);
+    ASSERT_EQ(texts.Param.TabMode, 2);
+    auto columnHasInk = [&](int from, int to) {
+        for (int x = from; x < to; ++x)
+            for (int y = 0; y < 100; ++y)
+                if (qAlpha(pixelAt(image, x, y)) > 100)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(columnHasInk(0, 20));     // the first cell at the line's left edge
+    EXPECT_FALSE(columnHasInk(40, 248));
+    EXPECT_TRUE(columnHasInk(250, 262));  // the second at the left stop
+    // The third cell ends at the right stop (500): nothing past it, ink just before it.
+    EXPECT_TRUE(columnHasInk(480, 500));
+    EXPECT_FALSE(columnHasInk(503, 700));
+}
