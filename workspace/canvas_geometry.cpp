@@ -80,6 +80,21 @@ bool CanvasView::PointOnPage(int x, int y, const QString &layoutCode) const
     return true;
 }
 
+QRect ObjectWindowRect(const CanvasView &v, const doc::TObj &o)
+{
+    return {truncInt(o.POZX * 0.3 * v.ScaleX + v.Viewport.x()),
+            truncInt(v.ClientHeight - v.Viewport.height() + o.POZY * 0.3 * v.ScaleY - v.Viewport.y()),
+            truncInt(o.SZER * 0.3 * v.ScaleX), truncInt(o.WYS * 0.3 * v.ScaleY)};
+}
+
+QPoint StatusLabelOrigin(const CanvasView &v, const doc::TObj &o, int lw, int lh)
+{
+    const int cx = o.POZX + o.SZER / 2;
+    const int cy = o.POZY + o.WYS / 2;
+    return {truncInt(cx * 0.3 * v.ScaleX + v.Viewport.x() - lw / 2),
+            truncInt(v.ClientHeight - v.Viewport.height() + cy * 0.3 * v.ScaleY - v.Viewport.y() - lh / 2)};
+}
+
 SettingEffect ApplyCanvasSetting(GridSettings &s, const QString &section, const QString &key, const QString &value)
 {
     // A divisor read from the album's options: refused outside its range, so the grid never

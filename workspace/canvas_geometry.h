@@ -5,6 +5,7 @@
 // these compute.
 
 #include "document/codecs.h"
+#include "document/obj.h"
 
 #include <QPointF>
 #include <QRect>
@@ -47,6 +48,12 @@ struct CanvasView {
     bool PointOnPage(int x, int y, const QString &layoutCode) const;
     bool hasPage() const { return PageWidth > 0 && PageHeight > 0; }
 };
+
+// An object's unturned rectangle in window pixels from the client's top-left corner (where the
+// selection frame is drawn), each value truncated.
+QRect ObjectWindowRect(const CanvasView &view, const doc::TObj &obj);
+// Top-left corner, in window pixels, of a label of the given size centred on the object.
+QPoint StatusLabelOrigin(const CanvasView &view, const doc::TObj &obj, int labelWidth, int labelHeight);
 
 // One coloured segment of the grid in canvas units.
 struct GridSegment {

@@ -604,10 +604,11 @@ void TForm_WorkSpace::DrawSelectionFrame()
 {
     const doc::TObj &s = *m_editor.Scene.Selected;
     const CanvasView &v = m_editor.View;
-    const int x = truncInt(s.POZX * 0.3 * v.ScaleX + v.Viewport.x());
-    const int y = truncInt(v.ClientHeight - v.Viewport.height() + s.POZY * 0.3 * v.ScaleY - v.Viewport.y());
-    const int w = truncInt(s.SZER * 0.3 * v.ScaleX);
-    const int h = truncInt(s.WYS * 0.3 * v.ScaleY);
+    const QRect frame = ObjectWindowRect(v, s);
+    const int x = frame.x();
+    const int y = frame.y();
+    const int w = frame.width();
+    const int h = frame.height();
     const int cw = std::max(1, v.ClientWidth);
     const int ch = std::max(1, v.ClientHeight);
     setGlViewport(0, 0, cw, ch);
@@ -656,10 +657,9 @@ void TForm_WorkSpace::DrawStatusLabel(double sx, double sy)
     const QRectF measured(4, 2 - 1.5, fm.horizontalAdvance(text) + 8, fm.height() + 3);
     const int lw = std::max(1, truncInt(measured.width()));
     const int lh = std::max(1, truncInt(measured.height()));
-    const double cx = s.POZX + s.SZER / 2;
-    const double cy = s.POZY + s.WYS / 2;
-    const int left = truncInt(cx * 0.3 * v.ScaleX + v.Viewport.x() - lw / 2);
-    const int top = truncInt(v.ClientHeight - v.Viewport.height() + cy * 0.3 * v.ScaleY - v.Viewport.y() - lh / 2);
+    const QPoint origin = StatusLabelOrigin(v, s, lw, lh);
+    const int left = origin.x();
+    const int top = origin.y();
 
     QImage label(lw, lh, QImage::Format_ARGB32);
     label.fill(QColor(230, 230, 240, 160));

@@ -326,3 +326,32 @@ TEST_F(FormWorkSpaceTest, FreezeShowsAStillPictureAndRemovesIt)
     canvas.FreezeCanvas(false);
     EXPECT_FALSE(canvas.canvasFrozen());
 }
+
+TEST_F(FormWorkSpaceTest, TheSelectionFrameSitsOnTheDrawnObject)
+{
+    open();
+    // Zoomed in about the photo, so its edges are many pixels from the rounding.
+    ed().View.Zoom = 600;
+    const QPoint c = centreOf(200);
+    ed().FitViewport(c.x() - ed().View.PanX - 500, 700 - c.y() - ed().View.PanY - 350);
+    canvas.SelectObjectById(200, false);
+    canvas.RedrawScene();
+    const QImage shot = canvas.grabFramebuffer();
+    const QRect r = ObjectWindowRect(ed().View, *canvas.FindSceneObject(200));
+    ASSERT_GT(r.width(), 100);
+    // Just inside the frame's right edge and bottom the photo, just outside the page (between the
+    // handles, which sit on the corners and the middles).
+    const int y = r.y() + r.height() * 3 / 4;
+    const int x = r.x() + r.width() * 3 / 4;
+    const int right = r.x() + r.width();
+    const int bottom = r.y() + r.height();
+    EXPECT_TRUE(reddish(shot.pixel(right - 3, y))) << std::hex << shot.pixel(right - 3, y);
+    EXPECT_FALSE(reddish(shot.pixel(right + 3, y)));
+    EXPECT_TRUE(reddish(shot.pixel(x, bottom - 3)));
+    EXPECT_FALSE(reddish(shot.pixel(x, bottom + 3)));
+    const int midY = r.y() + r.height() / 2;
+    // The label is centred on the object.
+    const QPoint label = StatusLabelOrigin(ed().View, *canvas.FindSceneObject(200), 100, 20);
+    EXPECT_NEAR(label.x() + 50, r.x() + r.width() / 2, 1);
+    EXPECT_NEAR(label.y() + 10, midY, 1);
+}
