@@ -18,6 +18,7 @@
 #include <QMutex>
 #include <QPainter>
 #include <QSet>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include <cmath>
@@ -87,6 +88,27 @@ QStringList splitCells(const QString &line)
     if (cells.size() > 1 && cells.last().isEmpty())
         cells.removeLast();
     return cells;
+}
+
+// The height of the text laid out at a width the way it is drawn: wrapped at words, and inside
+// a word that is wider than the line.
+double measureTextHeight(const QString &text, const QFont &font, QPaintDevice &device, double width)
+{
+    QString laid = text;
+    laid.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+    laid.replace(u'\n', QChar::LineSeparator);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    QTextLayout layout(laid, font, &device);
+    layout.setTextOption(option);
+    double height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(1.0, width));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
 }
 
 } // namespace
@@ -315,10 +337,7 @@ void TextRenderer::InsetForFrame(QRectF &layout) const
 
 void TextRenderer::AlignTextVertically(QRectF &layout, const QString &text, const QFont &font, QImage &device) const
 {
-    const QFontMetricsF fm(font, &device);
-    const QRectF measured = fm.boundingRect(QRectF(0, 0, std::max(1.0, layout.width()), 1e7),
-                                            Qt::TextWordWrap | Qt::TextExpandTabs, text);
-    const int free = truncToInt(layout.height() - measured.height());
+    const int free = truncToInt(layout.height() - measureTextHeight(text, font, device, layout.width()));
     const QChar v = Param.Align.size() > 1 ? Param.Align.at(1) : QChar(u'T');
     if (v == u'C')
         layout.adjust(0, free / 2, 0, 0);
