@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -53,6 +54,32 @@ private:
     bool m_afterDouble = false;
 };
 
+// The collapsed bar names a panel in text running up its length.
+class VerticalCaption : public QWidget {
+public:
+    explicit VerticalCaption(QWidget *parent) : QWidget(parent)
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    }
+    void setText(const QString &text)
+    {
+        m_text = text;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.translate(0, height());
+        p.rotate(-90);
+        p.drawText(QRect(8, 0, height() - 8, width()), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+    }
+
+private:
+    QString m_text;
+};
+
 } // namespace
 
 ClickSplitter::ClickSplitter(Qt::Orientation orientation, QWidget *parent) : QSplitter(orientation, parent)
@@ -96,6 +123,9 @@ NavBar::NavBar(QWidget *parent) : QFrame(parent)
     layout->addWidget(m_caption);
     m_stack = new QStackedWidget(this);
     layout->addWidget(m_stack, 1);
+    m_verticalCaption = new VerticalCaption(this);
+    m_verticalCaption->hide();
+    layout->addWidget(m_verticalCaption, 1);
     m_buttonArea = new QWidget(this);
     layout->addWidget(m_buttonArea);
     new QVBoxLayout(m_buttonArea);
@@ -169,8 +199,7 @@ void NavBar::setSplitterPosition(int position)
 void NavBar::setCollapsedCaption(const QString &caption)
 {
     m_collapsedCaption = caption;
-    if (m_collapsed)
-        m_caption->setText(caption.trimmed());
+    static_cast<VerticalCaption *>(m_verticalCaption)->setText(caption);
 }
 
 int NavBar::tabAt(QPoint pos) const
@@ -218,6 +247,8 @@ void NavBar::rebuildButtons()
     m_caption->setText(m_collapsed ? m_collapsedCaption.trimmed()
                                    : (activePanel() ? activePanel()->caption() : QString()));
     m_caption->setVisible(!m_collapsed);
+    m_verticalCaption->setVisible(m_collapsed);
+    static_cast<VerticalCaption *>(m_verticalCaption)->setText(m_collapsedCaption);
 
     auto *smallRow = new QHBoxLayout;
     smallRow->setSpacing(1);

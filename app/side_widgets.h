@@ -92,6 +92,7 @@ private:
     void rebuildButtons();
 
     QLabel *m_caption = nullptr;
+    QWidget *m_verticalCaption = nullptr;
     QStackedWidget *m_stack = nullptr;
     QWidget *m_buttonArea = nullptr;
     QList<NavBarPanel *> m_panels;

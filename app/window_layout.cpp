@@ -9,6 +9,9 @@ namespace zv::app {
 
 int thumbSplitterSize(int proposed)
 {
+    // Below its minimum the strip snaps shut.
+    if (proposed < kThumbBarMinSize)
+        return 0;
     return std::min(proposed, kThumbBarMaxSize);
 }
 

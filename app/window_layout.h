@@ -6,8 +6,9 @@ namespace zv::app {
 
 // The sizing rules of the main window's strip and library bar, kept out of the widgets.
 
-// The thumbnail strip's splitter stops at 200 px.
+// The thumbnail strip's splitter stops at 200 px; dragged below 50 px the strip snaps shut.
 constexpr int kThumbBarMaxSize = 200;
+constexpr int kThumbBarMinSize = 50;
 // The library bar: 240 px until the user sizes it; at or below 140 px it collapses to a column
 // of buttons.
 constexpr int kNavBarDefaultWidth = 240;

@@ -218,6 +218,8 @@ TEST(WindowLayout, SplitterRules)
     }
     EXPECT_EQ(thumbSplitterSize(250), 200);
     EXPECT_EQ(thumbSplitterSize(120), 120);
+    EXPECT_EQ(thumbSplitterSize(50), 50);
+    EXPECT_EQ(thumbSplitterSize(49), 0);
     EXPECT_EQ(thumbSplitterSize(0), 0);
 }
 

@@ -434,6 +434,9 @@ TEST_F(MainWindowTest, StripAndLibraryBarSizes)
     window.AdvSplitter1CanResize(260);
     EXPECT_EQ(window.settings().ThumbBarSize, 200);
     EXPECT_EQ(window.thumbSplitter()->sizes().value(0), 200);
+    window.AdvSplitter1CanResize(30); // below the minimum: shut, the saved size stays
+    EXPECT_EQ(window.thumbSplitter()->sizes().value(0), 0);
+    EXPECT_EQ(window.settings().ThumbBarSize, 200);
 
     // The library bar: 240 px unless sized; below 141 px it collapses to a column of buttons.
     EXPECT_EQ(window.navSplitter()->sizes().value(1), window.settings().RightPanelSize == 0 ? 240 : window.settings().RightPanelSize);
@@ -446,6 +449,13 @@ TEST_F(MainWindowTest, StripAndLibraryBarSizes)
     EXPECT_EQ(window.navBar()->splitterPosition(), window.navBar()->panelCount());
     QCoreApplication::processEvents();
     EXPECT_EQ(window.navBar()->width(), 44);
+    QToolButton *firstTab = window.navBar()->tabButton(0);
+    window.AdvNavBar1MouseMove(firstTab->mapTo(window.navBar(), firstTab->rect().center()));
+    EXPECT_EQ(window.HoverTabIndex, 0);
+    EXPECT_EQ(window.navBar()->collapsedCaption(), "Files" + QString(90, u' '));
+    window.AdvNavBar1MouseLeave();
+    if (qEnvironmentVariableIsSet("ZV_SCREENSHOT"))
+        window.grab().save(qEnvironmentVariable("ZV_SCREENSHOT") + ".collapsed.png");
     // A click on a tab of the collapsed bar opens that panel, expanded at its size.
     window.AdvNavBar1Click(window.navBar()->panelCount() - 1);
     EXPECT_FALSE(window.navBar()->collapsed());
@@ -497,5 +507,21 @@ TEST_F(MainWindowTest, HelpOpensTheLabsHelpPage)
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_EQ(dialogs[0].kind, ws::DialogService::Request::Kind::OpenUrl);
     EXPECT_EQ(dialogs[0].text, "http://127.0.0.1:8080/help/index.html");
+    window.close();
+}
+
+TEST_F(MainWindowTest, ALeftStripKeepsItsWidthWithoutAnAlbumAndTheBarItsDefault)
+{
+    QFile ini(dataDir + "Zorvintelle.ini");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Interfejs]\r\nThumbBarLeft=1\r\nThumbBarSize=120\r\nRightPanelSize=0\r\n");
+    ini.close();
+    app::TFormAppZR8 window;
+    startAndActivate(window);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.settings().ThumbBarLeft);
+    EXPECT_EQ(window.thumbSplitter()->orientation(), Qt::Horizontal);
+    EXPECT_EQ(window.thumbBar()->width(), 120);
+    EXPECT_EQ(window.navBar()->width(), 240);
     window.close();
 }
