@@ -190,6 +190,33 @@ TEST_F(SheetRender, FullSizeDrawsEveryObjectInZOrderOverTheBackground)
     EXPECT_TRUE(near(pixelAt(image, 2010, 610), kBlue));
 }
 
+TEST_F(SheetRender, EveryModeAndSideHasItsSize)
+{
+    struct Case {
+        int mode, side;
+        QSize size;
+        int ticks;
+    };
+    const QSize print(2 * kPage + 2 * kE, 787 + 2 * kE), printPage(kPage + 2 * kE + kBind, 787 + 2 * kE);
+    const Case cases[] = {
+        // Mode 0 counts the unknown kind and the undecodable photo too: their stored textures.
+        {rmCached, 0, QSize(1024, 512), 10},   {rmCached, 1, QSize(512, 512), 10},
+        // Mode 1 draws from the views, and the photo whose full picture is broken has a sound one.
+        {rmCached, 2, QSize(512, 512), 10},    {rmTexture, 0, QSize(1024, 512), 9},
+        {rmTexture, 1, QSize(512, 512), 9},    {rmTexture, 2, QSize(512, 512), 9},
+        {rmFullSize, 0, QSize(2 * kPage, 787), 8}, {rmFullSize, 1, QSize(kPage, 787), 8},
+        {rmFullSize, 2, QSize(kPage, 787), 8}, {rmPrint, 0, print, 8},
+        {rmPrint, 1, printPage, 8},            {rmPrint, 2, printPage, 8},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " side " << c.side);
+        const QImage image = render(11, c.mode, c.side);
+        EXPECT_EQ(image.size(), c.size);
+        EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(ticks(), c.ticks);
+    }
+}
+
 TEST_F(SheetRender, ShadowIsTheObjectGrownByAnEighthAndMovedByTheCanvasOffset)
 {
     const QImage image = render(11, rmFullSize, 0);
