@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <QWindow>
 
 using namespace zv;
 using test::MainWindowTest;
@@ -133,6 +134,18 @@ TEST_F(MainWindowTest, KeysAndWheelPageAndZoomTheOpenAlbum)
     EXPECT_EQ(canvas->zoom(), 1);
     sendWheel(canvas, canvas, -120);
     EXPECT_EQ(canvas->zoom(), 0);
+    // As the window system delivers it: to the window, at the mouse.
+    {
+        const QPointF global = canvas->mapToGlobal(QPointF(canvas->rect().center()));
+        QWheelEvent e(window.windowHandle()->mapFromGlobal(global), global, QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window.windowHandle(), &e);
+        EXPECT_EQ(canvas->zoom(), 1);
+        QWheelEvent back(window.windowHandle()->mapFromGlobal(global), global, QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window.windowHandle(), &back);
+        EXPECT_EQ(canvas->zoom(), 0);
+    }
     // ...and over a library panel it goes to that panel, not to the focused canvas.
     canvas->setFocus();
     QWidget *panel = window.navBar()->activePanel();
