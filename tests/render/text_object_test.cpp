@@ -383,3 +383,27 @@ TEST_F(TextRendering, TabbedLinesPlaceCellsAtTheirStops)
     EXPECT_TRUE(columnHasInk(480, 500));
     EXPECT_FALSE(columnHasInk(503, 700));
 }
+
+TEST(TextObject, FontSizesFollowTheAlbumResolutionNotTheScreen)
+{
+    auto glyphHeight = [](const char *dpi) {
+        render::TGenArkusz geometry;
+        test::FakeGeometryParams p;
+        p.album("album", "dpi", dpi).album("strona", "szer", "100").album("strona", "wys", "100");
+        geometry.SetupAlbumGeometry(p);
+        TextRenderer texts(geometry);
+        const QImage image = texts.RenderTextObject(
+            textObject(600, 400, "Font=DejaVu Sans;20;0\r\nAlign=LT\r\nFontKolorA=000000FF", "H"), render::rmFullSize);
+        QRect box;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(pixelAt(image, x, y)) > 128)
+                    box |= QRect(x, y, 1, 1);
+        return box.height();
+    };
+    // 20 points: a cap height of about 0.73 em, 20 x dpi / 72 pixels to the em.
+    const int at150 = glyphHeight("150");
+    const int at300 = glyphHeight("300");
+    EXPECT_NEAR(at150, 0.73 * 20 * 150 / 72, 3);
+    EXPECT_NEAR(at300, 2 * at150, 2);
+}
