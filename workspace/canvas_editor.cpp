@@ -162,7 +162,9 @@ void CanvasEditor::LoadSheetIntoScene(const render::TArkusz &g)
     if (g.Width <= 0 || g.Height <= 0) {
         doc::LogError(QStringLiteral("UWS.LS.1"),
                       QStringLiteral("Sheet geometry of %1 x %2 pixels refused").arg(g.Width).arg(g.Height));
+        clearSceneObjects();
         m_sheetLoaded = false;
+        EditPending = false;
         return;
     }
     Scene.SheetWidth = g.Width;

@@ -103,6 +103,7 @@ TForm_WorkSpace::TForm_WorkSpace(CanvasHost &host, QWidget *parent)
 
 TForm_WorkSpace::~TForm_WorkSpace()
 {
+    QObject::disconnect(m_contextGone);
     if (m_gl && context()) {
         makeCurrent();
         freeGlObjects();
@@ -154,6 +155,11 @@ void TForm_WorkSpace::initializeGL()
         return;
     }
     m_gl = gl;
+    // Moving the widget to another window gives it a new context; the old one takes every
+    // texture and list with it.
+    QObject::disconnect(m_contextGone);
+    m_contextGone = connect(ctx, &QOpenGLContext::aboutToBeDestroyed, this, [this] { forgetGlObjects(); },
+                            Qt::DirectConnection);
     m_gl->glClearDepth(1.0);
     m_gl->glEnable(GL_DEPTH_TEST);
     ApplyCanvasColors();
@@ -161,7 +167,29 @@ void TForm_WorkSpace::initializeGL()
         m_editor.SetupHandleIcons();
         m_editor.setClientSize(width(), height());
         SetProjection();
+        // A scene that lost its context is built again from the album.
+        if (m_editor.hasSheet())
+            m_editor.LoadSheetIntoScene(*m_editor.geometry());
     });
+}
+
+void TForm_WorkSpace::forgetGlObjects()
+{
+    CanvasScene &s = m_editor.Scene;
+    auto forget = [](doc::TObj &rec) { rec.Texture = rec.ShadowTexture = 0; };
+    for (auto &rec : s.SceneObjects)
+        forget(*rec);
+    for (doc::TObj *rec : {&s.LeftHalf, &s.RightHalf, &s.SpineStrip, &s.HandleIcon, &s.RotateIcon, &s.SwapIcon,
+                           &s.LowResIcon1, &s.LowResIcon2, &s.StatusLabel})
+        forget(*rec);
+    if (s.PouchOverlay) {
+        forget(*s.PouchOverlay);
+        // Built once per album from the first sheet: it is rebuilt by the next load.
+        s.PouchOverlay.reset();
+    }
+    m_lists.clear();
+    m_borderList = m_gridList = m_marginsList = m_selectionList = 0;
+    m_gl = nullptr;
 }
 
 void TForm_WorkSpace::ApplyCanvasColors()

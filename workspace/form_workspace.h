@@ -120,6 +120,7 @@ private:
     void buildBorderShadowList();
     void buildMarginsList();
     void freeGlObjects();
+    void forgetGlObjects();
     void deleteList(unsigned &list);
 
     CanvasEditor m_editor;
@@ -132,6 +133,7 @@ private:
     std::array<QCursor, 7> m_cursors;
     float m_clearColor[3] = {0.5f, 0.5f, 0.5f};
     QLabel *m_still = nullptr; // child widget, owned by this widget
+    QMetaObject::Connection m_contextGone;
 };
 
 } // namespace zv::ws

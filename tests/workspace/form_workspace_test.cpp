@@ -355,3 +355,21 @@ TEST_F(FormWorkSpaceTest, TheSelectionFrameSitsOnTheDrawnObject)
     EXPECT_NEAR(label.x() + 50, r.x() + r.width() / 2, 1);
     EXPECT_NEAR(label.y() + 10, midY, 1);
 }
+
+TEST_F(FormWorkSpaceTest, MovedToAnotherWindowTheSceneIsBuiltAgain)
+{
+    open();
+    const void *before = canvas.context();
+    QWidget window;
+    window.resize(1000, 700);
+    canvas.setParent(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    canvas.show();
+    const QImage shot = canvas.grabFramebuffer();
+    ASSERT_TRUE(canvas.glReady());
+    ASSERT_EQ(ed().Scene.SceneObjects.size(), 3u);
+    EXPECT_NE(static_cast<const void *>(canvas.context()), before); // a new context
+    EXPECT_TRUE(reddish(shot.pixel(centreOf(200)))) << std::hex << shot.pixel(centreOf(200));
+    canvas.setParent(nullptr);
+}
