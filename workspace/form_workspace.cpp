@@ -7,6 +7,7 @@
 #include "render/gen_arkusz.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -840,6 +841,12 @@ void TForm_WorkSpace::wheelEvent(QWheelEvent *event)
         m_editor.HandleCanvasWheel(event->angleDelta().y() > 0, keysOf(event->modifiers()));
     });
     event->accept();
+}
+
+void TForm_WorkSpace::HandleCanvasWheel(bool up)
+{
+    setFocus();
+    m_editor.HandleCanvasWheel(up, keysOf(QGuiApplication::queryKeyboardModifiers()));
 }
 
 void TForm_WorkSpace::keyPressEvent(QKeyEvent *event)

@@ -60,6 +60,8 @@ public:
         m_editor.ApplyWorkspaceFeatureSwitches(switches);
     }
     void HandleCanvasWheel(bool up, InputKeys keys) { m_editor.HandleCanvasWheel(up, keys); }
+    // The same with Ctrl, Shift and Alt read from the keyboard (the main window's wheel hook).
+    void HandleCanvasWheel(bool up);
     // The sheet as a 200 x 200 24-bit picture read back from the canvas; then one frame.
     void RenderPageThumbnail(QImage &bitmap);
     // With show set, a still picture of the canvas covers it (windows above it are then not
