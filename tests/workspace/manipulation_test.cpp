@@ -375,3 +375,23 @@ TEST(SceneDepthTest, ObjectsStayBetweenTheBackgroundAndTheFixedLayers)
         }
     }
 }
+
+TEST(SwapIconTest, OnlyPhotosWithAFileLargerThanFortyPixelsShowIt)
+{
+    struct Row {
+        const char *typ;
+        const char *plik;
+        int w, h;
+        bool shown;
+    };
+    // At one window pixel per canvas unit, 134 stored pixels are 40.2 window pixels.
+    const Row rows[] = {{"FOTKA", "/a.jpg", 134, 134, true},  {"FOTKA", "/a.jpg", 133, 500, false},
+                        {"FOTKA", "/a.jpg", 500, 133, false}, {"FOTKA", "", 500, 500, false},
+                        {"XFOTKA", "/a.jpg", 500, 500, true}, {"KLIPART", "/a.png", 500, 500, false}};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(testing::Message() << r.typ << " " << r.w << "x" << r.h);
+        doc::TObj o = object(0, 0, r.w, r.h, 0, r.typ);
+        o.PLIK = r.plik;
+        EXPECT_EQ(SwapIconRule(o, 1, 1), r.shown);
+    }
+}
