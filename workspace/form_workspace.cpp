@@ -356,10 +356,10 @@ void TForm_WorkSpace::buildObjectList(doc::TObj &rec, float scale)
     if (rec.ShadowTexture != 0) {
         if (l.shadow == 0)
             l.shadow = m_gl->glGenLists(1);
-        // Read once per list, not per frame: the spec may name a ".shadow" file.
-        l.spec = doc::TShadow();
+        // Read once per list, not per frame: the shadow text may name a ".shadow" file.
+        l.shadowParams = doc::TShadow();
         try {
-            l.spec = doc::ReadShadowSpec(rec.PARAMS.value(QStringLiteral("Cien")));
+            l.shadowParams = doc::ReadShadowSpec(rec.PARAMS.value(QStringLiteral("Cien")));
         } catch (const std::exception &) {
             // An unreadable ".shadow" file keeps the default offsets.
         }
@@ -615,7 +615,7 @@ void TForm_WorkSpace::DrawObjectShadow(const doc::TObj &rec, float z)
     const auto it = m_lists.find(&rec);
     if (it == m_lists.end() || it->second.shadow == 0)
         return;
-    const doc::TShadow &shadow = it->second.spec;
+    const doc::TShadow &shadow = it->second.shadowParams;
     const float w = float(rec.SZER * 0.3);
     const float h = float(rec.WYS * 0.3);
     m_gl->glPushMatrix();

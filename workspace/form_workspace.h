@@ -101,7 +101,7 @@ private:
     struct Lists {
         unsigned quad = 0;
         unsigned shadow = 0;
-        doc::TShadow spec; // offsets of the shadow list
+        doc::TShadow shadowParams; // offsets of the shadow list
     };
 
     bool makeGlCurrent();
