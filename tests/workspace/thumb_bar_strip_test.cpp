@@ -1,0 +1,365 @@
+// The thumbnail strip on a real album file, shown under Xvfb: switching, inserting, appending,
+// deleting and reordering sheets through the album's sheet operations, with the price following.
+
+#include "document/lang_text.h"
+#include "document/sheet_list.h"
+#include "tests/document/document_ops_fixture.h"
+#include "workspace/dialog_service.h"
+#include "workspace/thumb_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTest>
+
+using namespace zv;
+using namespace zv::ws;
+
+namespace {
+
+// The window's part: the album's view refills the strip, and the strip's calls reach the
+// album's sheet operations.
+class StripView : public test::OpsView {
+public:
+    TFrame_ThumbBar *bar = nullptr;
+    void fillThumbBar(doc::Album &album) override
+    {
+        calls << "fillThumbBar";
+        if (bar)
+            bar->FillThumbBar(album.sqlArkusze(), 2.0f / 3.0f, bar->onLeft());
+    }
+    void selectThumb(int recNo) override
+    {
+        if (bar)
+            bar->SelectThumb(recNo);
+    }
+};
+
+class StripHost : public ThumbBarHost {
+public:
+    doc::SheetList *sheets = nullptr;
+    QStringList calls;
+    void InsertSheet(int position) override
+    {
+        calls << QStringLiteral("insert %1").arg(position);
+        sheets->InsertSheet(position);
+    }
+    void DeleteSheet(int id) override
+    {
+        calls << QStringLiteral("delete %1").arg(id);
+        sheets->DeleteSheet(id);
+    }
+    void ReorderSheets(const QList<int> &ids, int recNo) override
+    {
+        QStringList t;
+        for (int id : ids)
+            t << QString::number(id);
+        calls << QStringLiteral("reorder %1 at %2").arg(t.join(u','), QString::number(recNo));
+        sheets->ReorderSheets(ids, recNo);
+    }
+    void PlaceThumbBar(bool left, int size) override
+    {
+        calls << QStringLiteral("place %1 %2").arg(left).arg(size);
+        if (bar)
+            bar->resize(left ? size : bar->width(), left ? bar->height() : size);
+    }
+    TFrame_ThumbBar *bar = nullptr;
+};
+
+// Sheets 10 (the cover), 11, 12, 13: three pages. The price list allows 2 to 4 pages; one
+// surcharge of 1.00 per page.
+void addPriceRows(const QString &path, const QString &lastUklad)
+{
+    db::Database db;
+    db.connect({path, test::kOpsCredentials.user, test::kOpsCredentials.password});
+    db::Transaction tr(db);
+    test::execSql(tr, "insert into PARAMETRY (ID, SEKCJA, PARAMETR, WARTOSC) values (1, 'album', 'cena', '')");
+    test::execSql(tr, "insert into KALKULATOR (ID, NAZWA, TEKST, CENA, TYPCENY) values (1, '', '3', 11, 'A')");
+    test::execSql(tr, "insert into KALKULATOR (ID, NAZWA, TEKST, CENA, TYPCENY) values (2, 'Paper', 'x', 1, 'R')");
+    test::execSql(tr, "update ARKUSZE set UKLAD = :u where ID = 13", {{"u", lastUklad}});
+    tr.commit();
+    db.disconnect();
+}
+
+struct thumbBarStrip : ::testing::Test {
+    StripView view;
+    doc::AlbumGeometry geometry;
+    std::unique_ptr<doc::Album> album = std::make_unique<doc::Album>(view, geometry, test::kOpsCredentials);
+    test::FakeRenderer renderer;
+    test::FakeSheets sheets{*album};
+    test::FakeLayouts layouts;
+    doc::OperationContext ctx{*album, renderer, sheets, layouts};
+    doc::SheetList sheetList{ctx};
+    StripHost host;
+    std::unique_ptr<QWidget> window;
+    TFrame_ThumbBar *bar = nullptr;
+    QString path;
+    QStringList questions;
+    bool answerYes = true;
+    QPoint cursor{5, 5};
+
+    void open(const QString &lastUklad = QStringLiteral("LR"))
+    {
+        doc::ErrorLog::open(test::newTempFolder("log") + "strip.log");
+        doc::TIniStrings lang;
+        lang.setText("22001=Cover\r\n22002=Delete sheet %s?\r\n1000=Zorvintelle\r\n");
+        doc::setLanguageTable(lang);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        DialogService::setResponder([this](const DialogService::Request &r) {
+            questions << r.caption + ": " + r.text;
+            return DialogService::Reply{answerYes ? DialogService::Answer::Yes : DialogService::Answer::No, {}};
+        });
+        path = test::buildOpsAlbum();
+        addPriceRows(path, lastUklad);
+        window = std::make_unique<QWidget>();
+        window->resize(1200, 600);
+        bar = new TFrame_ThumbBar(*album, host, window.get());
+        bar->CursorPos = [this] { return cursor; };
+        bar->setGeometry(0, 0, 1000, 100);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        view.bar = bar;
+        host.bar = bar;
+        host.sheets = &sheetList;
+        for (int pages : {2, 3, 4})
+            bar->PriceList().setLine(QString::number(pages), QStringLiteral("%1.00").arg(8 + pages));
+        album->OpenAlbum(path);
+        ASSERT_TRUE(album->AlbumOpen);
+    }
+    void TearDown() override
+    {
+        view.bar = nullptr;
+        window.reset();
+        album.reset();
+        DialogService::setResponder({});
+        doc::setLanguageTable({});
+        QLocale::setDefault(QLocale::c());
+        doc::ErrorLog::close();
+    }
+    // Sheet ids in KOLEJ order, with their KOLEJ, as the album file holds them after a commit.
+    QString committedOrder()
+    {
+        db::Database db;
+        db.connect({path, test::kOpsCredentials.user, test::kOpsCredentials.password});
+        db::Transaction tr(db);
+        db::Query q(tr);
+        q.setSql("select ID, KOLEJ from ARKUSZE order by KOLEJ");
+        q.exec();
+        QStringList out;
+        while (q.next())
+            out << QStringLiteral("%1:%2").arg(q.asInt("ID")).arg(q.asInt("KOLEJ"));
+        q.close();
+        tr.rollback();
+        db.disconnect();
+        return out.join(u' ');
+    }
+    QString storedPrice()
+    {
+        return test::fileScalar(path, "select WARTOSC from PARAMETRY where PARAMETR = 'cena'").toString();
+    }
+    QStringList labels()
+    {
+        QStringList out;
+        for (int k = 0; k < bar->thumbCount(); ++k)
+            out << bar->labelAt(k)->text();
+        return out;
+    }
+    void send(QWidget *w, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QMouseEvent e(type, QPointF(local), QPointF(w->mapToGlobal(local)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+    // A left-button drag of a thumbnail along the strip, in steps as the mouse reports them.
+    void drag(int index, int dx)
+    {
+        QLabel *t = bar->thumbAt(index);
+        const QPoint press(10, 10);
+        send(t, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+        const int step = dx > 0 ? 25 : -25;
+        for (int moved = 0; std::abs(moved) < std::abs(dx); moved += step)
+            send(t, QEvent::MouseMove, press + QPoint(step, 0), Qt::NoButton, Qt::LeftButton);
+        send(t, QEvent::MouseButtonRelease, press, Qt::LeftButton, Qt::NoButton);
+    }
+    void click(int index)
+    {
+        QLabel *t = bar->thumbAt(index);
+        send(t, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+        send(t, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
+    }
+};
+
+} // namespace
+
+TEST_F(thumbBarStrip, ShowsEverySheetAndSwitchesOnAClick)
+{
+    open();
+    ASSERT_EQ(bar->thumbCount(), 4);
+    EXPECT_TRUE(bar->coverFirst());
+    EXPECT_EQ(labels(), QStringList({"Cover", "1", "2", "3"}));
+    EXPECT_EQ(bar->thumbAt(2)->objectName(), "Thumb0012");
+    EXPECT_EQ(bar->currentIndex(), 0);
+    EXPECT_TRUE(bar->selectionFrame()->isVisible());
+    // Fewer than fit: centred, no arrows.
+    const ThumbSizes &s = bar->sizes();
+    EXPECT_EQ(bar->firstPosition(), (1000 - (4 * s.pitch() + 2 * s.ThumbGap)) / 2);
+    EXPECT_FALSE(bar->forwardArrow()->isVisible());
+
+    click(2);
+    EXPECT_EQ(album->currentSheetId(), 12);
+    EXPECT_EQ(bar->currentIndex(), 2);
+    EXPECT_EQ(bar->selectionFrame()->geometry().center(), bar->thumbAt(2)->geometry().center());
+    EXPECT_TRUE(bar->labelAt(2)->property("active").toBool());
+    EXPECT_FALSE(bar->labelAt(0)->property("active").toBool());
+}
+
+TEST_F(thumbBarStrip, InsertsBeforeThePressedSheetAndPricesTheNewCount)
+{
+    open();
+    bar->pressThumb(2);
+    bar->popmenuMiniaturaPopup();
+    ASSERT_TRUE(bar->aSheetIns->isEnabled());
+    bar->aSheetIns->trigger();
+
+    EXPECT_EQ(host.calls, QStringList({"insert 3"}));
+    ASSERT_EQ(bar->thumbCount(), 5);
+    const QString order = committedOrder();
+    EXPECT_TRUE(order.startsWith("10:0 11:1 ")) << order.toStdString();
+    EXPECT_TRUE(order.endsWith(" 12:3 13:4")) << order.toStdString();
+    EXPECT_EQ(labels(), QStringList({"Cover", "1", "2", "3", "4"}));
+    // 4 pages: 12.00 + 4 x 1.00, committed with the base row.
+    EXPECT_EQ(storedPrice(), "16.00");
+    EXPECT_EQ(test::fileScalar(path, "select TEKST from KALKULATOR where ID = 1").toString(), "4");
+
+    // The list ends at 4 pages: no more sheets, but one less.
+    bar->pressThumb(1);
+    bar->popmenuMiniaturaPopup();
+    EXPECT_FALSE(bar->aSheetAdd->isEnabled());
+    EXPECT_FALSE(bar->aSheetIns->isEnabled());
+    EXPECT_TRUE(bar->aSheetDel->isEnabled());
+}
+
+TEST_F(thumbBarStrip, DeletesOnlyAfterYesButAlwaysRecalculates)
+{
+    open();
+    {
+        // A change made before the answer is committed with the price, even after a No.
+        db::DataSet &s = album->sqlArkusze();
+        s.edit();
+        s.setValue("PARAMS", QStringLiteral("SZYK=CC\r\nTyp1=KOLOR\r\nKolorA1=010203\r\n"));
+        s.post();
+    }
+    answerYes = false;
+    bar->pressThumb(3);
+    bar->popmenuMiniaturaPopup();
+    ASSERT_TRUE(bar->aSheetDel->isEnabled());
+    bar->aSheetDel->trigger();
+    EXPECT_EQ(questions, QStringList({"Zorvintelle: Delete sheet 3?"}));
+    EXPECT_TRUE(host.calls.isEmpty());
+    EXPECT_EQ(bar->thumbCount(), 4);
+    EXPECT_EQ(storedPrice(), "14.00");   // 11.00 + 3 x 1.00
+    EXPECT_TRUE(test::fileScalar(path, "select PARAMS from ARKUSZE where ID = 10").toString().contains("010203"));
+
+    answerYes = true;
+    bar->pressThumb(1);
+    bar->aSheetDel->trigger();
+    EXPECT_EQ(host.calls, QStringList({"delete 11"}));
+    EXPECT_EQ(committedOrder(), "10:0 12:1 13:2");
+    EXPECT_EQ(bar->thumbCount(), 3);
+    EXPECT_EQ(labels(), QStringList({"Cover", "1", "2"}));
+    EXPECT_EQ(storedPrice(), "12.00");   // 10.00 + 2 x 1.00
+
+    // Two pages is the bottom of the list.
+    bar->pressThumb(1);
+    bar->popmenuMiniaturaPopup();
+    EXPECT_FALSE(bar->aSheetDel->isEnabled());
+    EXPECT_TRUE(bar->aSheetAdd->isEnabled());
+}
+
+TEST_F(thumbBarStrip, AddGoesBeforeAClosingLeftPageAndThatPageStays)
+{
+    open(QStringLiteral("LX"));
+    bar->pressThumb(3);
+    bar->popmenuMiniaturaPopup();
+    EXPECT_FALSE(bar->aSheetDel->isEnabled());   // a left-only page is never deleted
+    ASSERT_TRUE(bar->aSheetAdd->isEnabled());
+    bar->aSheetAdd->trigger();
+    EXPECT_EQ(host.calls, QStringList({"insert 4"}));
+    const QString order = committedOrder();
+    EXPECT_TRUE(order.startsWith("10:0 11:1 12:2 ")) << order.toStdString();
+    EXPECT_TRUE(order.endsWith(" 13:4")) << order.toStdString();
+    EXPECT_EQ(storedPrice(), "16.00");
+
+    // The closing page neither moves nor is displaced by a drag.
+    drag(4, -400);
+    EXPECT_FALSE(host.calls.join(u' ').contains("reorder"));
+}
+
+TEST_F(thumbBarStrip, DragReordersTheSheetsAndKeepsTheCoverInPlace)
+{
+    open();
+    drag(0, 300);   // the cover does not move
+    EXPECT_TRUE(host.calls.isEmpty());
+
+    drag(1, 200);
+    ASSERT_EQ(host.calls, QStringList({"reorder 10,12,11,13 at 1"}));
+    EXPECT_EQ(bar->sheetIdAt(1), 12);
+    EXPECT_EQ(bar->sheetIdAt(2), 11);
+    // Labels still count positions; every thumbnail is back at its slot.
+    EXPECT_EQ(labels(), QStringList({"Cover", "1", "2", "3"}));
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(bar->thumbAt(k)->x(), bar->firstPosition() + k * bar->sizes().pitch());
+    EXPECT_TRUE(album->SheetOrderChanged);
+    EXPECT_TRUE(album->Modified);
+    album->CommitAlbum();
+    EXPECT_EQ(committedOrder(), "10:0 12:1 11:2 13:3");
+    // A drag's end is no click: the current sheet stays.
+    EXPECT_EQ(album->currentSheetId(), 10);
+}
+
+TEST_F(thumbBarStrip, ArrowsScrollOnePitchAndTheSideChangeKeepsAMinimum)
+{
+    open();
+    bar->resize(400, 100);
+    QApplication::processEvents();
+    const int pitch = bar->sizes().pitch();
+    EXPECT_TRUE(bar->forwardArrow()->isVisible());
+    const int first = bar->firstPosition();
+    bar->clickArrow(false);
+    EXPECT_EQ(bar->firstPosition(), std::max(first - pitch, 400 - 4 * pitch));
+    for (int i = 0; i < 6; ++i)
+        bar->clickArrow(false);
+    EXPECT_EQ(bar->firstPosition(), 400 - 4 * pitch);   // never past the end
+    EXPECT_FALSE(bar->forwardArrow()->isVisible());
+    for (int i = 0; i < 6; ++i)
+        bar->clickArrow(true);
+    EXPECT_EQ(bar->firstPosition(), bar->sizes().ThumbGap);
+
+    // Choosing the top again and again shrinks the strip only down to the minimum.
+    const int before = bar->sizes().ThumbHeight;
+    bar->aThumbBarOnTop->trigger();
+    EXPECT_EQ(bar->sizes().ThumbHeight, before - 6);
+    for (int i = 0; i < 20; ++i)
+        bar->aThumbBarOnTop->trigger();
+    EXPECT_EQ(bar->sizes().ThumbHeight, kMinThumbAcross);
+    bar->aThumbBarOnLeft->trigger();
+    EXPECT_TRUE(bar->onLeft());
+    EXPECT_TRUE(host.calls.last().startsWith("place 1 "));
+    EXPECT_GE(bar->sizes().ThumbWidth, kMinThumbAcross);
+}
+
+TEST_F(thumbBarStrip, PhotoSwapDragHeldOverAThumbnailSwitchesTheSheet)
+{
+    open();
+    bar->DragOverThumb(3, "MOTYW", cursor);
+    QTest::qWait(1200);
+    EXPECT_EQ(album->currentSheetId(), 10);
+    bar->DragOverThumb(0, "ZAMIANAFOTKI", cursor);   // the current one
+    QTest::qWait(1200);
+    EXPECT_EQ(album->currentSheetId(), 10);
+    bar->DragOverThumb(3, "ZAMIANAFOTKI", cursor);
+    QTest::qWait(1200);
+    EXPECT_EQ(album->currentSheetId(), 13);
+    EXPECT_EQ(bar->currentIndex(), 3);
+}
