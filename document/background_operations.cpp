@@ -16,18 +16,6 @@ namespace zv::doc {
 namespace {
 const QString kSzyk = QStringLiteral("SZYK");
 
-std::optional<QImage> loadPicture(const QString &path, const QString &tag)
-{
-    try {
-        QImage image = imaging::loadImageFile(path);
-        if (!image.isNull())
-            return image;
-    } catch (const Exception &) {
-    }
-    LogError(tag, QStringLiteral("Error File: ") + path, false);
-    return std::nullopt;
-}
-
 void setBlobOrNull(db::DataSet &ds, const QString &field, const QByteArray &bytes)
 {
     if (bytes.isEmpty())

@@ -36,18 +36,6 @@ QString folderOf(const QString &path)
     return dir;
 }
 
-std::optional<QImage> loadPicture(const QString &path, const QString &tag)
-{
-    try {
-        QImage image = imaging::loadImageFile(path);
-        if (!image.isNull())
-            return image;
-    } catch (const Exception &) {
-    }
-    LogError(tag, QStringLiteral("Error File: ") + path, false);
-    return std::nullopt;
-}
-
 QStringList readTextFileLines(const QString &path)
 {
     QFile file(path);

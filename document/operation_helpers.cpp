@@ -4,6 +4,7 @@
 #include "document/image_blob.h"
 #include "document/log.h"
 #include "platform/db/database.h"
+#include "platform/imaging/codec.h"
 #include "platform/imaging/texture.h"
 
 namespace zv::doc {
@@ -46,6 +47,18 @@ bool LocateId(db::DataSet &dataSet, int id)
     if (!dataSet.isEmpty() && dataSet.asInt(QStringLiteral("ID")) == id)
         return true;
     return dataSet.locate(QStringLiteral("ID"), id) && dataSet.asInt(QStringLiteral("ID")) == id;
+}
+
+std::optional<QImage> loadPicture(const QString &path, const QString &tag)
+{
+    try {
+        QImage image = imaging::loadImageFile(path);
+        if (!image.isNull())
+            return image;
+    } catch (const Exception &) {
+    }
+    LogError(tag, QStringLiteral("Error File: ") + path, false);
+    return std::nullopt;
 }
 
 } // namespace zv::doc

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QString>
 
+#include <optional>
+
 namespace zv::db {
 class DataSet;
 }
@@ -41,5 +43,8 @@ void StoreImageBlob(const QImage &image, db::DataSet &dataSet, const QString &fi
 
 // Moves the dataset (whose hook the caller holds off or wants to run) to the row whose ID is id.
 bool LocateId(db::DataSet &dataSet, int id);
+
+// A picture file decoded, or none with an entry "Error File: <path>" under tag.
+std::optional<QImage> loadPicture(const QString &path, const QString &tag);
 
 } // namespace zv::doc

@@ -65,23 +65,6 @@ QImage decodeColumn(const SheetImageRow &row, const QString &column, const QStri
     return decodeBytes(row.blob(column), column, logTag, logMissing);
 }
 
-// Draws the part src of picture stretched into target, the way a crop is drawn: the parts of
-// src outside the picture stay empty rather than stretching the rest; an empty src draws
-// nothing.
-void drawCropped(QPainter &painter, const QRectF &target, const QImage &picture, const QRectF &src)
-{
-    if (picture.isNull() || !(src.width() > 0) || !(src.height() > 0) || target.isEmpty())
-        return;
-    const QRectF visible = src.intersected(QRectF(picture.rect()));
-    if (visible.isEmpty())
-        return;
-    const double sx = target.width() / src.width();
-    const double sy = target.height() / src.height();
-    const QRectF t(target.x() + (visible.x() - src.x()) * sx, target.y() + (visible.y() - src.y()) * sy,
-                   visible.width() * sx, visible.height() * sy);
-    imaging::drawImageSmooth(painter, t, picture, visible);
-}
-
 QRectF toQRectF(const doc::RectF &r)
 {
     return QRectF(r.X, r.Y, r.Width, r.Height);
@@ -204,7 +187,7 @@ QImage BackgroundService::RenderPhotoBackground(const doc::ParamsText &params, i
     if (!picture.isNull() && !(crop.Width > 0 && crop.Height > 0))
         doc::LogError(tag("RPB", 5), QStringLiteral("The crop of the background photo is empty or unreadable"));
     QPainter painter(&out);
-    drawCropped(painter, QRectF(out.rect()), picture, toQRectF(crop));
+    imaging::drawImageArea(painter, QRectF(out.rect()), picture, toQRectF(crop));
     return out;
 }
 
@@ -312,7 +295,7 @@ QImage BackgroundService::RenderMaterialBackground(const doc::ParamsText &params
         const int pw = picture->width();
         const int ph = picture->height();
         const QRectF src(side == 2 ? pw / 2 : 0, 0, isHalf(side) ? pw / 2 : pw, ph);
-        drawCropped(painter, QRectF(out.rect()), *picture, src);
+        imaging::drawImageArea(painter, QRectF(out.rect()), *picture, src);
     }
     return out;
 }
@@ -366,7 +349,7 @@ QImage BackgroundService::RenderPouchWindow(const doc::ParamsText &params, int s
         }
         QImage out = imaging::newBitmap(size.width(), size.height(), kWhite);
         QPainter painter(&out);
-        drawCropped(painter, QRectF(out.rect()), picture, src);
+        imaging::drawImageArea(painter, QRectF(out.rect()), picture, src);
         return out;
     }
 
@@ -385,7 +368,7 @@ QImage BackgroundService::RenderPouchWindow(const doc::ParamsText &params, int s
         window = QRectF(window.x() * kx, window.y() * ky, window.width() * kx, window.height() * ky);
     }
     QPainter painter(&out);
-    drawCropped(painter, window, picture, src);
+    imaging::drawImageArea(painter, window, picture, src);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "document/log.h"
 #include "document/obj.h"
 #include "platform/imaging/bitmap.h"
+#include "platform/imaging/drawing.h"
 #include "render/arkusz.h"
 #include "document/units.h"
 #include "render/photo_crop.h"
@@ -51,7 +52,7 @@ QImage RenderClipartFrom(const doc::TObj &obj, int mode, const PhotoSource *sour
     QImage result = imaging::newBitmap(size.width(), size.height());
     if (source && !source->image.isNull()) {
         QPainter painter(&result);
-        DrawPictureArea(painter, QRectF(result.rect()), source->image, QRectF(source->image.rect()));
+        imaging::drawImageArea(painter, QRectF(result.rect()), source->image, QRectF(source->image.rect()));
     }
     return result;
 }

@@ -76,20 +76,6 @@ PhotoSource DecodeForArea(const QByteArray &bytes, const QRectF &area, QSize tar
     return source;
 }
 
-void DrawPictureArea(QPainter &painter, const QRectF &target, const QImage &picture, const QRectF &src)
-{
-    if (picture.isNull() || !(src.width() > 0) || !(src.height() > 0) || target.isEmpty())
-        return;
-    const QRectF visible = src.intersected(QRectF(picture.rect()));
-    if (visible.isEmpty())
-        return;
-    const double sx = target.width() / src.width();
-    const double sy = target.height() / src.height();
-    const QRectF t(target.x() + (visible.x() - src.x()) * sx, target.y() + (visible.y() - src.y()) * sy,
-                   visible.width() * sx, visible.height() * sy);
-    imaging::drawImageSmooth(painter, t, picture, visible);
-}
-
 PhotoRenderer::PhotoRenderer(const TGenArkusz &geometry, QString imagesDir)
     : m_geometry(geometry),
       m_imagesDir(imagesDir.isEmpty() ? programDir() + QStringLiteral("Images/") : withTrailingSlash(imagesDir))
@@ -193,10 +179,10 @@ QImage PhotoRenderer::RenderPhotoFrom(const doc::TObj &obj, int mode, const Phot
             const QRectF r = SourceRect(obj, mode);
             const QRectF scaled(r.x() * source->scaleX, r.y() * source->scaleY, r.width() * source->scaleX,
                                 r.height() * source->scaleY);
-            DrawPictureArea(painter, target, source->image, scaled);
+            imaging::drawImageArea(painter, target, source->image, scaled);
         } else if (obj.PLIK.isEmpty()) {
             const QImage &picture = placeholder();
-            DrawPictureArea(painter, target, picture, QRectF(picture.rect()));
+            imaging::drawImageArea(painter, target, picture, QRectF(picture.rect()));
         }
     }
     ApplyPhotoEffect(result, obj.PARAMS.value(QStringLiteral("Efekt")));

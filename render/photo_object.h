@@ -35,10 +35,6 @@ struct PhotoSource {
 // imaging::ImageError for empty or undecodable bytes.
 PhotoSource DecodeForArea(const QByteArray &bytes, const QRectF &area, QSize target, const QString &what);
 
-// Draws the part src of picture stretched into target; the parts of src outside the picture
-// stay as they are. Large reductions are made smoothly first.
-void DrawPictureArea(QPainter &painter, const QRectF &target, const QImage &picture, const QRectF &src);
-
 // The photo object's renderer ("FOTKA" and "XFOTKA") with its three picture caches (mask, frame
 // picture, effect overlay) and the new-photo setting. One instance serves the whole program.
 class PhotoRenderer {

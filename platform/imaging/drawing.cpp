@@ -79,4 +79,18 @@ void drawImageSmooth(QPainter &painter, const QRectF &target, const QImage &sour
     painter.restore();
 }
 
+void drawImageArea(QPainter &painter, const QRectF &target, const QImage &picture, const QRectF &src)
+{
+    if (picture.isNull() || !(src.width() > 0) || !(src.height() > 0) || target.isEmpty())
+        return;
+    const QRectF visible = src.intersected(QRectF(picture.rect()));
+    if (visible.isEmpty())
+        return;
+    const double sx = target.width() / src.width();
+    const double sy = target.height() / src.height();
+    const QRectF t(target.x() + (visible.x() - src.x()) * sx, target.y() + (visible.y() - src.y()) * sy,
+                   visible.width() * sx, visible.height() * sy);
+    drawImageSmooth(painter, t, picture, visible);
+}
+
 } // namespace zv::imaging

@@ -32,4 +32,8 @@ QImage smoothScaled(const QImage &image, QSize size);
 // picture much smaller in one step loses detail unevenly.
 void drawImageSmooth(QPainter &painter, const QRectF &target, const QImage &source, const QRectF &sourceRect = {});
 
+// Draws the part src of picture stretched into target, the way a crop is drawn: the parts of src
+// outside the picture stay as they are rather than stretching the rest; an empty src draws nothing.
+void drawImageArea(QPainter &painter, const QRectF &target, const QImage &picture, const QRectF &src);
+
 } // namespace zv::imaging
