@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDragMoveEvent>
+#include <QMimeData>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -62,6 +64,18 @@ QPixmap loadIfExists(const QString &path, const QPixmap &fallback)
 
 const QString kSwapKind = QStringLiteral("ZAMIANAFOTKI");
 
+// The kind of a drag that started in this program ("kind\nfile" under our own type); empty for
+// any other drag.
+QString ownDragKind(const QDropEvent &event)
+{
+    static const QString type = QStringLiteral("application/x-zorvintelle-drag");
+    const QMimeData *mime = event.mimeData();
+    if (!event.source() || !mime || !mime->hasFormat(type))
+        return QString();
+    const QString text = QString::fromUtf8(mime->data(type));
+    return text.left(text.indexOf(u'\n'));
+}
+
 } // namespace
 
 TFrame_ThumbBar::TFrame_ThumbBar(doc::Album &album, ThumbBarHost &host, QWidget *parent)
@@ -81,6 +95,7 @@ TFrame_ThumbBar::TFrame_ThumbBar(doc::Album &album, ThumbBarHost &host, QWidget 
     m_imgToRight->setObjectName(QStringLiteral("imgToRight"));
     for (QLabel *a : {m_imgToLeft, m_imgToRight}) {
         a->hide();
+        a->setAcceptDrops(true);
         a->setAttribute(Qt::WA_Hover);
         a->installEventFilter(this);
     }
@@ -171,6 +186,7 @@ void TFrame_ThumbBar::FillThumbBar(db::DataSet &sheets, float spreadAspect, bool
             e.Thumb->setProperty("uklad", e.Uklad);   // kept as data: the strip shows no hints
             e.Thumb->setProperty("sheetId", e.Id);
             e.Thumb->setMouseTracking(true);
+            e.Thumb->setAcceptDrops(true);
             QImage picture;
             picture.loadFromData(sheets.asBlob(QStringLiteral("MINIATURA")));
             if (!picture.isNull())
@@ -536,6 +552,17 @@ bool TFrame_ThumbBar::eventFilter(QObject *watched, QEvent *event)
         case QEvent::Leave:
             showArrowPictures(event->type() == QEvent::Enter);
             return false;
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            // Never a drop target: the enter is taken only so that the moves keep coming.
+            auto *de = static_cast<QDragMoveEvent *>(event);
+            DragOverArrow(back, ownDragKind(*de), static_cast<QWidget *>(watched)->mapToGlobal(de->position().toPoint()));
+            if (event->type() == QEvent::DragEnter)
+                de->acceptProposedAction();
+            else
+                de->ignore();
+            return true;
+        }
         default:
             return false;
         }
@@ -568,6 +595,17 @@ bool TFrame_ThumbBar::eventFilter(QObject *watched, QEvent *event)
     case QEvent::ContextMenu: {
         auto *ce = static_cast<QContextMenuEvent *>(event);
         popmenuMiniatura->popup(ce->globalPos());
+        return true;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *de = static_cast<QDragMoveEvent *>(event);
+        if (watched == e.Thumb)
+            DragOverThumb(k, ownDragKind(*de), e.Thumb->mapToGlobal(de->position().toPoint()));
+        if (event->type() == QEvent::DragEnter)
+            de->acceptProposedAction();
+        else
+            de->ignore();
         return true;
     }
     case QEvent::Enter:
