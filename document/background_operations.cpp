@@ -227,18 +227,7 @@ void BackgroundOperations::BackgroundToAllSheets()
     const int currentId = album.currentSheetId();
     {
         SheetHookOff hookOff(album);
-        struct Back {
-            Album &album;
-            int id;
-            ~Back()
-            {
-                try {
-                    LocateId(album.sqlArkusze(), id);
-                    album.SelectSheetObjects(id);
-                } catch (const Exception &) {
-                }
-            }
-        } back{album, currentId};
+        const ReturnToSheet back(album, currentId);
         const int n = sheets.recordCount();
         for (int r = 1; r <= n; ++r) {
             sheets.setRecNoSilently(r);
@@ -316,18 +305,7 @@ void BackgroundOperations::ApplyParamsToAllSheets(const ParamKeys &keys, const Q
     const int currentId = album.currentSheetId();
     {
         SheetHookOff hookOff(album);
-        struct Back {
-            Album &album;
-            int id;
-            ~Back()
-            {
-                try {
-                    LocateId(album.sqlArkusze(), id);
-                    album.SelectSheetObjects(id);
-                } catch (const Exception &) {
-                }
-            }
-        } back{album, currentId};
+        const ReturnToSheet back(album, currentId);
         db::DataSet &sheets = album.sqlArkusze();
         const int n = sheets.recordCount();
         for (int r = 1; r <= n; ++r) {

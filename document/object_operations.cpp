@@ -23,6 +23,18 @@
 namespace zv::doc {
 
 namespace {
+
+// A new object row of the current sheet from the record; the new row's ID.
+int appendObjectRow(Album &album, const TObj &obj)
+{
+    db::DataSet &objects = album.sqlObiekty();
+    objects.append();
+    objects.setValue(QStringLiteral("ARKUSZ_ID"), album.currentSheetId());
+    objects.setValue(QStringLiteral("TYP"), obj.TYP);
+    WriteObjectRow(obj, objects);
+    objects.post();
+    return objects.asInt(QStringLiteral("ID"));
+}
 const QString kCien = QStringLiteral("Cien");
 const QString kRamka = QStringLiteral("Ramka");
 const QString kMaska = QStringLiteral("Maska");
@@ -163,12 +175,7 @@ void ObjectOperations::AddImageObject(double x, double y, const QString &kind, c
     obj.KOLEJ = objects.recordCount() + 1;
     obj.PLIK = path;
 
-    objects.append();
-    objects.setValue(QStringLiteral("ARKUSZ_ID"), album.currentSheetId());
-    objects.setValue(QStringLiteral("TYP"), kind);
-    WriteObjectRow(obj, objects);
-    objects.post();
-    obj.ID = objects.asInt(QStringLiteral("ID"));
+    obj.ID = appendObjectRow(album, obj);
 
     db::DataSet &images = album.sqlObiektyBin();
     images.append();
@@ -216,12 +223,7 @@ void ObjectOperations::AddContentObject(double x, double y, const QString &kind,
     PlaceNewObject(x, y, obj);
     obj.KOLEJ = objects.recordCount() + 1;
 
-    objects.append();
-    objects.setValue(QStringLiteral("ARKUSZ_ID"), album.currentSheetId());
-    objects.setValue(QStringLiteral("TYP"), kind);
-    WriteObjectRow(obj, objects);
-    objects.post();
-    obj.ID = objects.asInt(QStringLiteral("ID"));
+    obj.ID = appendObjectRow(album, obj);
 
     db::DataSet &images = album.sqlObiektyBin();
     images.append();

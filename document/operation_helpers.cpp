@@ -61,4 +61,14 @@ std::optional<QImage> loadPicture(const QString &path, const QString &tag)
     return std::nullopt;
 }
 
+ReturnToSheet::~ReturnToSheet()
+{
+    try {
+        LocateId(m_album.sqlArkusze(), m_sheetId);
+        m_album.SelectSheetObjects(m_sheetId);
+    } catch (const Exception &) {
+        // The walk's own failure is the one to report.
+    }
+}
+
 } // namespace zv::doc

@@ -32,6 +32,20 @@ private:
     bool m_attached = false;
 };
 
+// Puts the sheet cursor back on a sheet (and the object rows with it) when a walk over the
+// sheets ends, also when it fails half-way.
+class ReturnToSheet {
+public:
+    ReturnToSheet(Album &album, int sheetId) : m_album(album), m_sheetId(sheetId) {}
+    ~ReturnToSheet();
+    ReturnToSheet(const ReturnToSheet &) = delete;
+    ReturnToSheet &operator=(const ReturnToSheet &) = delete;
+
+private:
+    Album &m_album;
+    int m_sheetId;
+};
+
 // Stores a 512 x 512 texture into a field of the row in edit or insert state. A texture that
 // cannot be stored (no image, smaller than a texture, a failing field write) is logged under the
 // tag and leaves the field as it was; false then.
