@@ -7,6 +7,7 @@
 //
 // Usage: bench_imaging [megapixels]   (24 by default)
 
+#include "bench/bench_support.h"
 #include "platform/imaging/bitmap.h"
 #include "platform/imaging/codec.h"
 #include "platform/imaging/color_matrix.h"
@@ -33,57 +34,16 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace zv;
 using namespace zv::imaging;
 
 namespace {
 
-struct Measure {
-    double ms = 0;      // best of the runs
-    double peakMb = 0;  // peak resident memory during the first run
-    double addedMb = 0; // ours: what the step itself added to the resident memory
-    bool ok = false;
-};
-
-double readStatusKb(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toDouble();
-    }
-    return 0;
-}
-
-// Resets the peak resident size of this process to its current size.
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
+using bench::Measure;
 
 Measure ours(const std::function<void()> &step, int runs = 3)
 {
-    Measure m;
-    for (int i = 0; i < runs; ++i) {
-        const double before = readStatusKb("VmRSS:");
-        resetPeak();
-        QElapsedTimer t;
-        t.start();
-        step();
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        if (i == 0) {
-            m.ms = ms;
-            const double peak = readStatusKb("VmHWM:");
-            m.peakMb = peak / 1024.0;
-            m.addedMb = std::max(0.0, peak - before) / 1024.0;
-        }
-        m.ms = std::min(m.ms, ms);
-    }
-    m.ok = true;
-    return m;
+    return bench::measureStep(step, runs);
 }
 
 QString findProgram(const QStringList &names)
@@ -253,23 +213,9 @@ void printRow(const char *step, const Measure &mine, const Measure &ref, const c
                     "no reference", refName);
 }
 
-// A photo-like test picture: smooth gradients, edges and fine grain, which compresses like a
-// real photo (about 9 MB at quality 90 for 24 megapixels).
 QImage photo(int width, int height)
 {
-    QImage image = allocateBitmap(QSize(width, height), QImage::Format_RGB32);
-    std::mt19937 rng(7);
-    for (int y = 0; y < height; ++y) {
-        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const int n = int(rng() % 48);
-            const int r = (x / 24 + y / 40) % 200 + n;
-            const int g = int(127 + 100 * std::sin(x * 0.003 + y * 0.002)) + n / 2;
-            const int b = ((x * y) >> 14) % 180 + n;
-            row[x] = qRgb(std::min(r, 255), std::clamp(g, 0, 255), std::min(b, 255));
-        }
-    }
-    return image;
+    return bench::photoLikeImage(width, height);
 }
 
 bool writePpm(const QImage &image, const QString &path)
