@@ -687,8 +687,12 @@ void TFrame_ThumbBar::DragThumb(int index, QPoint m)
         placeEntry(shifted, m_onLeft ? QPoint(across.x(), d->Position) : QPoint(d->Position, across.y()));
         m_thumbs.move(index, d->Index);
         m_thumbsReordered = true;
+        dragged.Shape->raise();
         dragged.Thumb->raise();
     }
+    // The arrows stay on top, so that the mouse can rest on one while dragging.
+    m_imgToLeft->raise();
+    m_imgToRight->raise();
     if (dragged.Id == m_currentId) {
         const SelectionFrame f = SelectionFrameFor(dragged.Thumb->x(), dragged.Thumb->y(), m_sizes, m_metrics);
         m_shape1->setGeometry(f.Left, f.Top, f.Width, f.Height);

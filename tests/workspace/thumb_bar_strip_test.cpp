@@ -363,3 +363,30 @@ TEST_F(thumbBarStrip, PhotoSwapDragHeldOverAThumbnailSwitchesTheSheet)
     EXPECT_EQ(album->currentSheetId(), 13);
     EXPECT_EQ(bar->currentIndex(), 3);
 }
+
+TEST_F(thumbBarStrip, SwapDragRestingOnAnArrowScrollsAndAnyMoveWaitsAgain)
+{
+    open();
+    bar->resize(400, 100);
+    QApplication::processEvents();
+    const int pitch = bar->sizes().pitch();
+    const int first = bar->firstPosition();
+    ASSERT_TRUE(bar->forwardArrow()->isVisible());
+    bar->DragOverArrow(false, "KLIPART", cursor);
+    QTest::qWait(700);
+    EXPECT_EQ(bar->firstPosition(), first);
+    bar->DragOverArrow(false, "ZAMIANAFOTKI", cursor);
+    QTest::qWait(300);
+    EXPECT_EQ(bar->firstPosition(), first);   // not yet: 500 ms first
+    // Then one pitch at a time until the end.
+    for (int waited = 0; waited < 2000 && bar->firstPosition() != 400 - 4 * pitch; waited += 50)
+        QTest::qWait(50);
+    EXPECT_EQ(bar->firstPosition(), 400 - 4 * pitch);
+    EXPECT_NE(first, 400 - 4 * pitch);
+    bar->clickArrow(true);
+    bar->DragOverArrow(true, "ZAMIANAFOTKI", cursor);
+    cursor += QPoint(1, 0);   // the mouse moved: no step
+    const int held = bar->firstPosition();
+    QTest::qWait(700);
+    EXPECT_EQ(bar->firstPosition(), held);
+}
