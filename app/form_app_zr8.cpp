@@ -12,6 +12,7 @@
 #include "document/log.h"
 #include "document/master_database.h"
 #include "document/obj.h"
+#include "document/object_operations.h"
 #include "document/settings.h"
 #include "document/settings_file.h"
 #include "document/translation.h"
@@ -258,9 +259,9 @@ void TFormAppZR8::createActions()
                  [this] { aDeleteMaskFrameObjectExecute(); });
     defineAction(2, "aDeleteObject2", "Delete object", {}, K(ctrl, Qt::Key_Delete), [this] { aDeleteObjectExecute(); });
     defineAction(2, "aQuitObject", "aQuitObject", {}, K(Qt::Key_Escape), [this] { aQuitObjectExecute(); });
-    defineAction(2, "aCut", "Cut", {}, K(ctrl, Qt::Key_X), [this] { aClipboardExecute(); });
-    defineAction(2, "aCopy", "Copy", {}, K(ctrl, Qt::Key_C), [this] { aClipboardExecute(); });
-    defineAction(2, "aPaste", "Paste", {}, K(ctrl, Qt::Key_V), [this] { aClipboardExecute(); });
+    defineAction(2, "aCut", "Cut", {}, K(ctrl, Qt::Key_X), [this] { aCutExecute(); });
+    defineAction(2, "aCopy", "Copy", {}, K(ctrl, Qt::Key_C), [this] { aCopyExecute(); });
+    defineAction(2, "aPaste", "Paste", {}, K(ctrl, Qt::Key_V), [this] { aPasteExecute(); });
     defineAction(2, "aRaiseToTop2", "Raise to top", {}, K(Qt::Key_Home), [this] {
         aSetObjectOrderExecute(m_canvas->sceneObjectCount());
     });
@@ -381,7 +382,9 @@ ActionInputs TFormAppZR8::actionInputs() const
         }
         in.sceneCount = m_canvas->sceneObjectCount();
     }
-    in.clipboardHasObject = !m_folders->TempDir.isEmpty() && !doc::ClipboardObjectKind(m_folders->TempDir).isEmpty();
+    // The clipboard the paste reads.
+    in.clipboardHasObject = !m_folders->TempDir.isEmpty() && m_clipboard
+                            && !doc::ClipboardObjectKind(m_clipboard->text(), m_folders->TempDir).isEmpty();
     in.F006 = m_switches.mainWindow.F006;
     in.F012 = m_switches.mainWindow.F012;
     in.F015 = m_switches.mainWindow.F015;
@@ -457,6 +460,7 @@ void TFormAppZR8::FormCreate()
         doc::LogError(QStringLiteral("U1.FC.63"), e.message(), false);
     }
     m_album = std::make_unique<doc::Album>(*this, m_geometry, m_credentials);
+    CreateOperations();
     try {
         CreateSideFrames();
     } catch (const Exception &e) {
@@ -572,6 +576,7 @@ void TFormAppZR8::FormClose()
 void TFormAppZR8::FormDestroy()
 {
     try {
+        FreeOperations();
         m_album.reset();
         ws::DialogService::setParentWindow(nullptr);
         doc::ErrorLog::setWarningBox({});
@@ -659,6 +664,7 @@ void TFormAppZR8::ApplyMasterParams()
     CompanyId = m_masterParams.CompanyId;
     ImageLogo->setToolTip(m_masterParams.LogoHint);
     ImageLogo->setCursor(m_masterParams.LogoHandCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    m_renderers->photos().LoadNewPhotoSettings(m_master.connected() ? &m_master.params() : nullptr);
 }
 
 // --- Side panels and layout ----------------------------------------------------------------------
@@ -1047,6 +1053,7 @@ void TFormAppZR8::aOpenAlbumExecute()
 void TFormAppZR8::aUndoExecute()
 {
     UndoToLastCommit();
+    UpdateSheetThumbnail();
 }
 
 void TFormAppZR8::aFullViewExecute()
@@ -1079,7 +1086,7 @@ void TFormAppZR8::aAddPhotoExecute()
     if (!path.isEmpty()) {
         QCoreApplication::processEvents();
         doc::BusyCursor busy(*this);
-        featureUnavailable(); // AddImageObject with "FOTKA" at (0, 0)
+        AddImageObject(0, 0, QStringLiteral("FOTKA"), path);
     }
     Panel2->setFocus();
     UpdateActions();
@@ -1087,7 +1094,9 @@ void TFormAppZR8::aAddPhotoExecute()
 
 void TFormAppZR8::aAddTextExecute()
 {
-    featureUnavailable(); // AddContentObject with "TEKST", then the text editor
+    AddContentObject(0, 0, QStringLiteral("TEKST"), QString());
+    // The text editor opens on the new text here once it is built; its close updates the actions.
+    UpdateActions();
 }
 
 void TFormAppZR8::aEditBackgroundExecute()
@@ -1106,18 +1115,19 @@ void TFormAppZR8::aDeleteObjectExecute()
         return;
     {
         doc::BusyCursor busy(*this);
-        featureUnavailable(); // DeleteObject of the selected object
+        DeleteObject(m_canvas->selectedObject()->ID);
     }
     UpdateActions();
 }
 
-void TFormAppZR8::aSetObjectOrderExecute(int)
+void TFormAppZR8::aSetObjectOrderExecute(int position)
 {
     if (!m_canvas->selectedObject())
         return;
     {
         doc::BusyCursor busy(*this);
-        featureUnavailable(); // SetObjectOrder of the selected object to the position
+        doc::TObj obj = *m_canvas->selectedObject();
+        SetObjectOrder(obj, position);
     }
     UpdateActions();
 }
@@ -1175,7 +1185,8 @@ void TFormAppZR8::aDeleteMaskFrameObjectExecute()
         return;
     {
         doc::BusyCursor busy(*this);
-        featureUnavailable(); // decorations first, then the photo, then the object
+        doc::TObj obj = *m_canvas->selectedObject();
+        doc::ObjectOperations(*m_operations).DeleteKey(obj);
     }
     UpdateActions();
 }
@@ -1186,11 +1197,6 @@ void TFormAppZR8::aQuitObjectExecute()
         return;
     m_canvas->dropSelection();
     m_canvas->redrawScene();
-}
-
-void TFormAppZR8::aClipboardExecute()
-{
-    featureUnavailable(); // the object clipboard
 }
 
 void TFormAppZR8::aMonitorCalibrationExecute()

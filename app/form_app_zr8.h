@@ -7,14 +7,25 @@
 #include "document/feature_switches.h"
 #include "document/folders.h"
 #include "document/master_database.h"
+#include "document/object_clipboard.h"
+#include "document/operation_services.h"
 #include "document/settings.h"
+#include "render/gen_arkusz_render.h"
+#include "render/sheet_services.h"
+#include "wizard/page_layout.h"
 
 #include <QMainWindow>
 #include <QMap>
 #include <QTimer>
 
+#include <QImage>
+#include <QList>
+#include <QStringList>
+
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QAction;
 #include <QFrame>
@@ -44,6 +55,55 @@ public:
     void CloseAlbum();
     bool CommitAlbum();
     void UndoToLastCommit();
+
+    // Object, background and sheet operations (document/): doors that run them with the
+    // window's renderers, sheet services and page layouts (form_app_zr8_operations.cpp).
+    // Failures reach the caller's handler, and otherwise the application's exception hook.
+    bool LocateObject(int objectId);
+    bool StoreObject(const doc::TObj &obj, const QImage *full, const QImage *preview, const QImage *texture,
+                     const QImage *shadow);
+    bool StoreObjectImages(const doc::TObj &obj, const QImage *full, const QImage *texture, const QImage *shadow);
+    bool StoreObjectFromImage(const doc::TObj &obj, const QImage *image);
+    void RenderCurrentObjectTextures();
+    void AddImageObject(double x, double y, const QString &kind, const QString &path);
+    void AddContentObject(double x, double y, const QString &kind, const QString &path);
+    void ReplacePhoto(doc::TObj &obj, const QString &path);
+    void ApplyCalendarFile(doc::TObj &obj, const QString &path);
+    bool RemoveDecorations(doc::TObj &obj);
+    bool ClearPhoto(doc::TObj &obj);
+    void DeleteObject(int objectId);
+    void RotateFlipObject(doc::TObj &obj, const QString &mode);
+    void SetObjectOrder(doc::TObj &obj, int position);
+    void RenumberObjects();
+    void ApplyLibraryItem(doc::TObj &obj, const QString &kind, const QString &path);
+    QStringList ListUsedPhotoFiles();
+    void ApplyLayoutFile(const QString &path);
+    void OptionChanged(const QString &group, const QString &name, const QString &value);
+    void ApplyBackgroundFile(const QString &path, int side);
+    int SetSheetBackgroundFromFile(const QString &path, int side, const QString &crop);
+    void SetSheetBackground(const QString &type, const QString &path, int side, const doc::ParamsText &lines,
+                            const QImage *picture);
+    void BackgroundToAllSheets();
+    void ApplyParamsToAllSheets(const QList<std::pair<QString, QString>> &keys, const QStringList &content,
+                                const QString &kind);
+    void ApplyParamsToSheet(const QList<std::pair<QString, QString>> &keys, const QStringList &content,
+                            const QString &kind);
+    void InsertSheet(int position);
+    void DeleteSheet(int sheetId);
+    void ReorderSheets(const QList<int> &sheetIds, int recNo);
+    void UpdateSheetThumbnail();
+    void RenderSheetThumbnail();
+    void RenderOtherSheetThumbnail(int sheetId);
+    void SwapPhotos(int a, int b);
+
+    // What the operations run with: the album and the services above it; the renderers of the
+    // sheet geometry (RenderSheet, RenderCurrentSheet, RenderObjectBitmap); the page layouts.
+    const doc::OperationContext &operationContext() const { return *m_operations; }
+    render::GenArkuszRender &renderers() { return *m_renderers; }
+    render::AlbumSheetServices &sheetServices() { return *m_sheetServices; }
+    wizard::TForm_PageLayout &pageLayouts() { return *m_pageLayouts; }
+    // The clipboard the object clipboard uses (tests put their own in).
+    void setClipboard(doc::ClipboardText *clipboard);
 
     // Lifecycle steps.
     void InitFolders();
@@ -117,6 +177,8 @@ public:
     void updateActions() override { UpdateActions(); }
     void beginBusy() override;
     void endBusy() override;
+    bool deleteDecorationsActionVisible() const override;
+    void setLastImageDir(const QString &dir) override;
 
     bool FirstShow = true;
     QString CompanyId;
@@ -162,7 +224,14 @@ private:
     void aObjectDialogExecute();
     void aDeleteMaskFrameObjectExecute();
     void aQuitObjectExecute();
-    void aClipboardExecute();
+    void aCutExecute();
+    void aCopyExecute();
+    void aPasteExecute();
+    // The operations' services, made with the album; freed before it.
+    void CreateOperations();
+    void FreeOperations();
+    std::optional<int> selectedObjectId() const;
+    bool clipboardFolderReady() const;
     void aMonitorCalibrationExecute();
 
     std::unique_ptr<doc::Folders> m_folders;
@@ -174,6 +243,12 @@ private:
     QString m_startupProblem;
     GenArkuszGeometry m_geometry;
     std::unique_ptr<doc::Album> m_album;
+    std::unique_ptr<render::GenArkuszRender> m_renderers;
+    std::unique_ptr<render::AlbumSheetServices> m_sheetServices;
+    std::unique_ptr<wizard::TForm_PageLayout> m_pageLayouts;
+    std::unique_ptr<doc::OperationContext> m_operations;
+    std::unique_ptr<doc::ClipboardText> m_systemClipboard;
+    doc::ClipboardText *m_clipboard = nullptr;
 
     // Window body.
     QFrame *AdvPanel1 = nullptr;   // toolbar

@@ -298,7 +298,9 @@ TEST_F(MainWindowTest, ObjectKeysRunTheirDoorsAndOpacityWorksWhileHidden)
     pressKey(window, Qt::Key_Delete);
     EXPECT_TRUE(dialogs.isEmpty());
     pressKey(window, Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(dialogs.size(), 1);
+    // The delete ran on the selected object, which this album does not hold.
+    EXPECT_TRUE(dialogs.isEmpty());
+    EXPECT_TRUE(readFile(dataDir + "Zorvintelle.log").contains("[U1.DO.2290]"));
 
     // Esc drops the selection; the toolbar is refreshed by the next change.
     pressKey(window, Qt::Key_Escape);

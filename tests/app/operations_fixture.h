@@ -1,0 +1,151 @@
+#pragma once
+
+// The main window on the demo edition with a real album open: a cover (10) and two spreads (11,
+// 12) of the renderer tests' geometry; on sheet 11 a framed photo with a shadow (200) and a
+// plain photo (201).
+
+#include "app/form_app_zr8.h"
+#include "app/placeholder_canvas.h"
+#include "document/object_clipboard.h"
+#include "document/object_store.h"
+#include "platform/db/database.h"
+#include "tests/app/window_fixture.h"
+#include "tests/render/sheet_render_album.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+
+namespace zv::test {
+
+class FakeClipboard : public doc::ClipboardText {
+public:
+    QString value;
+    QString text() const override { return value; }
+    void setText(const QString &text) override { value = text; }
+};
+
+struct OperationsTest : MainWindowTest {
+    std::unique_ptr<app::TFormAppZR8> window;
+    FakeClipboard clipboard;
+    QString path;
+    QString files;
+
+    static QString buildAlbum()
+    {
+        RenderAlbumBuilder b;
+        const QString white = QStringLiteral("SZYK=CC\r\nTyp1=KOLOR\r\nKolorA1=FFFFFF");
+        b.sheet({10, 0, "CC", white, textureOf(0xFFFFFFFF), textureOf(0xFFFFFFFF)});
+        b.sheet({11, 1, "LR", white, textureOf(0xFFFFFFFF), textureOf(0xFFFFFFFF)});
+        b.sheet({12, 2, "LR", white, textureOf(0xFFFFFFFF), textureOf(0xFFFFFFFF)});
+        ObjectRow framed;
+        framed.id = 200;
+        framed.sheet = 11;
+        framed.kolej = 1;
+        framed.x = 100, framed.y = 100, framed.w = 300, framed.h = 200;
+        framed.plik = QStringLiteral("/photos/a.jpg");
+        framed.params = QStringLiteral("FotoSzer=30\r\nFotoWys=20\r\nKadr=0;0;30;20\r\n"
+                                       "Ramka=Standard:Rectangle;10;FFFFFFFF;;0\r\nCien=000000FF;10;5;5");
+        framed.full = jpegBytes(solidImage(30, 20, 0xFF00FF00));
+        framed.view = framed.full;
+        framed.texture = textureOf(0xFF00FF00);
+        framed.shadow = textureOf(0x80000000);
+        b.object(framed);
+        ObjectRow plain = framed;
+        plain.id = 201;
+        plain.kolej = 2;
+        plain.x = 600;
+        plain.plik = QStringLiteral("/photos/b.jpg");
+        plain.params = QStringLiteral("FotoSzer=30\r\nFotoWys=20\r\nKadr=0;0;30;20");
+        plain.shadow.clear();
+        b.object(plain);
+        return b.finish();
+    }
+
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        files = newTempFolder(QStringLiteral("files"));
+        path = buildAlbum();
+        window = std::make_unique<app::TFormAppZR8>();
+        window->setClipboard(&clipboard);
+        window->show();
+        ASSERT_TRUE(waitFor([&] { return window->firstStartTimerRan(); }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->OpenAlbum(path);
+        ASSERT_TRUE(window->album().AlbumOpen);
+        goToSheet(11);
+        dialogs.clear();
+    }
+    void TearDown() override
+    {
+        if (window) {
+            window->setClipboard(nullptr);
+            window->close();
+            window.reset();
+        }
+        MainWindowTest::TearDown();
+    }
+
+    doc::Album &album() { return window->album(); }
+    void goToSheet(int id) { album().sqlArkusze().locate(QStringLiteral("ID"), id); }
+
+    // What the album's own transaction sees.
+    QVariant scalar(const QString &sql, const QVariantMap &binds = {})
+    {
+        db::Query q(album().IBTransactionAlbum());
+        q.setSql(sql);
+        for (auto it = binds.begin(); it != binds.end(); ++it)
+            q.bind(it.key(), it.value());
+        q.exec();
+        const QVariant v = q.next() ? q.value(q.columnNames().value(0)) : QVariant();
+        q.close();
+        return v;
+    }
+    int objectCount(int sheet)
+    {
+        return scalar(QStringLiteral("select count(*) from OBIEKTY where ARKUSZ_ID = :s"), {{"s", sheet}}).toInt();
+    }
+    // The object added to sheet 11 (the album's own ids come from its generator).
+    int newObjectId()
+    {
+        return scalar(QStringLiteral("select max(ID) from OBIEKTY where ARKUSZ_ID = 11 and ID not in (200, 201)")).toInt();
+    }
+    int imageRowCount(int object)
+    {
+        return scalar(QStringLiteral("select count(*) from OBIEKTYBIN where OBIEKTID = :o"), {{"o", object}}).toInt();
+    }
+
+    // The selection the canvas makes with the mouse, on the work panel that has the focus.
+    void select(int objectId)
+    {
+        doc::ObjectStore(window->operationContext()).LocateObject(objectId);
+        window->placeholderCanvas()->selectObject(
+            doc::TObj(album().sqlObiekty(), album().sqlObiektyBin(), window->sheetServices().qualityThresholds()));
+        QApplication::setActiveWindow(window.get());
+        window->workPanel()->setFocus();
+        ASSERT_TRUE(waitFor([&] {
+            QApplication::setActiveWindow(window.get());
+            return window->workPanel()->hasFocus();
+        }));
+        window->UpdateActions();
+    }
+    // An action as the toolbar or its key runs it: only while the rules enable it.
+    bool run(const char *name)
+    {
+        QAction *a = window->action(QString::fromLatin1(name));
+        if (!a || !a->isEnabled())
+            return false;
+        a->trigger();
+        return true;
+    }
+    QString writeJpeg(const QString &name, int w, int h, QRgb colour)
+    {
+        const QString p = files + name;
+        solidImage(w, h, colour).save(p, "JPEG", 95);
+        return p;
+    }
+};
+
+} // namespace zv::test
