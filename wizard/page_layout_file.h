@@ -72,8 +72,10 @@ QString RelativeLibraryPath(const QString &folder, const QString &path);
 // Kinds a layout does not keep ("XFOTKA" and unknown ones) append nothing.
 void WriteLayoutObject(doc::TIniStrings &layout, const doc::TObj &obj, const PageArea &area,
                        const doc::Folders &folders, bool decorations, bool withShadow);
-// Appends the Background section for the sheet's PARAMS; nothing when no half is of a kind
-// that a layout keeps ("KOLOR", "FOTKA").
+// Appends the Background section for the sheet's PARAMS: for the whole sheet (side 0) SZYK and
+// both halves with their suffixes, for one page (side 1 or 2) that half without suffix, and
+// nothing when that half is of a kind a layout does not keep. Only "KOLOR" and "FOTKA" halves are
+// written; a photo outside the Themes folder keeps only its kind.
 void WriteLayoutBackground(doc::TIniStrings &layout, const doc::ParamsText &sheetParams, int side,
                            const doc::Folders &folders);
 

@@ -323,8 +323,9 @@ void TFrame_ThumbBar::LoadThumbBarPictures(const QString &folder)
     m_upHot = loadIfExists(f + "ThumbnailsUp_hot.png", m_upHot);
     m_downNormal = loadIfExists(f + "ThumbnailsDown_activ.png", m_downNormal);
     m_downHot = loadIfExists(f + "ThumbnailsDown_hot.png", m_downHot);
-    m_labelActive = loadIfExists(f + "ThumbnailsLabel_activ.png", QPixmap());
-    m_labelInactive = loadIfExists(f + "ThumbnailsLabel_noactiv.png", QPixmap());
+    const auto picture = [](const QString &path) { return QFileInfo(path).isFile() ? path : QString(); };
+    m_labelActive = picture(f + "ThumbnailsLabel_activ.png");
+    m_labelInactive = picture(f + "ThumbnailsLabel_noactiv.png");
     showArrowPictures(true);
 }
 
@@ -440,10 +441,12 @@ void TFrame_ThumbBar::updateLabelLook(int index)
     const bool active = e.Id == m_currentId || e.Id == m_hoveredId;
     const QColor text = active ? m_fontHotColor : fromTColor(m_font.Color, Qt::black);
     e.Label->setProperty("active", active);
-    const QPixmap &fill = active ? m_labelActive : m_labelInactive;
+    const QString &fill = active ? m_labelActive : m_labelInactive;
     QString css = QStringLiteral("QLabel { color: %1; ").arg(text.name());
-    if (fill.isNull())
+    if (fill.isEmpty())
         css += active ? QStringLiteral("background: #c04040; ") : QStringLiteral("background: #e0e0e0; ");
+    else
+        css += QStringLiteral("border-image: url(\"%1\") 0 0 0 0 stretch stretch; ").arg(fill);
     e.Label->setStyleSheet(css + u'}');
     e.Shape->setStyleSheet(QStringLiteral("QFrame { border: 1px solid %1; background: %2; }")
                                .arg((e.Id == m_hoveredId ? m_borderColorHot : m_borderColor).name(), m_color.name()));

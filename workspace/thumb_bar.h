@@ -169,7 +169,7 @@ private:
     QColor m_fontHotColor{0xFF, 0xFF, 0xFF};
     QPixmap m_backNormal, m_backHot, m_forwardNormal, m_forwardHot;
     QPixmap m_upNormal, m_upHot, m_downNormal, m_downHot;
-    QPixmap m_labelActive, m_labelInactive;
+    QString m_labelActive, m_labelInactive;   // fill pictures, empty when missing
 
     QList<Entry> m_thumbs;
     bool m_coverFirst = false;
