@@ -120,9 +120,15 @@ struct OperationsTest : MainWindowTest {
     // The selection the canvas makes with the mouse, on the work panel that has the focus.
     void select(int objectId)
     {
-        doc::ObjectStore(window->operationContext()).LocateObject(objectId);
-        window->placeholderCanvas()->selectObject(
-            doc::TObj(album().sqlObiekty(), album().sqlObiektyBin(), window->sheetServices().qualityThresholds()));
+        if (app::PlaceholderCanvas *placeholder = window->placeholderCanvas()) {
+            doc::ObjectStore(window->operationContext()).LocateObject(objectId);
+            placeholder->selectObject(doc::TObj(album().sqlObiekty(), album().sqlObiektyBin(),
+                                                window->sheetServices().qualityThresholds()));
+        } else {
+            static_cast<doc::AlbumView &>(*window).selectObjectById(objectId, true);
+        }
+        ASSERT_NE(window->canvas().selectedObject(), nullptr);
+        ASSERT_EQ(window->canvas().selectedObject()->ID, objectId);
         QApplication::setActiveWindow(window.get());
         window->workPanel()->setFocus();
         ASSERT_TRUE(waitFor([&] {

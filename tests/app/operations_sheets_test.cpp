@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
 
 using namespace zv;
@@ -98,4 +99,22 @@ TEST_F(OperationsTest, RenderedThumbnailOfTheCurrentSheetIsStored)
     // The white sheet with the green photo 200 (100, 100, 300 x 200 of 2362 x 787) on it.
     EXPECT_TRUE(test::near(thumbnail.pixel(190, 190), 0xFFFFFFFF));
     EXPECT_TRUE(test::near(thumbnail.pixel(20, 50), 0xFF00FF00, 12));
+}
+
+TEST_F(OperationsTest, LayoutFileFillsTheSheetThroughThePageLayoutsAndUndoTakesItBack)
+{
+    goToSheet(12);
+    const QString layout = dataDir + "Layouts/Photos1Text.ID72.layout";
+    ASSERT_TRUE(QFileInfo::exists(layout));
+    window->ApplyLayoutFile(layout);
+    EXPECT_EQ(scalar("select count(*) from OBIEKTY where ARKUSZ_ID = 12 and TYP = 'FOTKA'").toInt(), 1);
+    EXPECT_EQ(scalar("select count(*) from OBIEKTY where ARKUSZ_ID = 12 and TYP = 'TEKST'").toInt(), 1);
+    // Every new object has its texture, rendered by the window's renderers.
+    EXPECT_EQ(scalar("select count(*) from OBIEKTYBIN b join OBIEKTY o on o.ID = b.OBIEKTID "
+                     "where o.ARKUSZ_ID = 12 and b.TEXTURA is not null")
+                  .toInt(),
+              2);
+    EXPECT_TRUE(album().Modified);
+    ASSERT_TRUE(run("aUndo"));
+    EXPECT_EQ(objectCount(12), 0);
 }
