@@ -179,6 +179,7 @@ public:
     void endBusy() override;
     bool deleteDecorationsActionVisible() const override;
     void setLastImageDir(const QString &dir) override;
+    void setDefaultFrame34(bool on) override;
 
     bool FirstShow = true;
     QString CompanyId;

@@ -263,6 +263,12 @@ bool TFormAppZR8::deleteDecorationsActionVisible() const
     return a && a->isVisible();
 }
 
+void TFormAppZR8::setDefaultFrame34(bool on)
+{
+    if (m_renderers)
+        m_renderers->photos().DefFrame34 = on;
+}
+
 void TFormAppZR8::setLastImageDir(const QString &dir)
 {
     if (m_settings)

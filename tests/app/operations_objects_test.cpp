@@ -166,3 +166,21 @@ TEST_F(OperationsTest, WithoutAnObjectOnTheClipboardPasteStaysDisabled)
     EXPECT_FALSE(run("aPaste"));
     EXPECT_EQ(objectCount(11), 2);
 }
+
+TEST_F(OperationsTest, TheNewPhotoOptionDecidesTheFrameOfTheNextPhoto)
+{
+    const QString photo = writeJpeg("wide.jpg", 400, 200, 0xFF808080);
+    const auto addedCrop = [&] {
+        window->AddImageObject(0, 0, QStringLiteral("FOTKA"), photo);
+        const int id = scalar("select max(ID) from OBIEKTY where ARKUSZ_ID = 11 and ID not in (200, 201)").toInt();
+        const QString kadr = doc::ParamsText(scalar("select PARAMS from OBIEKTY where ID = :id", {{"id", id}}).toString())
+                                 .value("Kadr");
+        window->DeleteObject(id);
+        return kadr;
+    };
+    window->OptionChanged("NewPhoto", "DefFrame34", "0");
+    EXPECT_EQ(addedCrop(), "0;0;400;200");
+    // A centred 4:3 crop of the wide picture.
+    window->OptionChanged("NewPhoto", "DefFrame34", "1");
+    EXPECT_EQ(addedCrop(), "67;0;265;200");
+}
