@@ -1,6 +1,7 @@
 #include "app/form_app_zr8.h"
 
 #include "app/form_action.h"
+#include "app/canvas_dock.h"
 #include "app/placeholder_canvas.h"
 #include "app/side_widgets.h"
 #include "app/window_layout.h"
@@ -177,7 +178,7 @@ TFormAppZR8::TFormAppZR8()
     // Work panel enter and exit change what the object actions may do.
     m_focusConnection = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         QWidget *cw = m_canvas ? m_canvas->widget() : nullptr;
-        auto ours = [&](QWidget *w) { return w && (w == Panel2 || w == cw); };
+        auto ours = [&](QWidget *w) { return w && (w == Panel2 || w == cw || (cw && cw->isAncestorOf(w))); };
         if (ours(old) != ours(now))
             UpdateActions();
     });
@@ -503,6 +504,7 @@ void TFormAppZR8::DockCanvas()
     // hidden until an album is open.
     Panel2->show();
     m_canvas->widget()->show();
+    CheckCanvasContext();
     Panel2->hide();
 }
 
@@ -576,6 +578,7 @@ void TFormAppZR8::FormClose()
 void TFormAppZR8::FormDestroy()
 {
     try {
+        FreeCanvas();
         FreeOperations();
         m_album.reset();
         ws::DialogService::setParentWindow(nullptr);
@@ -622,6 +625,9 @@ void TFormAppZR8::ApplyFeatureSwitches()
             else if (auto *w = findChild<QWidget *>(it.key()))
                 w->setVisible(*it);
         }
+        // The canvas's switches come last.
+        if (ws::CanvasWindow *cw = canvasWindow())
+            cw->ApplyWorkspaceFeatureSwitches(m_switches.canvas);
     };
     try {
         doc::readFeatureSwitches(m_master.params(), m_switches);
@@ -706,10 +712,8 @@ void TFormAppZR8::CreateSideFrames()
     options->layout()->addWidget(calibrate);
     AdvNavBar1->setSplitterPosition(AdvNavBar1->panelCount());
 
-    // Placeholder canvas in the work panel until the OpenGL canvas docks there.
-    m_placeholderCanvas = new PlaceholderCanvas(*m_album, Panel2);
-    Panel2->layout()->addWidget(m_placeholderCanvas);
-    m_canvas = m_placeholderCanvas;
+    // The OpenGL canvas in the work panel (the placeholder when it gets no context).
+    CreateCanvas();
 
     connect(AdvSplitter1, &QSplitter::splitterMoved, this, [this](int pos, int) { AdvSplitter1CanResize(pos); });
     connect(AdvSplitter1, &ClickSplitter::handleDoubleClicked, this, [this] { AdvSplitter1DblClick(); });
@@ -1106,7 +1110,11 @@ void TFormAppZR8::aEditBackgroundExecute()
 
 void TFormAppZR8::aEditObjectExecute()
 {
-    featureUnavailable(); // the canvas's double-click editor of the selected object
+    // The canvas's double-click editor of the selected object.
+    if (ws::CanvasWindow *cw = canvasWindow())
+        cw->EditSelectedObject();
+    else
+        featureUnavailable();
 }
 
 void TFormAppZR8::aDeleteObjectExecute()

@@ -33,8 +33,13 @@ class QLabel;
 class QMenu;
 class QToolButton;
 
+namespace zv::ws {
+class CanvasWindow;
+}
+
 namespace zv::app {
 
+class CanvasDock;
 class ClickSplitter;
 class NavBar;
 class NavBarPanel;
@@ -143,6 +148,13 @@ public:
     render::TGenArkusz &GenArkusz() { return m_geometry.GenArkusz(); }
     WorkSpaceCanvas &canvas() { return *m_canvas; }
     PlaceholderCanvas *placeholderCanvas() { return m_placeholderCanvas; }
+    // The OpenGL canvas window; none while the placeholder stands in (form_app_zr8_canvas.cpp).
+    ws::CanvasWindow *canvasWindow() const;
+    CanvasDock *canvasDock() const { return m_canvasDock.get(); }
+    // Which canvas windows made from now on dock: the OpenGL one, or the placeholder that draws
+    // nothing (window tests that select objects without a scene).
+    enum class CanvasKind { OpenGL, Placeholder };
+    static void setCanvasKind(CanvasKind kind);
     NavBar *navBar() const { return AdvNavBar1; }
     QWidget *thumbBar() const { return ThumbBar; }
     QWidget *workPanel() const { return Panel2; }
@@ -177,6 +189,23 @@ public:
     void updateActions() override { UpdateActions(); }
     void beginBusy() override;
     void endBusy() override;
+    void commitSelectedObject() override;
+    bool photoSwapDragRunning() const override;
+    void addObjectFromCurrentRow(bool select) override;
+    void removeSceneObject(int objectId) override;
+    void clearSelection() override;
+    void selectObjectById(int objectId, bool redraw) override;
+    bool sceneObjectHasShadow(int objectId) const override;
+    void dropShadowTexture(int objectId) override;
+    void refreshObjectTextures(const doc::TObj &obj, const QImage *texture, const QImage *shadow) override;
+    void moveObjectInList(int objectId, int position) override;
+    void renumberSceneObjects() override;
+    void reloadPageBackgrounds(int side) override;
+    void renderPageThumbnail(QImage &bitmap) override;
+    void updateCanvasActions() override;
+    void stepProgress(const QString &text) override;
+    void processEvents() override;
+    void applyCanvasSetting(const QString &group, const QString &name, const QString &value) override;
     bool deleteDecorationsActionVisible() const override;
     void setLastImageDir(const QString &dir) override;
     void setDefaultFrame34(bool on) override;
@@ -204,6 +233,12 @@ private:
     void runAction(const QString &name);
     void applyNavBarWidth();
     void DockCanvas();
+    // The canvas: made with the window, the placeholder when it gets no OpenGL context, freed
+    // before the album.
+    void CreateCanvas();
+    void UsePlaceholderCanvas();
+    void CheckCanvasContext();
+    void FreeCanvas();
     void ImageLogoClick();
     void featureUnavailable();
 
@@ -268,6 +303,7 @@ private:
 
     PlaceholderCanvas *m_placeholderCanvas = nullptr;
     WorkSpaceCanvas *m_canvas = nullptr;
+    std::unique_ptr<CanvasDock> m_canvasDock;
 
     QMap<QString, QAction *> m_actions;
     QMap<QString, std::function<void()>> m_handlers;

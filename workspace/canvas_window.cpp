@@ -80,6 +80,7 @@ CanvasWindow::CanvasWindow(CanvasHost &host, CanvasCommands &commands, QWidget *
     m_ws->setContextMenuPolicy(Qt::PreventContextMenu);
     m_ws->installEventFilter(this);
     layout->addWidget(m_ws);
+    setFocusProxy(m_ws);
 
     createActions();
     createNavigationPanel();
@@ -756,8 +757,13 @@ int CanvasWindow::PickBackgroundHalf(int x)
 
 void CanvasWindow::ShowHalfHint(int pick)
 {
-    const int number = pick == 0 ? 6012 : pick == 1 ? 6013 : pick == 2 ? 6014 : 0;
-    const QString text = number ? m_commands.text(number, {}) : QString();
+    QString text;
+    if (pick == BackgroundDrop::kBoth)
+        text = m_commands.text(6012, tr("Background of both pages"));
+    else if (pick == BackgroundDrop::kLeft)
+        text = m_commands.text(6013, tr("Background of the left page"));
+    else if (pick == BackgroundDrop::kRight)
+        text = m_commands.text(6014, tr("Background of the right page"));
     if (text.isEmpty()) {
         m_hint->hide();
         return;

@@ -1,0 +1,258 @@
+#include "app/canvas_dock.h"
+
+#include "app/form_app_zr8.h"
+#include "document/lang_text.h"
+#include "render/gen_arkusz_render.h"
+#include "workspace/dialog_service.h"
+
+#include <QPainter>
+
+namespace zv::app {
+
+namespace {
+
+QString lang(int number, const QString &fallback)
+{
+    const QString t = doc::LangText(number);
+    return t.isEmpty() ? fallback : t;
+}
+
+} // namespace
+
+void WindowEditors::unavailable()
+{
+    ws::DialogService::information(lang(1000, QStringLiteral("Zorvintelle")),
+                                   lang(1011, QStringLiteral("This function is not available yet.")));
+}
+
+CanvasDock::CanvasDock(TFormAppZR8 &window, QWidget *parent) : m_app(window)
+{
+    m_window = std::make_unique<ws::CanvasWindow>(*this, *this, parent);
+}
+
+CanvasDock::~CanvasDock() = default;
+
+// --- WorkSpaceCanvas ------------------------------------------------------------------------------
+
+bool CanvasDock::contextReady() const
+{
+    return m_window->workSpace().glReady();
+}
+
+QWidget *CanvasDock::widget()
+{
+    return m_window.get();
+}
+QAction *CanvasDock::aPagePrevious()
+{
+    return m_window->action(QStringLiteral("aPagePrevious"));
+}
+QAction *CanvasDock::aPageNext()
+{
+    return m_window->action(QStringLiteral("aPageNext"));
+}
+QAction *CanvasDock::aZoomIn()
+{
+    return m_window->action(QStringLiteral("aZoomIn"));
+}
+QAction *CanvasDock::aZoomOut()
+{
+    return m_window->action(QStringLiteral("aZoomOut"));
+}
+QAction *CanvasDock::aZoomFit()
+{
+    return m_window->action(QStringLiteral("aZoomFit"));
+}
+
+void CanvasDock::HandleCanvasWheel(bool forward)
+{
+    m_window->workSpace().HandleCanvasWheel(forward);
+}
+
+void CanvasDock::UpdateCanvasActions()
+{
+    m_window->UpdateCanvasActions();
+}
+
+const doc::TObj *CanvasDock::selectedObject() const
+{
+    return m_window->workSpace().SelectedObject();
+}
+
+int CanvasDock::sceneObjectCount() const
+{
+    return int(m_window->workSpace().editor().Scene.SceneObjects.size());
+}
+
+void CanvasDock::dropSelection()
+{
+    m_window->editor().SelectObject(nullptr, true);
+}
+
+void CanvasDock::loadSheetIntoScene()
+{
+    if (const render::TArkusz *g = m_app.GenArkusz().Current())
+        m_window->workSpace().LoadSheetIntoScene(*g);
+    else
+        m_window->workSpace().ClearScene();
+    m_window->UpdateCanvasActions();
+}
+
+void CanvasDock::clearScene()
+{
+    m_window->workSpace().ClearScene();
+}
+
+void CanvasDock::redrawScene()
+{
+    m_window->workSpace().RedrawScene();
+}
+
+// --- CanvasHost --------------------------------------------------------------------------------
+
+doc::Album *CanvasDock::album()
+{
+    doc::Album &a = m_app.album();
+    return a.AlbumOpen ? &a : nullptr;
+}
+
+const render::TGenArkusz &CanvasDock::genArkusz() const
+{
+    return m_app.GenArkusz();
+}
+
+void CanvasDock::storeObjectImages(const doc::TObj &obj, const QImage *fullImage, const QImage *texture,
+                                   const QImage *shadow)
+{
+    m_app.StoreObjectImages(obj, fullImage, texture, shadow);
+}
+
+void CanvasDock::locateObject(const doc::TObj &obj)
+{
+    m_app.LocateObject(obj.ID);
+}
+
+std::optional<QImage> CanvasDock::renderObjectBitmap(const doc::TObj &obj, int mode)
+{
+    QImage image = m_app.renderers().RenderObjectBitmap(obj, mode);
+    if (image.isNull())
+        return std::nullopt;
+    return image;
+}
+
+std::optional<QImage> CanvasDock::renderPouchCover(const QStringList &sheetParams)
+{
+    doc::ParamsText params;
+    params.setLines(sheetParams);
+    QImage image = m_app.renderers().sheets().RenderPouchCover(params, 1);
+    if (image.isNull())
+        return std::nullopt;
+    if (image.size() != QSize(512, 512))
+        image = image.scaled(512, 512, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+QString CanvasDock::imagesDir() const
+{
+    return m_app.folders().ProgramDir + QStringLiteral("Images/");
+}
+
+void CanvasDock::replacePhoto(doc::TObj &target, const QString &file)
+{
+    m_app.ReplacePhoto(target, file);
+}
+
+void CanvasDock::addImageObject(QPoint at, const QString &kind, const QString &file)
+{
+    m_app.AddImageObject(at.x(), at.y(), kind, file);
+}
+
+void CanvasDock::applyCalendarFile(doc::TObj &target, const QString &file)
+{
+    m_app.ApplyCalendarFile(target, file);
+}
+
+void CanvasDock::addContentObject(QPoint at, const QString &kind, const QString &file)
+{
+    m_app.AddContentObject(at.x(), at.y(), kind, file);
+}
+
+void CanvasDock::editBackground(int)
+{
+    // The background editor is not there yet.
+    WindowEditors::unavailable();
+}
+
+void CanvasDock::updateActions()
+{
+    m_app.UpdateActions();
+}
+
+void CanvasDock::updateCanvasActions()
+{
+    m_window->UpdateCanvasActions();
+}
+
+// --- CanvasCommands ----------------------------------------------------------------------------
+
+QAction *CanvasDock::mainAction(const QString &name)
+{
+    return m_app.action(name);
+}
+
+bool CanvasDock::editObjectEnabled()
+{
+    return m_app.actionEnabled(QStringLiteral("aEditObject"));
+}
+
+void CanvasDock::RotateFlipObject(doc::TObj &obj, const QString &mode)
+{
+    m_app.RotateFlipObject(obj, mode);
+}
+
+void CanvasDock::ApplyParamsToSheet(const doc::ParamKeys &keys, const QStringList &content, const QString &kind)
+{
+    m_app.ApplyParamsToSheet(keys, content, kind);
+}
+
+void CanvasDock::ApplyParamsToAllSheets(const doc::ParamKeys &keys, const QStringList &content, const QString &kind)
+{
+    m_app.ApplyParamsToAllSheets(keys, content, kind);
+}
+
+void CanvasDock::BackgroundToAllSheets()
+{
+    m_app.BackgroundToAllSheets();
+}
+
+void CanvasDock::ApplyBackgroundFile(const QString &path, int side)
+{
+    m_app.ApplyBackgroundFile(path, side);
+}
+
+ws::ObjectEditors &CanvasDock::editors()
+{
+    return m_editorsOverride ? *m_editorsOverride : m_editors;
+}
+
+QString CanvasDock::tempDir() const
+{
+    return m_app.folders().TempDir;
+}
+
+QString CanvasDock::text(int number, const QString &fallback) const
+{
+    return lang(number, fallback);
+}
+
+QWidget *CanvasDock::callerWindow()
+{
+    return &m_app;
+}
+
+void CanvasDock::drawSpineOverlay(QPainter &painter, int width, int height, int sheetNumber)
+{
+    m_app.renderers().sheets().DrawSpineOverlayOnGraphics(painter, width, height, sheetNumber);
+}
+
+} // namespace zv::app

@@ -1,0 +1,95 @@
+#pragma once
+
+// The OpenGL canvas window docked into the main window: what the main window uses of it
+// (WorkSpaceCanvas), what the canvas needs of the main window (CanvasHost) and what the canvas
+// window's commands run there (CanvasCommands). The main window cannot be the canvas's host
+// itself: its album() and updateActions() already mean something else on it.
+
+#include "app/canvas_port.h"
+#include "workspace/canvas_host.h"
+#include "workspace/canvas_window.h"
+
+#include <memory>
+
+namespace zv::app {
+
+class TFormAppZR8;
+
+// The object editors of the main window; the ones not there yet say so.
+class WindowEditors : public ws::ObjectEditors {
+public:
+    void EditPhoto(doc::TObj &) override { unavailable(); }
+    void EditText(doc::TObj &) override { unavailable(); }
+    void EditCalendar(doc::TObj &) override { unavailable(); }
+    static void unavailable();
+};
+
+class CanvasDock : public WorkSpaceCanvas, public ws::CanvasHost, public ws::CanvasCommands {
+public:
+    CanvasDock(TFormAppZR8 &window, QWidget *parent);
+    ~CanvasDock() override;
+
+    ws::CanvasWindow &window() { return *m_window; }
+    // Whether the canvas got its OpenGL context when it was first shown.
+    bool contextReady() const;
+
+    // WorkSpaceCanvas.
+    QWidget *widget() override;
+    QAction *aPagePrevious() override;
+    QAction *aPageNext() override;
+    QAction *aZoomIn() override;
+    QAction *aZoomOut() override;
+    QAction *aZoomFit() override;
+    void HandleCanvasWheel(bool forward) override;
+    void UpdateCanvasActions() override;
+    const doc::TObj *selectedObject() const override;
+    int sceneObjectCount() const override;
+    void dropSelection() override;
+    void loadSheetIntoScene() override;
+    void clearScene() override;
+    void redrawScene() override;
+
+    // CanvasHost.
+    doc::Album *album() override;
+    const render::TGenArkusz &genArkusz() const override;
+    void storeObjectImages(const doc::TObj &obj, const QImage *fullImage, const QImage *texture,
+                           const QImage *shadow) override;
+    void locateObject(const doc::TObj &obj) override;
+    std::optional<QImage> renderObjectBitmap(const doc::TObj &obj, int mode) override;
+    std::optional<QImage> renderPouchCover(const QStringList &sheetParams) override;
+    QString imagesDir() const override;
+    void replacePhoto(doc::TObj &target, const QString &file) override;
+    void addImageObject(QPoint at, const QString &kind, const QString &file) override;
+    void applyCalendarFile(doc::TObj &target, const QString &file) override;
+    void addContentObject(QPoint at, const QString &kind, const QString &file) override;
+    void editBackground(int side) override;
+    void updateActions() override;
+    void updateCanvasActions() override;
+
+    // CanvasCommands.
+    QAction *mainAction(const QString &name) override;
+    bool editObjectEnabled() override;
+    void RotateFlipObject(doc::TObj &obj, const QString &mode) override;
+    void ApplyParamsToSheet(const doc::ParamKeys &keys, const QStringList &content, const QString &kind) override;
+    void ApplyParamsToAllSheets(const doc::ParamKeys &keys, const QStringList &content,
+                                const QString &kind) override;
+    void BackgroundToAllSheets() override;
+    void ApplyBackgroundFile(const QString &path, int side) override;
+    ws::ObjectEditors &editors() override;
+    QString tempDir() const override;
+    QString text(int number, const QString &fallback) const override;
+    QWidget *callerWindow() override;
+    void drawSpineOverlay(QPainter &painter, int width, int height, int sheetNumber) override;
+
+    // The editors the double click reaches (tests put their own in; none: the window's).
+    void setEditors(ws::ObjectEditors *editors) { m_editorsOverride = editors; }
+
+private:
+    TFormAppZR8 &m_app;
+    WindowEditors m_editors;
+    ws::ObjectEditors *m_editorsOverride = nullptr;
+    // A child widget of the work panel, freed with the dock (before the album it reads).
+    std::unique_ptr<ws::CanvasWindow> m_window;
+};
+
+} // namespace zv::app

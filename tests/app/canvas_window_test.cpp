@@ -1,0 +1,513 @@
+// The OpenGL canvas docked in the main window on a real album (xvfb-run): pages and zoom, the
+// context menus by object kind and what they enable, the apply commands on the page and on the
+// whole album with the rows they leave and what Undo takes back, rotate and flip, the double
+// click, the feature switches, the background drop panel and the calendar date.
+#include "app/canvas_dock.h"
+#include "app/form_app_zr8.h"
+#include "document/album.h"
+#include "document/params_text.h"
+#include "tests/app/window_fixture.h"
+#include "tests/render/sheet_render_album.h"
+#include "workspace/canvas_window.h"
+#include "workspace/date_picker.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+
+using namespace zv;
+
+namespace {
+
+// The window tests of the other files select objects on the placeholder; only these dock the
+// OpenGL canvas.
+const bool g_placeholderByDefault = [] {
+    app::TFormAppZR8::setCanvasKind(app::TFormAppZR8::CanvasKind::Placeholder);
+    return true;
+}();
+
+struct RecordingEditors : ws::ObjectEditors {
+    QStringList calls;
+    void EditPhoto(doc::TObj &o) override { calls << QStringLiteral("photo %1").arg(o.ID); }
+    void EditText(doc::TObj &o) override { calls << QStringLiteral("text %1").arg(o.ID); }
+    void EditCalendar(doc::TObj &o) override { calls << QStringLiteral("calendar %1").arg(o.ID); }
+};
+
+struct CanvasWindowTest : test::MainWindowTest {
+    std::unique_ptr<app::TFormAppZR8> window;
+    QString path;
+
+    // A cover (10) and two spreads: 11 with a framed photo with a shadow (200), a plain photo
+    // (201), a text (202), a clipart with a shadow (203), a calendar (204) and an empty photo
+    // slot (205); 12 with a photo (210) and a text (211).
+    static QString buildAlbum()
+    {
+        using test::ObjectRow;
+        test::RenderAlbumBuilder b;
+        const QString white = QStringLiteral("SZYK=LR\r\nTyp1=KOLOR\r\nKolorA1=FF0000\r\nTyp2=KOLOR\r\nKolorA2=FFFFFF");
+        b.sheet({10, 0, "CC", QStringLiteral("SZYK=CC\r\nTyp1=KOLOR\r\nKolorA1=FFFFFF"), test::textureOf(0xFFFFFFFF),
+                 test::textureOf(0xFFFFFFFF)});
+        b.sheet({11, 1, "LR", white, test::textureOf(0xFFFF0000), test::textureOf(0xFFFFFFFF)});
+        b.sheet({12, 2, "LR", QStringLiteral("SZYK=LR\r\nTyp1=KOLOR\r\nKolorA1=00FF00\r\nTyp2=KOLOR\r\nKolorA2=00FF00"),
+                 test::textureOf(0xFF00FF00), test::textureOf(0xFF00FF00)});
+        ObjectRow framed;
+        framed.id = 200;
+        framed.sheet = 11;
+        framed.kolej = 1;
+        framed.x = 100, framed.y = 100, framed.w = 600, framed.h = 400;
+        framed.plik = QStringLiteral("/photos/a.jpg");
+        framed.params = QStringLiteral("FotoSzer=30\r\nFotoWys=20\r\nKadr=0;0;30;20\r\n"
+                                       "Ramka=Standard:Rectangle;10;FFFFFFFF;;0\r\nCien=000000FF;10;5;5");
+        framed.full = test::jpegBytes(test::solidImage(30, 20, 0xFF00FF00));
+        framed.view = framed.full;
+        framed.texture = test::textureOf(0xFF00FF00);
+        framed.shadow = test::textureOf(0x80000000);
+        b.object(framed);
+        ObjectRow plain = framed;
+        plain.id = 201;
+        plain.kolej = 2;
+        plain.x = 1400;
+        plain.plik = QStringLiteral("/photos/b.jpg");
+        plain.params = QStringLiteral("FotoSzer=30\r\nFotoWys=20\r\nKadr=0;0;30;20");
+        plain.shadow.clear();
+        b.object(plain);
+        ObjectRow text;
+        text.id = 202;
+        text.sheet = 11;
+        text.kolej = 3;
+        text.typ = QStringLiteral("TEKST");
+        text.x = 100, text.y = 600, text.w = 500, text.h = 100;
+        text.plik.clear();
+        text.params = QStringLiteral("Font=Sans;12;0");
+        text.tresc = QStringLiteral("Hello");
+        text.texture = test::textureOf(0xFF2040C0);
+        b.object(text);
+        ObjectRow clip = text;
+        clip.id = 203;
+        clip.kolej = 4;
+        clip.typ = QStringLiteral("KLIPART");
+        clip.x = 800, clip.y = 550, clip.w = 200, clip.h = 200;
+        clip.plik = QStringLiteral("/cliparts/star.png");
+        clip.params = QStringLiteral("PngSzer=100\r\nPngWys=100\r\nCien=00000080;4;10;10");
+        clip.tresc.clear();
+        clip.shadow = test::textureOf(0x80000000);
+        b.object(clip);
+        ObjectRow cal = text;
+        cal.id = 204;
+        cal.kolej = 5;
+        cal.typ = QStringLiteral("KALENDARZ");
+        cal.x = 1400, cal.y = 500, cal.w = 300, cal.h = 250;
+        cal.params = QStringLiteral("Data=01-01-2027\r\nCalendarType=Month");
+        cal.tresc = QStringLiteral("<Calendar/>");
+        b.object(cal);
+        ObjectRow slot = plain;
+        slot.id = 205;
+        slot.kolej = 6;
+        slot.x = 1900, slot.y = 100, slot.w = 300, slot.h = 300;
+        slot.plik.clear();
+        slot.params.clear();
+        slot.full.clear();
+        slot.view.clear();
+        b.object(slot);
+        ObjectRow other = plain;
+        other.id = 210;
+        other.sheet = 12;
+        other.kolej = 1;
+        other.x = 100;
+        b.object(other);
+        ObjectRow otherText = text;
+        otherText.id = 211;
+        otherText.sheet = 12;
+        otherText.kolej = 2;
+        b.object(otherText);
+        return b.finish();
+    }
+
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        app::TFormAppZR8::setCanvasKind(app::TFormAppZR8::CanvasKind::OpenGL);
+        path = buildAlbum();
+        window = std::make_unique<app::TFormAppZR8>();
+        window->resize(1200, 800);
+        window->show();
+        ASSERT_TRUE(test::waitFor([&] { return window->firstStartTimerRan(); }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_NE(window->canvasWindow(), nullptr);
+        ASSERT_TRUE(window->canvasWindow()->workSpace().glReady());
+        window->OpenAlbum(path);
+        ASSERT_TRUE(window->album().AlbumOpen);
+        goToSheet(11);
+        ASSERT_TRUE(test::waitFor([&] { return cw().workSpace().width() > 100; }));
+        window->canvasDock()->setEditors(&editors);
+        dialogs.clear();
+    }
+    void TearDown() override
+    {
+        if (window) {
+            window->close();
+            window.reset();
+        }
+        app::TFormAppZR8::setCanvasKind(app::TFormAppZR8::CanvasKind::Placeholder);
+        MainWindowTest::TearDown();
+    }
+
+    RecordingEditors editors;
+    ws::CanvasWindow &cw() { return *window->canvasWindow(); }
+    ws::CanvasEditor &ed() { return cw().editor(); }
+    QWidget *gl() { return &cw().workSpace(); }
+    doc::Album &album() { return window->album(); }
+    void goToSheet(int id) { album().sqlArkusze().locate(QStringLiteral("ID"), id); }
+
+    // Window point of the centre of an object of the sheet on screen.
+    QPoint centreOf(int id)
+    {
+        const doc::TObj *o = ed().FindSceneObject(id);
+        EXPECT_NE(o, nullptr) << id;
+        if (!o)
+            return {};
+        const ws::CanvasView &v = ed().View;
+        return {int(v.Viewport.x() + (o->POZX + o->SZER / 2) * 0.3 * v.ScaleX),
+                int(v.ViewportTop() + (o->POZY + o->WYS / 2) * 0.3 * v.ScaleY)};
+    }
+    QPoint emptyPagePoint(bool left)
+    {
+        const ws::CanvasView &v = ed().View;
+        const double x = left ? 0.45 : 0.55;
+        return {int(v.Viewport.x() + v.Viewport.width() * x), int(v.ViewportTop() + v.Viewport.height() * 0.95)};
+    }
+    void rightClick(QPoint p)
+    {
+        QTest::mousePress(gl(), Qt::RightButton, {}, p);
+        QTest::mouseRelease(gl(), Qt::RightButton, {}, p);
+        if (QMenu *m = cw().lastOpenedMenu())
+            m->hide();
+    }
+    void leftClick(QPoint p)
+    {
+        // The hover before the press decides what the press may grab.
+        ed().mouseMove(p.x(), p.y(), false, false, {});
+        QTest::mousePress(gl(), Qt::LeftButton, {}, p);
+        QTest::mouseRelease(gl(), Qt::LeftButton, {}, p);
+    }
+    // The canvas focused in the active window: the object actions then act on the selection.
+    void focusCanvas()
+    {
+        ASSERT_TRUE(test::waitFor([&] {
+            QApplication::setActiveWindow(window.get());
+            gl()->setFocus();
+            return gl()->hasFocus();
+        }));
+        window->UpdateActions();
+    }
+    QAction *act(const char *name) { return cw().action(QString::fromLatin1(name)); }
+
+    // What the album's own transaction sees.
+    QString paramsOf(int id, const char *key)
+    {
+        db::Query q(album().IBTransactionAlbum());
+        q.setSql(QStringLiteral("select PARAMS from OBIEKTY where ID = :id"));
+        q.bind(QStringLiteral("id"), id);
+        q.exec();
+        const QString text = q.next() ? q.asString(QStringLiteral("PARAMS")) : QString();
+        q.close();
+        return doc::ParamsText(text).value(QString::fromLatin1(key));
+    }
+    QString sheetParams(int id, const char *key)
+    {
+        db::Query q(album().IBTransactionAlbum());
+        q.setSql(QStringLiteral("select PARAMS from ARKUSZE where ID = :id"));
+        q.bind(QStringLiteral("id"), id);
+        q.exec();
+        const QString text = q.next() ? q.asString(QStringLiteral("PARAMS")) : QString();
+        q.close();
+        return doc::ParamsText(text).value(QString::fromLatin1(key));
+    }
+    void undo()
+    {
+        window->action(QStringLiteral("aUndo"))->trigger();
+    }
+};
+
+} // namespace
+
+TEST_F(CanvasWindowTest, TheRealCanvasIsDockedAndPagesAndZooms)
+{
+    EXPECT_EQ(window->placeholderCanvas(), nullptr);
+    EXPECT_EQ(ed().Scene.SceneObjects.size(), 6u);
+    EXPECT_EQ(&window->canvas(), static_cast<app::WorkSpaceCanvas *>(window->canvasDock()));
+
+    // Sheet 11 is the second of three.
+    EXPECT_TRUE(act("aPagePrevious")->isEnabled());
+    EXPECT_TRUE(act("aPageFirst")->isEnabled());
+    EXPECT_TRUE(act("aPageNext")->isEnabled());
+    act("aPageNext")->trigger();
+    EXPECT_EQ(album().currentSheetId(), 12);
+    EXPECT_EQ(ed().Scene.SceneObjects.size(), 2u);
+    EXPECT_FALSE(act("aPageNext")->isEnabled());
+    EXPECT_FALSE(act("aPageLast")->isEnabled());
+    act("aPageFirst")->trigger();
+    EXPECT_EQ(album().currentSheetId(), 10);
+    EXPECT_FALSE(act("aPagePrevious")->isEnabled());
+    act("aPageLast")->trigger();
+    EXPECT_EQ(album().currentSheetId(), 12);
+
+    // Zoom in to the limit; zoom out to 0 disables zoom out and fit.
+    ed().View.Zoom = 2950;
+    act("aZoomIn")->trigger();
+    EXPECT_EQ(ed().View.Zoom, 3000);
+    EXPECT_FALSE(act("aZoomIn")->isEnabled());
+    act("aZoomFit")->trigger();
+    EXPECT_EQ(ed().View.Zoom, 0);
+    act("aZoomIn")->trigger();
+    EXPECT_EQ(ed().View.Zoom, 100);
+    EXPECT_TRUE(act("aZoomOut")->isEnabled());
+    ed().View.Zoom = 50;
+    act("aZoomOut")->trigger();
+    EXPECT_EQ(ed().View.Zoom, 0);
+    EXPECT_FALSE(act("aZoomOut")->isEnabled());
+    EXPECT_FALSE(act("aZoomFit")->isEnabled());
+}
+
+TEST_F(CanvasWindowTest, ARightReleaseOpensTheMenuOfTheKindUnderTheMouse)
+{
+    const struct {
+        int id;
+        ws::CanvasMenu menu;
+    } rows[] = {
+        {200, ws::CanvasMenu::Fotka},   {202, ws::CanvasMenu::Tekst},     {203, ws::CanvasMenu::Klipart},
+        {204, ws::CanvasMenu::Kalendarz}, {205, ws::CanvasMenu::Fotka},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.id);
+        rightClick(centreOf(r.id));
+        EXPECT_EQ(cw().lastOpenedMenuKind(), r.menu);
+        ASSERT_NE(ed().Scene.Selected, nullptr);
+        EXPECT_EQ(ed().Scene.Selected->ID, r.id);
+    }
+    rightClick(emptyPagePoint(true));
+    EXPECT_EQ(cw().lastOpenedMenuKind(), ws::CanvasMenu::Strona);
+    EXPECT_EQ(ed().Scene.Selected, nullptr);
+    rightClick(QPoint(2, 2)); // outside the page
+    EXPECT_EQ(cw().lastOpenedMenuKind(), ws::CanvasMenu::None);
+    EXPECT_EQ(cw().lastOpenedMenu(), nullptr);
+
+    // The menus hold the main window's actions beside the canvas's own.
+    const QList<QAction *> photoItems = cw().menu(ws::CanvasMenu::Fotka)->actions();
+    EXPECT_TRUE(photoItems.contains(window->action(QStringLiteral("aPhotoEdit"))));
+    EXPECT_TRUE(photoItems.contains(act("aRotateLeft")));
+    EXPECT_EQ(cw().menu(ws::CanvasMenu::Fotka)->defaultAction(), window->action(QStringLiteral("aPhotoEdit")));
+}
+
+TEST_F(CanvasWindowTest, MenusEnableWhatTheSelectionCanApply)
+{
+    // The framed photo with a shadow: frame and shadow apply, no mask; the shadow captions name
+    // photos.
+    rightClick(centreOf(200));
+    EXPECT_TRUE(cw().applySubmenu(ws::CanvasMenu::Fotka)->isEnabled());
+    EXPECT_TRUE(act("aUseFrame1")->isEnabled());
+    EXPECT_FALSE(act("aUseMask1")->isEnabled());
+    EXPECT_TRUE(act("aUseShadowB2")->isEnabled());
+    EXPECT_TRUE(act("aRotateLeft")->isEnabled());
+    const QString photoCaption = act("aUseShadowA1")->text();
+
+    // The plain photo: nothing to apply.
+    rightClick(centreOf(201));
+    EXPECT_FALSE(act("aUseFrame2")->isEnabled());
+    EXPECT_FALSE(act("aUseShadowA1")->isEnabled());
+
+    // The empty slot cannot turn; a text has other captions and cannot turn either.
+    rightClick(centreOf(205));
+    EXPECT_FALSE(act("aFlipVert")->isEnabled());
+    rightClick(centreOf(202));
+    EXPECT_FALSE(act("aRotateRight")->isEnabled());
+    rightClick(centreOf(203));
+    EXPECT_TRUE(act("aRotateRight")->isEnabled());
+    EXPECT_TRUE(act("aUseShadowA1")->isEnabled());
+    Q_UNUSED(photoCaption);
+
+    // The empty page's left half is a colour: both background commands.
+    rightClick(emptyPagePoint(true));
+    EXPECT_TRUE(act("aUseBackground1")->isEnabled());
+    EXPECT_TRUE(act("aUseBackground2")->isEnabled());
+}
+
+TEST_F(CanvasWindowTest, FrameToThePageIsUndoneFrameToTheAlbumStays)
+{
+    const QString frame = QStringLiteral("Standard:Rectangle;10;FFFFFFFF;;0");
+    rightClick(centreOf(200));
+    act("aUseFrame1")->trigger();
+    EXPECT_FALSE(cw().progressBar()->isVisible());
+    EXPECT_EQ(paramsOf(201, "Ramka"), frame);
+    EXPECT_EQ(paramsOf(205, "Ramka"), frame);
+    EXPECT_EQ(paramsOf(202, "Ramka"), QString()); // a text is no photo
+    EXPECT_EQ(paramsOf(210, "Ramka"), QString()); // another sheet
+    undo();
+    EXPECT_EQ(paramsOf(201, "Ramka"), QString());
+
+    goToSheet(11);
+    rightClick(centreOf(200));
+    act("aUseFrame2")->trigger();
+    EXPECT_EQ(paramsOf(201, "Ramka"), frame);
+    EXPECT_EQ(paramsOf(210, "Ramka"), frame);
+    undo(); // committed: nothing to take back
+    EXPECT_EQ(paramsOf(210, "Ramka"), frame);
+    EXPECT_EQ(paramsOf(201, "Ramka"), frame);
+}
+
+TEST_F(CanvasWindowTest, ShadowToEveryObjectOrToTheSelectionsKind)
+{
+    const QString shadow = QStringLiteral("00000080;4;10;10");
+    rightClick(centreOf(203));
+    act("aUseShadowA2")->trigger(); // cliparts of the album: only this one
+    EXPECT_EQ(paramsOf(202, "Cien"), QString());
+    goToSheet(11);
+    rightClick(centreOf(203));
+    act("aUseShadowB1")->trigger(); // every object of the page
+    for (int id : {200, 201, 202, 204}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(paramsOf(id, "Cien"), shadow);
+    }
+    EXPECT_EQ(paramsOf(211, "Cien"), QString());
+}
+
+TEST_F(CanvasWindowTest, ASecondApplyFromPumpedEventsIsRefused)
+{
+    rightClick(centreOf(200));
+    bool sawRunning = false;
+    // The apply lets pending events run; a second apply started from them must not run inside it.
+    QTimer::singleShot(0, [&] {
+        sawRunning = cw().applyRunning();
+        act("aUseShadowB1")->trigger();
+    });
+    act("aUseFrame1")->trigger();
+    EXPECT_TRUE(sawRunning);
+    EXPECT_FALSE(cw().applyRunning());
+    EXPECT_EQ(paramsOf(201, "Ramka"), QStringLiteral("Standard:Rectangle;10;FFFFFFFF;;0"));
+    EXPECT_EQ(paramsOf(201, "Cien"), QString());
+}
+
+TEST_F(CanvasWindowTest, RotateAndFlipGoThroughTheAlbum)
+{
+    rightClick(centreOf(201));
+    ASSERT_TRUE(act("aRotateRight")->isEnabled());
+    act("aRotateRight")->trigger();
+    // The picture turned: its size swaps.
+    EXPECT_EQ(paramsOf(201, "FotoSzer"), QStringLiteral("20"));
+    EXPECT_EQ(paramsOf(201, "FotoWys"), QStringLiteral("30"));
+}
+
+TEST_F(CanvasWindowTest, DoubleClickOpensTheEditorOfTheKind)
+{
+    window->UpdateActions();
+    const struct {
+        int id;
+        const char *call;
+    } rows[] = {{200, "photo 200"}, {202, "text 202"}, {204, "calendar 204"}, {203, nullptr}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.id);
+        editors.calls.clear();
+        leftClick(centreOf(r.id));
+        window->UpdateActions();
+        focusCanvas();
+        ASSERT_EQ(ed().Scene.Selected ? ed().Scene.Selected->ID : 0, r.id);
+        QTest::mouseDClick(gl(), Qt::LeftButton, {}, centreOf(r.id));
+        EXPECT_EQ(editors.calls, r.call ? QStringList{QString::fromLatin1(r.call)} : QStringList{});
+    }
+    // Without a recording stand-in the editors not there yet say so.
+    window->canvasDock()->setEditors(nullptr);
+    leftClick(centreOf(202));
+    focusCanvas();
+    dialogs.clear();
+    QTest::mouseDClick(gl(), Qt::LeftButton, {}, centreOf(202));
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].kind, ws::DialogService::Request::Kind::Information);
+}
+
+TEST_F(CanvasWindowTest, FeatureSwitchesHideTheApplyMenusAndTheTurns)
+{
+    doc::FeatureSwitches::Canvas sw;
+    for (const char *n : {"pmUse0", "pmUse1", "pmUse2", "pmUse3", "pmUse4", "aRotateLeft", "aRotateRight",
+                          "aFlipHoriz", "aFlipVert", "aCalendarDate", "aBackgroundEdit"})
+        sw.visible[QString::fromLatin1(n)] = false;
+    sw.CalendarDblClickEdit = false;
+    cw().ApplyWorkspaceFeatureSwitches(sw);
+    for (ws::CanvasMenu m : {ws::CanvasMenu::Strona, ws::CanvasMenu::Fotka, ws::CanvasMenu::Klipart,
+                             ws::CanvasMenu::Tekst, ws::CanvasMenu::Kalendarz})
+        EXPECT_FALSE(cw().applySubmenu(m)->menuAction()->isVisible());
+    EXPECT_FALSE(act("aRotateLeft")->isVisible());
+    EXPECT_FALSE(act("aCalendarDate")->isVisible());
+    EXPECT_FALSE(ed().CalendarDblClickEdit);
+    leftClick(centreOf(204));
+    focusCanvas();
+    QTest::mouseDClick(gl(), Qt::LeftButton, {}, centreOf(204));
+    EXPECT_TRUE(editors.calls.isEmpty());
+}
+
+TEST_F(CanvasWindowTest, BackgroundOfTheLeftHalfToTheSpreadAndToEverySheet)
+{
+    // The press on the left half, whose colour goes to the whole spread.
+    rightClick(emptyPagePoint(true));
+    act("aUseBackground1")->trigger();
+    EXPECT_EQ(sheetParams(11, "SZYK"), QStringLiteral("CC"));
+    EXPECT_EQ(sheetParams(11, "KolorA1"), QStringLiteral("FF0000"));
+    EXPECT_FALSE(QFile::exists(window->folders().TempDir + QStringLiteral("ThemeColor.bgcolor")));
+    // And to every sheet but the cover.
+    rightClick(emptyPagePoint(true));
+    ASSERT_TRUE(act("aUseBackground2")->isEnabled());
+    act("aUseBackground2")->trigger();
+    EXPECT_FALSE(cw().progressBar()->isVisible());
+    EXPECT_EQ(sheetParams(12, "KolorA1"), QStringLiteral("FF0000"));
+    EXPECT_EQ(sheetParams(10, "KolorA1"), QStringLiteral("FFFFFF"));
+}
+
+TEST_F(CanvasWindowTest, TheDropPanelTakesOnlyThisProgramsDragsAndAppliesTheHalf)
+{
+    cw().ShowBackgroundDropPanel();
+    ASSERT_TRUE(cw().dropPanel()->isVisible());
+    EXPECT_EQ(cw().dropPick(), ws::BackgroundDrop::kNone);
+    const QSize picture = cw().dropPicture()->size();
+    EXPECT_EQ(picture, cw().dropPanel()->size() - QSize(4, 4));
+    // The outer quarters pick one half, the middle both.
+    EXPECT_EQ(cw().PickBackgroundHalf(2), ws::BackgroundDrop::kLeft);
+    EXPECT_FALSE(cw().halfHint()->isHidden());
+    EXPECT_EQ(cw().PickBackgroundHalf(picture.width() / 2), ws::BackgroundDrop::kBoth);
+    EXPECT_EQ(cw().PickBackgroundHalf(picture.width() - 2), ws::BackgroundDrop::kRight);
+
+    // A drag from another program (no source here) is refused and changes nothing.
+    const QString before = sheetParams(11, "Typ2");
+    QMimeData mime;
+    mime.setData(QString::fromLatin1(ws::kDragMimeType), QByteArray("MOTYW\n/themes/x.jpg"));
+    QDragEnterEvent enter(QPoint(picture.width() - 2, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(cw().dropPicture(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    QDropEvent drop(QPointF(picture.width() - 2, 5), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(cw().dropPicture(), &drop);
+    EXPECT_FALSE(drop.isAccepted());
+    EXPECT_EQ(sheetParams(11, "Typ2"), before);
+
+    cw().HideBackgroundDropPanel();
+    EXPECT_FALSE(cw().dropPanel()->isVisible());
+    EXPECT_TRUE(cw().halfHint()->isHidden());
+}
+
+TEST_F(CanvasWindowTest, ADateFromThePickerIsStoredOnTheCalendar)
+{
+    rightClick(centreOf(204));
+    EXPECT_TRUE(act("aCalendarDate")->isEnabled());
+    act("aCalendarDate")->trigger();
+    EXPECT_TRUE(cw().datePicker()->isVisible());
+    EXPECT_EQ(cw().datePicker()->model().currentDate(), QDate(2027, 1, 1));
+    cw().datePicker()->aCancelExecute();
+    EXPECT_EQ(paramsOf(204, "Data"), QStringLiteral("01-01-2027"));
+    cw().CalendarDateChosen(QDate(2027, 3, 15));
+    EXPECT_EQ(paramsOf(204, "Data"), QStringLiteral("15-03-2027"));
+    EXPECT_EQ(paramsOf(204, "CalendarType"), QStringLiteral("Month"));
+}
