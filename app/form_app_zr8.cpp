@@ -478,6 +478,8 @@ void TFormAppZR8::showEvent(QShowEvent *event)
 
 void TFormAppZR8::FormShow()
 {
+    // Until a skin engine loads the pictures, the strip takes its own from the program folder.
+    LoadThumbBarPictures();
     try {
         if (!m_startupProblem.isEmpty())
             throw Exception(m_startupProblem);
@@ -579,6 +581,7 @@ void TFormAppZR8::FormDestroy()
 {
     try {
         FreeCanvas();
+        FreeThumbBar();
         FreeOperations();
         m_album.reset();
         ws::DialogService::setParentWindow(nullptr);
@@ -677,9 +680,7 @@ void TFormAppZR8::ApplyMasterParams()
 
 void TFormAppZR8::CreateSideFrames()
 {
-    ThumbBar = new QFrame;
-    ThumbBar->setObjectName(QStringLiteral("ThumbBar"));
-    ThumbBar->setFrameShape(QFrame::StyledPanel);
+    CreateThumbBar();
     AdvSplitter1->addWidget(ThumbBar);
     AdvSplitter1->addWidget(m_workArea);
     AdvSplitter1->setStretchFactor(0, 0);
@@ -798,8 +799,7 @@ void TFormAppZR8::FreeSideFrames()
 {
     // The strip, the library frames in their order and the options frame; the empty panels stay
     // until the window goes.
-    delete ThumbBar;
-    ThumbBar = nullptr;
+    FreeThumbBar();
     for (const LibraryPanelDef &def : kLibraryPanels)
         delete m_libraryFrames.take(QString::fromLatin1(def.frame));
     delete FOpcje;

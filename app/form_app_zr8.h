@@ -13,6 +13,7 @@
 #include "render/gen_arkusz_render.h"
 #include "render/sheet_services.h"
 #include "wizard/page_layout.h"
+#include "workspace/thumb_bar.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -49,7 +50,7 @@ class WorkSpaceCanvas;
 // The main window: owns the album and master connections, the settings and folders, and is
 // the view the album operations refresh. Its methods are doors to the plain classes of
 // document/; this class only wires them to the window.
-class TFormAppZR8 : public QMainWindow, public doc::AlbumView {
+class TFormAppZR8 : public QMainWindow, public doc::AlbumView, public ws::ThumbBarHost {
     Q_OBJECT
 public:
     TFormAppZR8();
@@ -93,9 +94,10 @@ public:
                                 const QString &kind);
     void ApplyParamsToSheet(const QList<std::pair<QString, QString>> &keys, const QStringList &content,
                             const QString &kind);
-    void InsertSheet(int position);
-    void DeleteSheet(int sheetId);
-    void ReorderSheets(const QList<int> &sheetIds, int recNo);
+    // Also the strip's sheet operations (ws::ThumbBarHost).
+    void InsertSheet(int position) override;
+    void DeleteSheet(int sheetId) override;
+    void ReorderSheets(const QList<int> &sheetIds, int recNo) override;
     void UpdateSheetThumbnail();
     void RenderSheetThumbnail();
     void RenderOtherSheetThumbnail(int sheetId);
@@ -131,7 +133,7 @@ public:
     // Side panels and layout.
     void CreateSideFrames();
     void ApplyWindowLayout();
-    void PlaceThumbBar(bool left, int size);
+    void PlaceThumbBar(bool left, int size) override;
     void SetupLibraryPanels();
     void FreeSideFrames();
     void UpdateLayoutsFrameMask();
@@ -156,7 +158,8 @@ public:
     enum class CanvasKind { OpenGL, Placeholder };
     static void setCanvasKind(CanvasKind kind);
     NavBar *navBar() const { return AdvNavBar1; }
-    QWidget *thumbBar() const { return ThumbBar; }
+    // The thumbnail strip; none once the side frames are freed (form_app_zr8_strip.cpp).
+    ws::TFrame_ThumbBar *thumbBar() const { return ThumbBar; }
     QWidget *workPanel() const { return Panel2; }
     ClickSplitter *thumbSplitter() const { return AdvSplitter1; }
     ClickSplitter *navSplitter() const { return AdvSplitter2; }
@@ -183,6 +186,12 @@ public:
     void redrawScene() override;
     void clearScene() override;
     void placeThumbBar() override;
+    void loadPriceList(int productId) override;
+    void fillThumbBar(doc::Album &album) override;
+    void clearThumbBar() override;
+    void selectThumb(int recNo) override;
+    void setCurrentThumbImage(const QImage &thumbnail) override;
+    void setThumbImage(int recNo, const QImage &thumbnail) override;
     void setLayoutsMask(const QString &mask) override;
     void updateLayoutsFrameMask() override { UpdateLayoutsFrameMask(); }
     void focusWorkPanel() override;
@@ -266,6 +275,10 @@ private:
     // The operations' services, made with the album; freed before it.
     void CreateOperations();
     void FreeOperations();
+    // The strip, made with the side frames and freed before the album it reads.
+    void CreateThumbBar();
+    void FreeThumbBar();
+    void LoadThumbBarPictures();
     std::optional<int> selectedObjectId() const;
     bool clipboardFolderReady() const;
     void aMonitorCalibrationExecute();
@@ -293,7 +306,7 @@ private:
     ClickSplitter *AdvSplitter2 = nullptr; // body | library bar
     QWidget *Panel1 = nullptr;     // strip and work panel
     ClickSplitter *AdvSplitter1 = nullptr; // strip | work area
-    QFrame *ThumbBar = nullptr;
+    ws::TFrame_ThumbBar *ThumbBar = nullptr;
     QWidget *m_workArea = nullptr; // keeps the strip's size while the work panel is hidden
     QWidget *Panel2 = nullptr;     // work panel hosting the canvas
     NavBar *AdvNavBar1 = nullptr;
