@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
@@ -274,6 +275,16 @@ TEST_F(CanvasWindowTest, TheRealCanvasIsDockedAndPagesAndZooms)
     EXPECT_EQ(ed().View.Zoom, 0);
     EXPECT_FALSE(act("aZoomOut")->isEnabled());
     EXPECT_FALSE(act("aZoomFit")->isEnabled());
+
+    // The navigation bar shows while the mouse is near the canvas's top edge.
+    QMouseEvent nearTop(QEvent::MouseMove, QPointF(200, 5), gl()->mapToGlobal(QPointF(200, 5)), Qt::NoButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(gl(), &nearTop);
+    EXPECT_TRUE(cw().navigationPanel()->isVisible());
+    QMouseEvent below(QEvent::MouseMove, QPointF(200, 60), gl()->mapToGlobal(QPointF(200, 60)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(gl(), &below);
+    EXPECT_FALSE(cw().navigationPanel()->isVisible());
 }
 
 TEST_F(CanvasWindowTest, ARightReleaseOpensTheMenuOfTheKindUnderTheMouse)
