@@ -478,8 +478,7 @@ void TFormAppZR8::showEvent(QShowEvent *event)
 
 void TFormAppZR8::FormShow()
 {
-    // Until a skin engine loads the pictures, the strip takes its own from the program folder.
-    LoadThumbBarPictures();
+    SkinThumbBar();
     try {
         if (!m_startupProblem.isEmpty())
             throw Exception(m_startupProblem);

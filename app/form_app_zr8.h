@@ -278,7 +278,8 @@ private:
     // The strip, made with the side frames and freed before the album it reads.
     void CreateThumbBar();
     void FreeThumbBar();
-    void LoadThumbBarPictures();
+    // The strip's look until a skin engine gives it the lab's: its defaults and the program's pictures.
+    void SkinThumbBar();
     std::optional<int> selectedObjectId() const;
     bool clipboardFolderReady() const;
     void aMonitorCalibrationExecute();

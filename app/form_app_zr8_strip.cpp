@@ -6,6 +6,7 @@
 
 #include "document/album.h"
 #include "document/folders.h"
+#include "document/ini_strings.h"
 #include "render/arkusz.h"
 #include "workspace/thumb_bar.h"
 
@@ -23,10 +24,14 @@ void TFormAppZR8::FreeThumbBar()
     ThumbBar = nullptr;
 }
 
-void TFormAppZR8::LoadThumbBarPictures()
+void TFormAppZR8::SkinThumbBar()
 {
-    if (ThumbBar)
-        ThumbBar->LoadThumbBarPictures(m_folders->ProgramDir + QStringLiteral("Images/"));
+    if (!ThumbBar)
+        return;
+    // An empty skin document gives the strip its default colours; without them the selection
+    // frame has no colour at all and the current sheet shows only by its label.
+    ThumbBar->ApplyThumbBarSkin(doc::TIniStrings());
+    ThumbBar->LoadThumbBarPictures(m_folders->ProgramDir + QStringLiteral("Images/"));
 }
 
 // --- AlbumView: the strip ------------------------------------------------------------------------
