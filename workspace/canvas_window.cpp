@@ -776,6 +776,17 @@ void CanvasWindow::ShowHalfHint(int pick)
     m_hint->raise();
 }
 
+bool CanvasWindow::MiniaturaTla_OnDragDrop(const QString &file)
+{
+    if (m_pickTag < 0 || !Panel2->isVisible())
+        return false;
+    const int side = m_pickTag;
+    // The drag ends with the drop; the panel goes before the album work starts.
+    HideBackgroundDropPanel();
+    m_commands.ApplyBackgroundFile(file, side);
+    return true;
+}
+
 bool CanvasWindow::dropPanelEvent(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
@@ -806,9 +817,7 @@ bool CanvasWindow::dropPanelEvent(QObject *watched, QEvent *event)
             return true;
         }
         de->acceptProposedAction();
-        const int side = m_pickTag;
-        HideBackgroundDropPanel();
-        m_commands.ApplyBackgroundFile(drag->second, side);
+        MiniaturaTla_OnDragDrop(drag->second);
         return true;
     }
     default:

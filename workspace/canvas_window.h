@@ -138,6 +138,9 @@ public:
     void ShowBackgroundDropPanel();
     void HideBackgroundDropPanel();
     int PickBackgroundHalf(int x);
+    // A drop of this program's drag on the miniature: the file becomes the background of the
+    // last pick's half (or of the whole sheet); refused while nothing is picked.
+    bool MiniaturaTla_OnDragDrop(const QString &file);
     const QImage &backgroundPreview() const { return BackgroundPreview; }
 
     // Event steps of the window (the widget's events call them; tests may too).

@@ -507,6 +507,21 @@ TEST_F(CanvasWindowTest, TheDropPanelTakesOnlyThisProgramsDragsAndAppliesTheHalf
     cw().HideBackgroundDropPanel();
     EXPECT_FALSE(cw().dropPanel()->isVisible());
     EXPECT_TRUE(cw().halfHint()->isHidden());
+    EXPECT_FALSE(cw().MiniaturaTla_OnDragDrop(QStringLiteral("/themes/x.jpg"))); // hidden: nothing picked
+
+    // This program's drag dropped on the right quarter: the picture becomes the right page's
+    // background, and Undo takes it back.
+    const QString photo = test::newTempFolder(QStringLiteral("bg")) + QStringLiteral("sea.jpg");
+    ASSERT_TRUE(test::solidImage(300, 200, 0xFF2060A0).save(photo, "JPEG"));
+    cw().ShowBackgroundDropPanel();
+    ASSERT_EQ(cw().PickBackgroundHalf(picture.width() - 2), ws::BackgroundDrop::kRight);
+    EXPECT_TRUE(cw().MiniaturaTla_OnDragDrop(photo));
+    EXPECT_FALSE(cw().dropPanel()->isVisible());
+    EXPECT_EQ(sheetParams(11, "Typ2"), QStringLiteral("FOTKA"));
+    EXPECT_EQ(sheetParams(11, "Plik2"), photo);
+    EXPECT_EQ(sheetParams(11, "Typ1"), QStringLiteral("KOLOR"));
+    undo();
+    EXPECT_EQ(sheetParams(11, "Typ2"), before);
 }
 
 TEST_F(CanvasWindowTest, ADateFromThePickerIsStoredOnTheCalendar)
