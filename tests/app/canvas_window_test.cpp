@@ -310,6 +310,30 @@ TEST_F(CanvasWindowTest, ARightReleaseOpensTheMenuOfTheKindUnderTheMouse)
     EXPECT_EQ(cw().lastOpenedMenuKind(), ws::CanvasMenu::None);
     EXPECT_EQ(cw().lastOpenedMenu(), nullptr);
 
+    // A right drag that pans the zoomed view opens no menu at its release; at zoom 0 the same
+    // drag cannot pan and the release opens the menu.
+    const auto rightDrag = [&](QPoint from, QPoint to) {
+        QTest::mousePress(gl(), Qt::RightButton, {}, from);
+        // Right after a menu the first move cannot pan yet.
+        for (QPoint p : {from + (to - from) / 4, from + (to - from) / 2, to}) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(p), gl()->mapToGlobal(QPointF(p)), Qt::NoButton,
+                             Qt::RightButton, Qt::NoModifier);
+            QApplication::sendEvent(gl(), &move);
+        }
+        QTest::mouseRelease(gl(), Qt::RightButton, {}, to);
+        if (QMenu *m = cw().lastOpenedMenu())
+            m->hide();
+    };
+    rightDrag(emptyPagePoint(true), emptyPagePoint(true) + QPoint(40, 0));
+    EXPECT_EQ(cw().lastOpenedMenuKind(), ws::CanvasMenu::Strona);
+    act("aZoomIn")->trigger();
+    act("aZoomIn")->trigger();
+    const int panBefore = ed().View.PanX;
+    rightDrag(emptyPagePoint(true), emptyPagePoint(true) + QPoint(40, 0));
+    EXPECT_NE(ed().View.PanX, panBefore);
+    EXPECT_EQ(cw().lastOpenedMenuKind(), ws::CanvasMenu::None);
+    act("aZoomFit")->trigger();
+
     // The menus hold the main window's actions beside the canvas's own.
     const QList<QAction *> photoItems = cw().menu(ws::CanvasMenu::Fotka)->actions();
     EXPECT_TRUE(photoItems.contains(window->action(QStringLiteral("aPhotoEdit"))));
