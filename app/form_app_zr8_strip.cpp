@@ -28,9 +28,6 @@ void TFormAppZR8::SkinThumbBar()
 {
     if (!ThumbBar)
         return;
-    // An empty skin document gives the strip its default colours; without them the selection
-    // frame has no colour at all and the current sheet shows only by its label.
-    ThumbBar->ApplyThumbBarSkin(doc::TIniStrings());
     ThumbBar->LoadThumbBarPictures(m_folders->ProgramDir + QStringLiteral("Images/"));
 }
 

@@ -148,6 +148,9 @@ TFrame_ThumbBar::TFrame_ThumbBar(doc::Album &album, ThumbBarHost &host, QWidget 
     m_timerZmianaStrony.setInterval(1000);
     connect(&m_timerZmianaStrony, &QTimer::timeout, this, [this] { timerZmianaStronyTimer(); });
     connect(&m_timerPrzesunMiniatury, &QTimer::timeout, this, [this] { timerPrzesunMiniaturyTimer(); });
+    // The default look until a skin document says otherwise: without it the selection frame
+    // would have no colour at all.
+    ApplyThumbBarSkin(doc::TIniStrings());
 }
 
 TFrame_ThumbBar::~TFrame_ThumbBar() = default;
