@@ -30,6 +30,7 @@
 #include "render/sheet_objects.h"
 #include "render/sheet_renderer.h"
 #include "render/text_object.h"
+#include "tools/demo_product.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -62,19 +63,6 @@ QString programFolder()
     return withTrailingSlash(QStringLiteral(ZV_PROGRAM_DIR));
 }
 
-// The album parameters the wizard writes for the demo catalogue's "Classic photo book 30x30"
-// (ALBUMY 1: 300 x 300 mm at 300 dpi, double pages, indented fold, 3 mm bleed, no wrap; a
-// photo cover of 303 x 306 mm with a 10 mm spine).
-const char *const kProductParams[][3] = {
-    {"album", "dpi", "300"},          {"album", "dubel", "T"},           {"album", "DefBgColor", "FFFFFF"},
-    {"strona", "szer", "300"},        {"strona", "wys", "300"},          {"rozkladowka", "wciecie", "T"},
-    {"rozkladowka", "mbzew", "10"},   {"rozkladowka", "mbwew", "10"},    {"rozkladowka", "spad", "3"},
-    {"rozkladowka", "obwyk", "0"},    {"okladka", "okladka", "T"},       {"okladka", "rodzaj", "FOTO"},
-    {"okladka", "szer", "303"},       {"okladka", "wys", "306"},         {"okladka", "grzbietszer", "10"},
-    {"okladka", "CovInsColor", "FFFFFF"}, {"okladka", "mbzew", "15"},    {"okladka", "mbwew", "10"},
-    {"okladka", "spad", "3"},         {"okladka", "obwyk", "15"},
-};
-
 constexpr int kSheetId = 11;
 
 struct ObjectRow {
@@ -96,7 +84,7 @@ public:
         m_db.connect({path, kCredentials.user, kCredentials.password});
         m_tr = std::make_unique<db::Transaction>(m_db);
         int id = 900;
-        for (const auto &p : kProductParams)
+        for (const auto &p : tools::kClassicBook30Params)
             exec("insert into PARAMETRY (ID, SEKCJA, PARAMETR, WARTOSC) values (:id, :s, :n, :v)",
                  {{"id", ++id}, {"s", p[0]}, {"n", p[1]}, {"v", p[2]}});
     }

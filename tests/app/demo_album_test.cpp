@@ -1,0 +1,142 @@
+// The demo edition's sample album, as the build makes it, opened in the main window on a copy of
+// the edition.
+
+#include "app/form_app_zr8.h"
+#include "document/log.h"
+#include "document/params.h"
+#include "document/params_text.h"
+#include "document/sheet_thumbnails.h"
+#include "tests/app/window_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QTest>
+
+#include <memory>
+
+using namespace zv;
+
+namespace {
+
+constexpr int kTextureBytes = 512 * 512 * 4;
+
+struct DemoAlbumTest : test::MainWindowTest {
+    std::unique_ptr<app::TFormAppZR8> window;
+
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        ASSERT_TRUE(QFile::exists(QStringLiteral(ZV_BUILD_DIR "/edition/Albums/Demo.kdv2")));
+        window = std::make_unique<app::TFormAppZR8>();
+        window->show();
+        ASSERT_TRUE(test::waitFor([&] { return window->firstStartTimerRan(); }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        // The copy the edition's installation puts into the data folder.
+        window->OpenAlbum(dataDir + QStringLiteral("Albums/Demo.kdv2"));
+    }
+    void TearDown() override
+    {
+        if (window) {
+            window->close();
+            window.reset();
+        }
+        MainWindowTest::TearDown();
+    }
+
+    doc::Album &album() { return window->album(); }
+
+    // Every row of a query in the album's own transaction, its columns by name.
+    QList<QVariantMap> rows(const QString &sql)
+    {
+        db::Query q(album().IBTransactionAlbum());
+        q.setSql(sql);
+        q.exec();
+        QList<QVariantMap> result;
+        while (q.next()) {
+            QVariantMap row;
+            for (const QString &c : q.columnNames())
+                row[c] = q.value(c);
+            result << row;
+        }
+        q.close();
+        return result;
+    }
+};
+
+} // namespace
+
+TEST_F(DemoAlbumTest, OpensOnTheCoverWithTheDemoProductAndNothingLogged)
+{
+    ASSERT_TRUE(album().AlbumOpen);
+    EXPECT_EQ(test::readFile(dataDir + "Zorvintelle.log"), "");
+    EXPECT_TRUE(dialogs.isEmpty());
+    EXPECT_EQ(album().sqlArkusze().asInt(QStringLiteral("KOLEJ")), 0);
+    EXPECT_EQ(album().params().AlbumParam(QStringLiteral("album"), QStringLiteral("szablonid"), QString()), "1");
+    EXPECT_EQ(album().params().AlbumParam(QStringLiteral("strona"), QStringLiteral("szer"), QString()), "300");
+    EXPECT_EQ(album().params().AlbumParam(QStringLiteral("okladka"), QStringLiteral("rodzaj"), QString()), "FOTO");
+    EXPECT_EQ(window->sheetServices().qualityThresholds().Dpi, 300);
+}
+
+TEST_F(DemoAlbumTest, HasACoverAndThreeSpreadsWithBackgroundsAndThumbnails)
+{
+    ASSERT_TRUE(album().AlbumOpen);
+    const QList<QVariantMap> sheets = rows(QStringLiteral(
+        "select a.ID, a.KOLEJ, a.PARAMS, a.MINIATURA, b.TEXTURA1, b.TEXTURA2 from ARKUSZE a "
+        "join ARKUSZEBIN b on b.ARKUSZID = a.ID order by a.KOLEJ"));
+    ASSERT_EQ(sheets.size(), 4);
+    for (int i = 0; i < sheets.size(); ++i) {
+        const QVariantMap &s = sheets[i];
+        SCOPED_TRACE(QStringLiteral("sheet KOLEJ %1").arg(s["KOLEJ"].toInt()).toStdString());
+        EXPECT_EQ(s["KOLEJ"].toInt(), i);
+        // Colour or gradient backgrounds, each half's texture stored.
+        const doc::ParamsText params(s["PARAMS"].toString());
+        EXPECT_EQ(params.value("Typ1"), "KOLOR");
+        EXPECT_FALSE(params.value("KolorA1").isEmpty());
+        EXPECT_EQ(s["TEXTURA1"].toByteArray().size(), kTextureBytes);
+        EXPECT_EQ(s["TEXTURA2"].toByteArray().size(), kTextureBytes);
+        // The thumbnail: a 200 x 200 BMP file image of the sheet, not one flat colour.
+        QByteArray bmp = s["MINIATURA"].toByteArray();
+        ASSERT_TRUE(bmp.startsWith("BM"));
+        QBuffer buffer(&bmp);
+        const QImage thumbnail = QImageReader(&buffer, "bmp").read();
+        ASSERT_EQ(thumbnail.size(), QSize(doc::kThumbnailSize, doc::kThumbnailSize));
+        EXPECT_NE(thumbnail.pixel(10, 10), thumbnail.pixel(100, 100));
+    }
+    // One spread has a gradient, one a colour on each page.
+    EXPECT_FALSE(doc::ParamsText(sheets[0]["PARAMS"].toString()).value("KolorB1").isEmpty());
+    EXPECT_EQ(doc::ParamsText(sheets[1]["PARAMS"].toString()).value("SZYK"), "LR");
+}
+
+TEST_F(DemoAlbumTest, ObjectsCarryTheirPicturesAndTextures)
+{
+    ASSERT_TRUE(album().AlbumOpen);
+    const QList<QVariantMap> objects = rows(QStringLiteral(
+        "select o.ID, o.TYP, a.KOLEJ, o.SZER, o.WYS, b.FULLBIN, b.VIEWBIN, b.TEXTURA, b.TRESC from OBIEKTY o "
+        "join ARKUSZE a on a.ID = o.ARKUSZ_ID join OBIEKTYBIN b on b.OBIEKTID = o.ID order by a.KOLEJ, o.KOLEJ"));
+    QMap<int, int> photosPerSheet;
+    int texts = 0;
+    for (const QVariantMap &o : objects) {
+        SCOPED_TRACE(QStringLiteral("object %1 (%2)").arg(o["ID"].toInt()).arg(o["TYP"].toString()).toStdString());
+        EXPECT_EQ(o["TEXTURA"].toByteArray().size(), kTextureBytes);
+        EXPECT_GT(o["SZER"].toInt(), 0);
+        EXPECT_GT(o["WYS"].toInt(), 0);
+        if (o["TYP"].toString() == u"FOTKA") {
+            // The album keeps its own pictures: the files it was made from are gone.
+            const QImage full = QImage::fromData(o["FULLBIN"].toByteArray());
+            EXPECT_EQ(full.width() * full.height(), 2000 * 1500);
+            EXPECT_FALSE(QImage::fromData(o["VIEWBIN"].toByteArray()).isNull());
+            ++photosPerSheet[o["KOLEJ"].toInt()];
+        } else {
+            EXPECT_EQ(o["TYP"].toString(), "TEKST");
+            EXPECT_EQ(o["KOLEJ"].toInt(), 0);
+            EXPECT_EQ(QString::fromUtf8(o["TRESC"].toByteArray()).trimmed(), "A year outdoors");
+            ++texts;
+        }
+    }
+    EXPECT_EQ(texts, 1);
+    // The cover's photo, two on the first spread, the layout's three, two on the last.
+    EXPECT_EQ(photosPerSheet, (QMap<int, int>{{0, 1}, {1, 2}, {2, 3}, {3, 2}}));
+}
