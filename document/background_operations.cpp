@@ -267,7 +267,8 @@ void BackgroundOperations::ApplyBackgroundToSheet(const ParamsText &lines, const
 
         db::DataSet &bin = album.sqlArkuszeBin();
         bin.edit();
-        try {
+        {
+            const db::PendingRow pending(bin);
             if (now == u"CC" || now == u"LR" || now == u"LX") {
                 setBlobOrNull(bin, QStringLiteral("FULLBIN1"), src.Full1);
                 setBlobOrNull(bin, QStringLiteral("VIEWBIN1"), src.View1);
@@ -286,9 +287,6 @@ void BackgroundOperations::ApplyBackgroundToSheet(const ParamsText &lines, const
             }
             StoreBackgroundTextures(copy, QString(), 0);
             bin.post();
-        } catch (...) {
-            bin.cancel();
-            throw;
         }
     }
     album.view().redrawScene();

@@ -228,7 +228,8 @@ bool ObjectClipboard::Paste()
             objects.setNull(field);
     };
     objects.append();
-    try {
+    {
+        const db::PendingRow pending(objects);
         objects.setValue(QStringLiteral("ARKUSZ_ID"), sheetId);
         objects.setValue(QStringLiteral("KOLEJ"), kolej);
         objects.setValue(QStringLiteral("TYP"), parsed->TYP);
@@ -241,16 +242,13 @@ bool ObjectClipboard::Paste()
         objects.setValue(QStringLiteral("PLIK"), parsed->PLIK);
         objects.setValue(QStringLiteral("PARAMS"), params.text());
         objects.post();
-    } catch (...) {
-        if (objects.state() == db::DataSet::State::Insert)
-            objects.cancel();
-        throw;
     }
     const int newId = objects.asInt(QStringLiteral("ID"));
 
     db::DataSet &images = album.sqlObiektyBin();
     images.append();
-    try {
+    {
+        const db::PendingRow pending(images);
         images.setValue(QStringLiteral("OBIEKTID"), newId);
         setBlobOrNull(images, QStringLiteral("FULLBIN"), full);
         setBlobOrNull(images, QStringLiteral("VIEWBIN"), view);
@@ -258,10 +256,6 @@ bool ObjectClipboard::Paste()
         setBlobOrNull(images, QStringLiteral("TEXCIEN"), texcien);
         images.setValue(QStringLiteral("TRESC"), QString::fromUtf8(tresc));
         images.post();
-    } catch (...) {
-        if (images.state() == db::DataSet::State::Insert)
-            images.cancel();
-        throw;
     }
 
     album.view().addObjectFromCurrentRow(true);

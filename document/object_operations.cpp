@@ -179,16 +179,14 @@ void ObjectOperations::AddImageObject(double x, double y, const QString &kind, c
 
     db::DataSet &images = album.sqlObiektyBin();
     images.append();
-    try {
+    {
+        const db::PendingRow pending(images);
         images.setValue(QStringLiteral("OBIEKTID"), obj.ID);
         StoreImageBlob(*image, images, QStringLiteral("FULLBIN"), clipart);
         StoreImageBlob(preview, images, QStringLiteral("VIEWBIN"), clipart);
         StoreTextureLogged(renderTexture(obj, &preview), images, QStringLiteral("TEXTURA"),
                            QStringLiteral("U1.DOFK.2090"));
         images.post();
-    } catch (...) {
-        images.cancel();
-        throw;
     }
 
     album.view().setLastImageDir(folderOf(path));
@@ -227,14 +225,12 @@ void ObjectOperations::AddContentObject(double x, double y, const QString &kind,
 
     db::DataSet &images = album.sqlObiektyBin();
     images.append();
-    try {
+    {
+        const db::PendingRow pending(images);
         images.setValue(QStringLiteral("OBIEKTID"), obj.ID);
         images.setValue(QStringLiteral("TRESC"), joinTextLines(obj.TRESC));
         StoreTextureLogged(render, images, QStringLiteral("TEXTURA"), QStringLiteral("U1.DOFT.2160"));
         images.post();
-    } catch (...) {
-        images.cancel();
-        throw;
     }
     album.Modified = true;
     album.view().addObjectFromCurrentRow(true);

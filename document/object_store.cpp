@@ -82,7 +82,8 @@ bool ObjectStore::StoreObject(const TObj &obj, const QImage *full, const QImage 
     if (writeImages) {
         db::DataSet &images = album.sqlObiektyBin();
         images.edit();
-        try {
+        {
+            const db::PendingRow pending(images);
             if (withFull) {
                 const bool png = obj.TYP == u"KLIPART";
                 StoreImageBlob(*full, images, QStringLiteral("FULLBIN"), png);
@@ -95,9 +96,6 @@ bool ObjectStore::StoreObject(const TObj &obj, const QImage *full, const QImage 
             if (hasContent(obj.TYP))
                 images.setValue(QStringLiteral("TRESC"), joinTextLines(obj.TRESC));
             images.post();
-        } catch (...) {
-            images.cancel();
-            throw;
         }
     }
 

@@ -39,8 +39,10 @@ void SheetList::InsertSheet(int position)
     }
 
     sheets.append();
+    const db::PendingRow pendingSheet(sheets);
     bin.append();
-    try {
+    const db::PendingRow pendingImages(bin);
+    {
         const int newId = sheets.asInt(QStringLiteral("ID"));
         sheets.setValue(QStringLiteral("KOLEJ"), m_ctx.sheets.hasCover() ? position - 1 : position);
         sheets.setValue(QStringLiteral("UKLAD"), m_ctx.sheets.doublePages() ? QStringLiteral("LR") : QStringLiteral("CC"));
@@ -59,12 +61,6 @@ void SheetList::InsertSheet(int position)
         sheets.open();
         LocateId(sheets, newId);
         album.SelectSheetObjects(newId);
-    } catch (...) {
-        if (bin.state() == db::DataSet::State::Insert)
-            bin.cancel();
-        if (sheets.state() == db::DataSet::State::Insert)
-            sheets.cancel();
-        throw;
     }
     album.LoadSheetIntoWorkspace();
     m_thumbnails.UpdateSheetThumbnail();

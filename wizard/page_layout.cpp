@@ -150,12 +150,10 @@ void TForm_PageLayout::applyObject(const doc::TIniStrings &layout, const QString
         const QString id = QString::number(objects.asInt(QStringLiteral("ID")));
         if (objects.asString(QStringLiteral("TYP")) == kind && !m_used.contains(id)) {
             objects.edit();
-            try {
+            {
+                const db::PendingRow pending(objects);
                 fillRow(layout, section, area);
                 objects.post();
-            } catch (...) {
-                objects.cancel();
-                throw;
             }
             m_used << id;
             return;
@@ -163,26 +161,20 @@ void TForm_PageLayout::applyObject(const doc::TIniStrings &layout, const QString
     }
 
     objects.append();
-    try {
+    {
+        const db::PendingRow pending(objects);
         objects.setValue(QStringLiteral("ARKUSZ_ID"), m_album.currentSheetId());
         objects.setValue(QStringLiteral("TYP"), kind);
         fillRow(layout, section, area);
         objects.post();
-    } catch (...) {
-        if (objects.state() == db::DataSet::State::Insert)
-            objects.cancel();
-        throw;
     }
     const int newId = objects.asInt(QStringLiteral("ID"));
     db::DataSet &bin = m_album.sqlObiektyBin();
     bin.append();
-    try {
+    {
+        const db::PendingRow pending(bin);
         bin.setValue(QStringLiteral("OBIEKTID"), newId);
         bin.post();
-    } catch (...) {
-        if (bin.state() == db::DataSet::State::Insert)
-            bin.cancel();
-        throw;
     }
     m_used << QString::number(newId);
 }
@@ -337,7 +329,8 @@ void TForm_PageLayout::regenerateCurrent()
     }
     doc::TObj obj(objects, bin, m_sheets.qualityThresholds());
     bin.edit();
-    try {
+    {
+        const db::PendingRow pending(bin);
         std::optional<QImage> preview;
         if (obj.TYP == kKlipart) {
             if (QFileInfo::exists(obj.PLIK)) {
@@ -386,10 +379,6 @@ void TForm_PageLayout::regenerateCurrent()
         else
             bin.setNull(QStringLiteral("TEXCIEN"));
         bin.post();
-    } catch (...) {
-        if (bin.state() == db::DataSet::State::Edit)
-            bin.cancel();
-        throw;
     }
 }
 

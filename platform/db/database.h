@@ -231,6 +231,28 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
+// Cancels the row a dataset is appending or editing when the scope ends before it was posted, so
+// a failed step never leaves a half-filled row behind in the buffer.
+class PendingRow {
+public:
+    explicit PendingRow(DataSet &ds) : m_ds(ds) {}
+    ~PendingRow()
+    {
+        const DataSet::State st = m_ds.state();
+        if (st == DataSet::State::Insert || st == DataSet::State::Edit) {
+            try {
+                m_ds.cancel();
+            } catch (const Exception &) {
+            }
+        }
+    }
+    PendingRow(const PendingRow &) = delete;
+    PendingRow &operator=(const PendingRow &) = delete;
+
+private:
+    DataSet &m_ds;
+};
+
 // Holds a dataset's after-scroll hook off for a scope and puts it back after.
 class ScrollHookPause {
 public:
