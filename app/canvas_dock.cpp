@@ -112,8 +112,9 @@ void CanvasDock::redrawScene()
 
 doc::Album *CanvasDock::album()
 {
+    // Connected is enough: the open itself loads the first sheet before it sets AlbumOpen.
     doc::Album &a = m_app.album();
-    return a.AlbumOpen ? &a : nullptr;
+    return a.IBDatabaseAlbum().connected() ? &a : nullptr;
 }
 
 const render::TGenArkusz &CanvasDock::genArkusz() const

@@ -561,3 +561,14 @@ TEST_F(CanvasWindowTest, ADateFromThePickerIsStoredOnTheCalendar)
     EXPECT_EQ(paramsOf(204, "Data"), QStringLiteral("15-03-2027"));
     EXPECT_EQ(paramsOf(204, "CalendarType"), QStringLiteral("Month"));
 }
+
+TEST_F(CanvasWindowTest, OpeningShowsTheFirstSheetWithItsObjectsAtOnce)
+{
+    // The demo album's cover holds a photo and a title; the open itself loads it, before the
+    // album counts as open.
+    window->OpenAlbum(dataDir + QStringLiteral("Albums/Demo.kdv2"));
+    ASSERT_TRUE(album().AlbumOpen);
+    EXPECT_EQ(album().sqlArkusze().recNo(), 1);
+    EXPECT_EQ(album().sqlObiekty().recordCount(), 2);
+    EXPECT_EQ(ed().Scene.SceneObjects.size(), 2u);
+}
