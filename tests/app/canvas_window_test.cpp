@@ -566,7 +566,7 @@ TEST_F(CanvasWindowTest, OpeningShowsTheFirstSheetWithItsObjectsAtOnce)
 {
     // The demo album's cover holds a photo and a title; the open itself loads it, before the
     // album counts as open.
-    window->OpenAlbum(dataDir + QStringLiteral("Albums/Demo.kdv2"));
+    window->OpenAlbum(demoAlbum());
     ASSERT_TRUE(album().AlbumOpen);
     EXPECT_EQ(album().sqlArkusze().recNo(), 1);
     EXPECT_EQ(album().sqlObiekty().recordCount(), 2);

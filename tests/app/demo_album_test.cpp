@@ -35,7 +35,7 @@ struct DemoAlbumTest : test::MainWindowTest {
         ASSERT_TRUE(test::waitFor([&] { return window->firstStartTimerRan(); }));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         // The copy the edition's installation puts into the data folder.
-        window->OpenAlbum(dataDir + QStringLiteral("Albums/Demo.kdv2"));
+        window->OpenAlbum(demoAlbum());
     }
     void TearDown() override
     {

@@ -16,10 +16,12 @@
 
 namespace zv::test {
 
-inline void copyTree(const QString &from, const QString &to)
+inline void copyTree(const QString &from, const QString &to, const QStringList &skip = {})
 {
     QDir().mkpath(to);
     for (const QFileInfo &fi : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (skip.contains(fi.fileName()))
+            continue;
         if (fi.isDir())
             copyTree(fi.filePath(), to + u'/' + fi.fileName());
         else
@@ -69,7 +71,8 @@ struct MainWindowTest : ::testing::Test {
     void SetUp() override
     {
         dataDir = newTempFolder("data");
-        copyTree(QStringLiteral(ZV_BUILD_DIR) + "/edition", dataDir);
+        // The sample album is large; the tests that open it copy it themselves (demoAlbum()).
+        copyTree(QStringLiteral(ZV_BUILD_DIR) + "/edition", dataDir, {QStringLiteral("Albums")});
         qputenv("ZORVINTELLE_DATA_DIR", dataDir.toLocal8Bit());
         ws::DialogService::setResponder([this](const ws::DialogService::Request &r) {
             dialogs << r;
@@ -77,6 +80,16 @@ struct MainWindowTest : ::testing::Test {
         });
     }
     void TearDown() override { ws::DialogService::setResponder({}); }
+
+    // The edition's sample album, copied into the data folder where the installation puts it.
+    QString demoAlbum()
+    {
+        QDir().mkpath(dataDir + QStringLiteral("Albums"));
+        const QString path = dataDir + QStringLiteral("Albums/Demo.kdv2");
+        QFile::copy(QStringLiteral(ZV_BUILD_DIR) + "/edition/Albums/Demo.kdv2", path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
 
     // An album of count two-page spreads (KOLEJ 1..count, ID = KOLEJ) without objects.
     QString albumWithSheets(int count)
