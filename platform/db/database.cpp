@@ -375,46 +375,43 @@ void Transaction::start()
     m_impl->start(QStringLiteral("Cannot start transaction"));
 }
 
+namespace {
+using TransactionCall = ISC_STATUS (*)(ISC_STATUS *, isc_tr_handle *);
+
+// One engine call on an active transaction; an ending one first closes what stands on it.
+void onTransaction(Transaction::Impl &t, TransactionCall call, bool ending, const QString &failure)
+{
+    if (!t.handle)
+        return;
+    if (ending) {
+        const auto clientsNow = t.clients;
+        for (detail::TransactionClient *c : clientsNow)
+            c->transactionEnding();
+    }
+    Status st;
+    call(st, &t.handle);
+    check(st, failure);
+}
+} // namespace
+
 void Transaction::commitRetaining()
 {
-    if (!m_impl->handle)
-        return;
-    Status st;
-    isc_commit_retaining(st, &m_impl->handle);
-    check(st, QStringLiteral("Cannot commit"));
+    onTransaction(*m_impl, isc_commit_retaining, false, QStringLiteral("Cannot commit"));
 }
 
 void Transaction::rollbackRetaining()
 {
-    if (!m_impl->handle)
-        return;
-    Status st;
-    isc_rollback_retaining(st, &m_impl->handle);
-    check(st, QStringLiteral("Cannot roll back"));
+    onTransaction(*m_impl, isc_rollback_retaining, false, QStringLiteral("Cannot roll back"));
 }
 
 void Transaction::commit()
 {
-    if (!m_impl->handle)
-        return;
-    const auto clientsNow = m_impl->clients;
-    for (detail::TransactionClient *c : clientsNow)
-        c->transactionEnding();
-    Status st;
-    isc_commit_transaction(st, &m_impl->handle);
-    check(st, QStringLiteral("Cannot commit"));
+    onTransaction(*m_impl, isc_commit_transaction, true, QStringLiteral("Cannot commit"));
 }
 
 void Transaction::rollback()
 {
-    if (!m_impl->handle)
-        return;
-    const auto clientsNow = m_impl->clients;
-    for (detail::TransactionClient *c : clientsNow)
-        c->transactionEnding();
-    Status st;
-    isc_rollback_transaction(st, &m_impl->handle);
-    check(st, QStringLiteral("Cannot roll back"));
+    onTransaction(*m_impl, isc_rollback_transaction, true, QStringLiteral("Cannot roll back"));
 }
 
 // ---------------------------------------------------------------------------------------------
