@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -135,6 +136,11 @@ public:
 private:
     std::unique_ptr<Impl> m_impl;
 };
+
+// One statement with its values bound by name, run and closed.
+void execute(Transaction &tr, const QString &sql, const QVariantMap &binds = {});
+// The first column of the first row of a select with its values bound by name; null when no row.
+QVariant selectValue(Transaction &tr, const QString &sql, const QVariantMap &binds = {});
 
 // Runs a script of statements separated by ";" (comments "--" and "/* */" skipped; "SET TERM ^ ;"
 // changes the terminator for triggers; "COMMIT" commits), each in the transaction. A definition

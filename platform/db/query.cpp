@@ -224,4 +224,26 @@ void executeScript(Transaction &tr, const QString &script)
     tr.commitRetaining();
 }
 
+void execute(Transaction &tr, const QString &sql, const QVariantMap &binds)
+{
+    Query q(tr);
+    q.setSql(sql);
+    for (auto it = binds.begin(); it != binds.end(); ++it)
+        q.bind(it.key(), it.value());
+    q.exec();
+    q.close();
+}
+
+QVariant selectValue(Transaction &tr, const QString &sql, const QVariantMap &binds)
+{
+    Query q(tr);
+    q.setSql(sql);
+    for (auto it = binds.begin(); it != binds.end(); ++it)
+        q.bind(it.key(), it.value());
+    q.exec();
+    const QVariant v = q.next() ? q.value(q.columnNames().value(0)) : QVariant();
+    q.close();
+    return v;
+}
+
 } // namespace zv::db

@@ -94,14 +94,7 @@ struct OperationsTest : MainWindowTest {
     // What the album's own transaction sees.
     QVariant scalar(const QString &sql, const QVariantMap &binds = {})
     {
-        db::Query q(album().IBTransactionAlbum());
-        q.setSql(sql);
-        for (auto it = binds.begin(); it != binds.end(); ++it)
-            q.bind(it.key(), it.value());
-        q.exec();
-        const QVariant v = q.next() ? q.value(q.columnNames().value(0)) : QVariant();
-        q.close();
-        return v;
+        return db::selectValue(album().IBTransactionAlbum(), sql, binds);
     }
     int objectCount(int sheet)
     {

@@ -272,12 +272,7 @@ public:
 
 inline void execSql(db::Transaction &tr, const QString &sql, const QVariantMap &binds = {})
 {
-    db::Query q(tr);
-    q.setSql(sql);
-    for (auto it = binds.begin(); it != binds.end(); ++it)
-        q.bind(it.key(), it.value());
-    q.exec();
-    q.close();
+    db::execute(tr, sql, binds);
 }
 
 inline QByteArray jpegOf(int w, int h, QColor c)
@@ -378,13 +373,7 @@ inline QVariant fileScalar(const QString &path, const QString &sql, const QVaria
     db::Database db;
     db.connect({path, kOpsCredentials.user, kOpsCredentials.password});
     db::Transaction tr(db);
-    db::Query q(tr);
-    q.setSql(sql);
-    for (auto it = binds.begin(); it != binds.end(); ++it)
-        q.bind(it.key(), it.value());
-    q.exec();
-    const QVariant v = q.next() ? q.value(q.columnNames().value(0)) : QVariant();
-    q.close();
+    const QVariant v = db::selectValue(tr, sql, binds);
     tr.rollback();
     db.disconnect();
     return v;
@@ -449,14 +438,7 @@ struct OpsFixture : ::testing::Test {
     // What the album's own transaction sees.
     QVariant ownScalar(const QString &sql, const QVariantMap &binds = {})
     {
-        db::Query q(album->IBTransactionAlbum());
-        q.setSql(sql);
-        for (auto it = binds.begin(); it != binds.end(); ++it)
-            q.bind(it.key(), it.value());
-        q.exec();
-        const QVariant v = q.next() ? q.value(q.columnNames().value(0)) : QVariant();
-        q.close();
-        return v;
+        return db::selectValue(album->IBTransactionAlbum(), sql, binds);
     }
 };
 

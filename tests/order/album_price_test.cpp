@@ -110,12 +110,7 @@ const doc::DbCredentials kCredentials{QStringLiteral("sysdba"), QStringLiteral("
 
 void exec(db::Transaction &tr, const QString &sql, const QVariantMap &binds = {})
 {
-    db::Query q(tr);
-    q.setSql(sql);
-    for (auto it = binds.begin(); it != binds.end(); ++it)
-        q.bind(it.key(), it.value());
-    q.exec();
-    q.close();
+    db::execute(tr, sql, binds);
 }
 
 struct Surcharge {

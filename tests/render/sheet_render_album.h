@@ -149,12 +149,7 @@ private:
     static QVariant blob(const QByteArray &b) { return b.isEmpty() ? QVariant() : QVariant(b); }
     void exec(const char *sql, const QVariantMap &binds)
     {
-        db::Query q(*m_tr);
-        q.setSql(QString::fromLatin1(sql));
-        for (auto it = binds.begin(); it != binds.end(); ++it)
-            q.bind(it.key(), it.value());
-        q.exec();
-        q.close();
+        db::execute(*m_tr, QString::fromLatin1(sql), binds);
     }
 
     QString m_path;

@@ -44,12 +44,7 @@ inline QByteArray solidTextureBlob(QRgb argb, int bytes = int(imaging::kTextureB
 
 inline void execSql(db::Transaction &tr, const QString &sql, const QVariantMap &binds = {})
 {
-    db::Query q(tr);
-    q.setSql(sql);
-    for (auto it = binds.begin(); it != binds.end(); ++it)
-        q.bind(it.key(), it.value());
-    q.exec();
-    q.close();
+    db::execute(tr, sql, binds);
 }
 
 // Album parameters of a 200 x 200 mm book at 300 dpi with a cover.
