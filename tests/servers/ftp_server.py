@@ -56,6 +56,8 @@ def main():
                 self.close()
                 cmd.close()
 
+        handle_read_event = handle_read
+
     class Handler(FTPHandler):
         def pre_process_command(self, line, cmd, arg):
             log("PASS" if cmd == "PASS" else line)
