@@ -167,6 +167,7 @@ void OrderUpload::DisconnectFtp()
 SendSummary OrderUpload::Send(const UploadRequest &request, QStringList &description)
 {
     m_sent.clear();
+    resetClient(); // one client, and so one curl handle, per send
     if (ConnectFtp())
         UploadOrder(request, description);
     else

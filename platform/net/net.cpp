@@ -249,10 +249,7 @@ struct FtpClient::Impl {
 
 FtpClient::FtpClient(TransferControl control) : m_control(std::move(control)) {}
 
-FtpClient::~FtpClient()
-{
-    disconnect();
-}
+FtpClient::~FtpClient() = default; // the handle's cleanup closes an open connection with QUIT
 
 void FtpClient::setOptions(const FtpOptions &options)
 {
@@ -311,6 +308,7 @@ void FtpClient::connect()
     if (connected())
         return;
     globalInit();
+    // One handle for the client's whole life: each request reuses its connection while it lasts.
     if (!m_impl) {
         m_impl = std::make_unique<Impl>();
         m_impl->handle.reset(curl_easy_init());
@@ -341,9 +339,19 @@ void FtpClient::connect()
 
 void FtpClient::disconnect()
 {
-    if (!m_impl)
+    if (!m_impl || !m_impl->connected)
         return;
-    m_impl.reset(); // the cleanup sends QUIT on an open connection
+    // The handle stays for the next connect; a last request that may not keep its connection
+    // makes curl close it with QUIT.
+    CURL *h = m_impl->handle.get();
+    curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+    try {
+        ftpPerform(*m_impl, m_options, m_control, QStringLiteral("/"), {}, nullptr, m_lastCode, m_lastText);
+    } catch (const Exception &) {
+        // closed either way
+    }
+    curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 0L);
+    m_impl->connected = false;
     if (m_control.status)
         m_control.status(QStringLiteral("Disconnected."));
 }

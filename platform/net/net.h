@@ -1,7 +1,7 @@
 #pragma once
 
-// Our layer over libcurl for the lab's FTP and mail servers. Each client owns one curl handle
-// for its connection; every handle is limited to the one protocol it needs, verifies TLS, and
+// Our layer over libcurl for the lab's FTP and mail servers. An FTP client owns one curl handle
+// for its whole life (a send), a mail is sent on a handle of its own; every handle is limited to the one protocol it needs, verifies TLS, and
 // takes its credentials through options (never in a URL, never in a log or trace). A blocking
 // call keeps the window painting: its progress callback pumps Qt events and aborts the call
 // within a second once the caller's keep-running test answers false.
@@ -80,7 +80,7 @@ public:
 
     // Connects and logs in; throws NetError. A call while connected does nothing.
     void connect();
-    // Sends QUIT and closes the connection (and the handle); never throws.
+    // Sends QUIT and closes the connection; never throws. The handle stays for the next connect.
     void disconnect();
     // Whether the control connection is open; a call that lost it reconnects by itself.
     bool connected() const;

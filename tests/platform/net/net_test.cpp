@@ -146,6 +146,9 @@ TEST(FtpClientTest, FoldersFilesAndRenamesOnARealServerInBothModes)
         EXPECT_FALSE(QFileInfo::exists(ftp.root + dir + QStringLiteral("/sub/Page001.export")));
         client.disconnect();
         EXPECT_FALSE(client.connected());
+        const QByteArray commands = readAll(ftp.folder + QStringLiteral("commands.txt"));
+        EXPECT_TRUE(commands.endsWith("QUIT\n")) << commands.toStdString();
+        EXPECT_EQ(commands.count("PASS"), passive ? 1 : 2) << "one connection for every command and file";
         const QString all = trace.join(QLatin1Char('\n'));
         EXPECT_TRUE(all.contains(QStringLiteral("> PASS ****")));
         EXPECT_FALSE(all.contains(kPassword));
