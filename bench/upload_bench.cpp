@@ -1,5 +1,5 @@
 // The order upload of 200 MB of export files to an FTP server on 127.0.0.1, next to `curl -T` of
-// the same files to the same server in the same run, best of three each, alternating.
+// the same files to the same server in the same run, five runs each, alternating.
 // Usage: bench_upload [megabytes]  (needs python3-pyftpdlib and the curl program)
 #include "document/params.h"
 #include "order/upload.h"
@@ -11,7 +11,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <random>
 
 namespace {
@@ -62,7 +64,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int megabytes = argc > 1 ? std::max(10, atoi(argv[1])) : 200;
     const int files = 10;
-    QTemporaryDir work;
+    // On tmpfs when there is one, so the disk's write-back (shared with whatever else runs) does
+    // not decide the numbers; both uploads go to the same server and folder tree either way.
+    QTemporaryDir work(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/bench_upload-XXXXXX")
+                                                                  : QDir::tempPath() + QStringLiteral("/bench_upload-XXXXXX"));
     const QString root = work.path() + QStringLiteral("/root");
     const QString exports = work.path() + QStringLiteral("/exports");
     QDir().mkpath(root + QStringLiteral("/curl"));
@@ -128,8 +133,9 @@ int main(int argc, char **argv)
         return p.exitCode() == 0 ? ms : -1.0;
     };
 
-    double bestOurs = 1e18, bestCurl = 1e18;
-    for (int run = 0; run < 3; ++run) {
+    const int runs = 5;
+    std::vector<double> oursMs, curlMs;
+    for (int run = 0; run < runs; ++run) {
         const double c = curl();
         const double o = ours();
         if (c < 0 || o < 0) {
@@ -138,11 +144,22 @@ int main(int argc, char **argv)
         }
         std::printf("run %d: ours %.0f ms (%.0f MB/s), curl -T %.0f ms (%.0f MB/s)\n", run + 1, o, totalMb / o * 1000,
                     c, totalMb / c * 1000);
-        bestOurs = std::min(bestOurs, o);
-        bestCurl = std::min(bestCurl, c);
+        oursMs.push_back(o);
+        curlMs.push_back(c);
+        // Both start the next run on an empty server.
+        for (const QString &d : QDir(root + QStringLiteral("/ours")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            QDir(root + QStringLiteral("/ours/") + d).removeRecursively();
+        for (const QString &f : QDir(root + QStringLiteral("/curl")).entryList(QDir::Files))
+            QFile::remove(root + QStringLiteral("/curl/") + f);
     }
-    std::printf("%.0f MB in %d files, best of 3: ours %.0f MB/s, curl -T %.0f MB/s, ours/curl throughput %.2fx\n",
-                totalMb, files, totalMb / bestOurs * 1000, totalMb / bestCurl * 1000, bestCurl / bestOurs);
+    std::sort(oursMs.begin(), oursMs.end());
+    std::sort(curlMs.begin(), curlMs.end());
+    const double bestOurs = oursMs.front(), bestCurl = curlMs.front();
+    const double medOurs = oursMs[runs / 2], medCurl = curlMs[runs / 2];
+    std::printf("%.0f MB in %d files, best of %d: ours %.0f MB/s, curl -T %.0f MB/s, ratio %.2fx; "
+                "median: ours %.0f MB/s, curl -T %.0f MB/s, ratio %.2fx\n",
+                totalMb, files, runs, totalMb / bestOurs * 1000, totalMb / bestCurl * 1000, bestCurl / bestOurs,
+                totalMb / medOurs * 1000, totalMb / medCurl * 1000, medCurl / medOurs);
     server.closeWriteChannel();
     server.waitForFinished(5000);
     return 0;

@@ -323,7 +323,6 @@ void FtpClient::connect()
         curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L);
         curl_easy_setopt(h, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_NONE));
         curl_easy_setopt(h, CURLOPT_ACCEPTTIMEOUT_MS, long(m_options.readTimeoutMs));
-        curl_easy_setopt(h, CURLOPT_UPLOAD_BUFFERSIZE, 512L * 1024L);
         if (m_options.passive)
             curl_easy_setopt(h, CURLOPT_FTPPORT, nullptr);
         else
