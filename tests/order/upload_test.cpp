@@ -330,3 +330,29 @@ TEST(OrderUploadTest, NoFreeFolderOrNoServerSendsNothing)
     EXPECT_TRUE(view.logText().contains(doc::LangText(19024)));
     expectNoSecret(view.logText(), "send log");
 }
+
+TEST(OrderUploadTest, APutFailingBeforeItsTransferIsCleanedUpAndTriedAgain)
+{
+    Lab lab(QStringLiteral("before"));
+    QFile::remove(lab.request.rows[2].path); // the third row's export file has gone
+    RecordingView view;
+    OrderUpload upload(lab.master, view);
+    ASSERT_TRUE(upload.ReadFtpSettings());
+    QStringList description = lab.description;
+    EXPECT_EQ(upload.Send(lab.request, description), SendSummary::Unsent);
+    const QString remote = QStringLiteral("/orders/2024/2024-05-17_001_TEMP/Page003.export");
+    EXPECT_EQ(view.log.filter(doc::LangText(19028, QStringLiteral("Page003.export"))).size(), 10);
+    EXPECT_EQ(view.log.filter(doc::LangText(19030, remote)).size(), 10);
+    // One try: the failure, its reply code, a reconnect and the delete of the remote file.
+    const qsizetype at = view.log.indexOf(doc::LangText(19029));
+    ASSERT_GE(at, 0);
+    EXPECT_TRUE(view.log.at(at + 1).startsWith(QStringLiteral("  * Cannot open file"))) << view.log.at(at + 1).toStdString();
+    EXPECT_EQ(view.log.at(at + 2), QStringLiteral("  * (0) 0"));
+    EXPECT_TRUE(view.log.mid(at, 12).contains(doc::LangText(19023)));
+    EXPECT_TRUE(view.log.mid(at, 12).contains(doc::LangText(19032))); // nothing to delete there
+    EXPECT_TRUE(view.log.mid(at, 12).contains(QString(21, QLatin1Char('-'))));
+    EXPECT_TRUE(QString::fromUtf8(readFile(errorLogPath())).contains(QStringLiteral("[USO.FTPWP.1927]")));
+    EXPECT_EQ(view.messages, (QStringList{doc::LangText(19029), doc::LangText(19038, 2)})); // rows 3 and 4
+    EXPECT_EQ(upload.sentRows(), std::set<int>{1});
+    lab.expectNoSecretAnywhere(view);
+}
