@@ -120,7 +120,9 @@ public:
     // Protocol lines of the FTP connection, secrets masked (for diagnostics).
     void setTrace(std::function<void(const QString &)> trace) { m_trace = std::move(trace); }
 
-    // The Send action after its question: connect, upload, summary. description is the order
+    // The Send action after its question, with the run flag on: connect, upload, summary. It
+    // pumps events while it runs; the wizard keeps every other action, and closing, disabled
+    // meanwhile. description is the order
     // description, to which the upload's block is appended (replacing the block of an earlier
     // send of the same wizard).
     SendSummary Send(const UploadRequest &request, QStringList &description);

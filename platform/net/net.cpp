@@ -24,6 +24,9 @@ QString MaskProtocolLine(const QString &line, bool &inAuthExchange)
     if (line.startsWith(QLatin1String("< "))) {
         if (inAuthExchange && !line.mid(2).startsWith(QLatin1String("334")))
             inAuthExchange = false;
+        // Some servers repeat the account name in their answer to USER.
+        if (line.mid(2).startsWith(QLatin1String("331")))
+            return QStringLiteral("< 331 ") + kMask;
         return line;
     }
     if (!line.startsWith(QLatin1String("> ")))

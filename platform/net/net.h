@@ -53,7 +53,8 @@ struct TransferControl {
 // Masks the secrets of one protocol line of a trace: the argument of "USER" and "PASS", the
 // argument of "AUTH" beyond the mechanism's name, and every client line of an authentication
 // exchange (inAuthExchange, kept by the caller: set by an outgoing "AUTH", cleared by an incoming
-// reply that is not a 334 continuation). Outgoing lines start with "> ", incoming with "< ".
+// reply that is not a 334 continuation), and the text of a 331 reply (which may repeat the account
+// name). Outgoing lines start with "> ", incoming with "< ".
 QString MaskProtocolLine(const QString &line, bool &inAuthExchange);
 
 struct FtpOptions {

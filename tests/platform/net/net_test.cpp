@@ -76,6 +76,7 @@ TEST(NetTrace, SecretsOfProtocolLinesAreMasked)
     };
     const Case cases[] = {
         {"> USER lab", "> USER ****"},
+        {"< 331 Password required for lab", "< 331 ****"},
         {"> PASS s3cret", "> PASS ****"},
         {"> pass s3cret", "> pass ****"},
         {"> AUTH PLAIN AGxhYgBzM2NyZXQ=", "> AUTH PLAIN ****"},
