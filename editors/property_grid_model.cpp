@@ -345,12 +345,14 @@ void PropertyGridModel::chooseItem(int row, const QString &text)
 {
     m_rows[row].value = text;
     StorePropertyValue(row);
+    StyleProperties();
 }
 
 void PropertyGridModel::setNumber(int row, int value)
 {
     m_rows[row].value = QString::number(value);
     StorePropertyValue(row);
+    StyleProperties();
 }
 
 void PropertyGridModel::editDone(int row, const QString &text)
