@@ -265,10 +265,11 @@ void TFrame_Tabela::cellClicked(int row, int column)
         return;
     const PropertyRow &r = m_model.row(row);
     if (PropertyGridModel::isGroup(r.typ)) {
-        const int selected = SG1->currentRow();
+        // The row selected before the click stays selected while it is still visible.
+        const int selected = m_selectedBeforePress;
         m_model.toggleGroup(row);
         if (selected >= 0 && selected < m_model.rowCount() && !m_model.row(selected).hidden)
-            SG1->setCurrentCell(selected, SG1->currentColumn());
+            SG1->setCurrentCell(selected, qMax(0, m_selectedColumnBeforePress));
         return;
     }
     if (column == 1 && PropertyGridModel::hasSwatch(r.typ) && r.enabled) {
@@ -304,8 +305,13 @@ void TFrame_Tabela::PickCellColor(int row)
 bool TFrame_Tabela::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == SG1->viewport()
-        && (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress))
+        && (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress)) {
         m_mouse = static_cast<QMouseEvent *>(event)->position().toPoint();
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_selectedBeforePress = SG1->currentRow();
+            m_selectedColumnBeforePress = SG1->currentColumn();
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -57,6 +57,8 @@ private:
     QImage m_expanded;
     Qt::Alignment m_nameAlignment = Qt::AlignRight;
     QPoint m_mouse;
+    int m_selectedBeforePress = -1;
+    int m_selectedColumnBeforePress = -1;
     bool m_filling = false;
     int m_shownRows = -1;
 };
