@@ -36,11 +36,14 @@ public:
             box->setEditable(PropertyGridModel::editorOf(m_model.row(row).typ) == PropertyEditor::ComboEdit);
             box->setMaxVisibleItems(32);
             box->addItems(m_model.comboItems(row));
+            // A chosen item is stored at once, as is every step of the spin box below.
+            connect(box, &QComboBox::activated, this, [this, box] { emit const_cast<ValueDelegate *>(this)->commitData(box); });
             return box;
         }
         case PropertyEditor::Number: {
             auto *spin = new QSpinBox(parent);
             spin->setRange(m_model.spinMinimum(row), m_model.spinMaximum(row));
+            connect(spin, &QSpinBox::valueChanged, this, [this, spin] { emit const_cast<ValueDelegate *>(this)->commitData(spin); });
             return spin;
         }
         case PropertyEditor::Text:
@@ -211,7 +214,9 @@ void TFrame_Tabela::refresh()
         name->setBackground(QBrush());
         name->setForeground(r.enabled ? QBrush(Qt::black) : QBrush(Qt::gray));
         value->setText(r.value);
-        value->setToolTip(r.opis.isEmpty() ? (r.value.size() > 30 ? r.value : QString()) : r.opis);
+        // The description is the cell's hint; without one, a text too long for the cell shows whole.
+        const bool tooLong = QFontMetrics(SG1->font()).horizontalAdvance(r.value) > SG1->columnWidth(1) - 4;
+        value->setToolTip(!r.opis.isEmpty() ? r.opis : (tooLong ? r.value : QString()));
         Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
         if (PropertyGridModel::hasCheckBox(r.typ)) {
             flags |= Qt::ItemIsUserCheckable;

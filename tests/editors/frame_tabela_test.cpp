@@ -71,8 +71,6 @@ TEST_F(FrameTest, RowsShowTheirKindsAndStates)
 
 TEST_F(FrameTest, EditorsPerKindHandTheirValueToTheModel)
 {
-    std::vector<QStringList> reports;
-    frame.model().AddPropertyRow("Tail", "", "0", "Text", "", "", "", "TAIL");
     auto *combo = openEditor<QComboBox>(2);
     ASSERT_NE(combo, nullptr);
     EXPECT_FALSE(combo->isEditable());
@@ -85,7 +83,10 @@ TEST_F(FrameTest, EditorsPerKindHandTheirValueToTheModel)
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(spin->minimum(), 1);
     EXPECT_EQ(spin->maximum(), 9);
+    spin->stepUp(); // every step is stored at once
+    EXPECT_EQ(grid()->item(3, 1)->text(), "4");
     spin->setValue(7);
+    EXPECT_EQ(grid()->item(3, 1)->text(), "7");
     grid()->setCurrentCell(2, 1);
     EXPECT_EQ(grid()->item(3, 1)->text(), "7");
 
