@@ -408,10 +408,7 @@ TForm_Color::TForm_Color(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::Frame
     m_cells = palette::BuildDefaultPalette();
 }
 
-TForm_Color::~TForm_Color()
-{
-    // The rows of pages not shown are parented to their page; nothing else to free.
-}
+TForm_Color::~TForm_Color() = default;
 
 ChannelRow *TForm_Color::channelRow(char letter) const
 {

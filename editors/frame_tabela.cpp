@@ -152,6 +152,12 @@ void TFrame_Tabela::AddPropertyRow(const QString &name, const QString &stored, c
     fitNameColumn();
 }
 
+void TFrame_Tabela::TranslatePropertyTable(const QString &fileName)
+{
+    m_model.TranslatePropertyTable(fileName);
+    fitNameColumn();
+}
+
 QRect TFrame_Tabela::swatchRect(int row) const
 {
     const QRect cell = SG1->visualRect(SG1->model()->index(row, 1));

@@ -26,7 +26,7 @@ public:
                            Qt::Alignment nameAlignment, Callback callback, bool notifyAll);
     void AddPropertyRow(const QString &name, const QString &stored, const QString &id, const QString &typ,
                         const QString &maska, const QString &vmin, const QString &vmax, const QString &symbol);
-    void TranslatePropertyTable(const QString &fileName) { m_model.TranslatePropertyTable(fileName); }
+    void TranslatePropertyTable(const QString &fileName);
     void SetYesNoTexts(const QString &yes, const QString &no) { m_model.SetYesNoTexts(yes, no); }
     void ImportPropertyValues(const doc::TIniStrings &ini) { m_model.ImportPropertyValues(ini); }
     void ExportPropertyValues(doc::TIniStrings &ini, bool includeAll) const { m_model.ExportPropertyValues(ini, includeAll); }
