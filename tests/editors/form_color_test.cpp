@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -124,6 +125,17 @@ TEST_F(PickerTest, SlidersBarsAndTextPickTheColour)
     EXPECT_EQ(picker.model().red(), 255 - 33);
     QTest::mouseClick(r->bar(), Qt::LeftButton, {}, QPoint(1, 5));
     EXPECT_EQ(picker.model().red(), 0);
+    // Dragging the thumb moves the value one unit per pixel.
+    QTest::mouseClick(r->bar(), Qt::LeftButton, {}, QPoint(r->bar()->width() / 2, 5));
+    const int middle = picker.model().red();
+    QTest::mousePress(r->bar(), Qt::LeftButton, {}, QPoint(r->thumbLeft() + 1, 5));
+    EXPECT_EQ(picker.model().red(), middle);
+    QMouseEvent move(QEvent::MouseMove, QPointF(r->thumbLeft() + 6, 5), r->bar()->mapToGlobal(QPointF(r->thumbLeft() + 6, 5)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(r->bar(), &move);
+    EXPECT_EQ(picker.model().red(), middle + 5);
+    QTest::mouseRelease(r->bar(), Qt::LeftButton, {}, QPoint(r->thumbLeft() + 1, 5));
+    QTest::mouseClick(r->bar(), Qt::LeftButton, {}, QPoint(1, 5));
     EXPECT_EQ(picker.colorEdit()->text(), "002030");
 
     selectPage(PickerPage::HSV);

@@ -1,10 +1,13 @@
 #include "editors/frame_tabela.h"
 
 #include "editors/form_color.h"
+#include "platform/db/database.h"
+#include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -112,4 +115,40 @@ TEST_F(FrameTest, TheSwatchOpensThePickerAndItsColourComesBack)
     picker.aOKExecute();
     EXPECT_FALSE(picker.isVisible());
     EXPECT_EQ(grid()->item(1, 1)->text(), "00FF00FF"); // a picked colour is written with eight digits
+}
+
+TEST(FrameOverTheMaster, CustomerDataShowsReadOnlyWithTheWizardsYesNoTexts)
+{
+    const QString path = test::newTempFolder("frame-master") + "MASTER20.FDB";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZV_BUILD_DIR) + "/edition/MASTER20.FDB", path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    db::Database database;
+    database.connect({path, "sysdba", "pinecrawl"});
+    {
+        db::Transaction tr(database);
+        TFrame_Tabela frame;
+        int changes = 0;
+        frame.LoadGroupPictures(test::sourceDir() + "data/program/Images");
+        frame.BindPropertyTable(tr, "DANEKLIENTA", false, Qt::AlignRight,
+                                [&](const QString &, const QString &, const QString &) { ++changes; }, false);
+        frame.SetYesNoTexts("Ja", "Nein");
+        frame.resize(400, 600);
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        QTableWidget *g = frame.grid();
+        ASSERT_EQ(g->rowCount(), 19);
+        EXPECT_FALSE(g->item(0, 0)->icon().isNull()); // the group picture
+        EXPECT_EQ(g->item(12, 1)->text(), "Nein");
+        EXPECT_EQ(g->item(13, 1)->background().color(), TFrame_Tabela::disabledCellColor());
+        g->item(12, 1)->setCheckState(Qt::Checked);
+        EXPECT_EQ(g->item(12, 1)->text(), "Ja");
+        EXPECT_EQ(g->item(13, 1)->background().color(), TFrame_Tabela::invalidCellColor()); // Company is required
+        EXPECT_EQ(changes, 1);
+        EXPECT_EQ(db::selectValue(tr, "select WARTOSC from DANEKLIENTA where ID = 13").toString(), "0");
+        frame.ClearGrid();
+        EXPECT_FALSE(g->isEnabled());
+        EXPECT_EQ(g->rowCount(), 1);
+        tr.rollback();
+    }
+    database.disconnect();
 }
