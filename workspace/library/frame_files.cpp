@@ -125,7 +125,7 @@ void FileGridModel::thumbnailsChanged()
 
 // --- The frame -------------------------------------------------------------------------------
 
-TFrame_Files::TFrame_Files(QWidget *parent) : QWidget(parent)
+TFrame_Files::TFrame_Files(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("Frame_Files"));
     auto *layout = new QVBoxLayout(this);
@@ -394,6 +394,12 @@ void TFrame_Files::RefreshUsedPhotoMarks()
     m_model->thumbnailsChanged();
 }
 
+void TFrame_Files::ClearUsedPhotoMarks()
+{
+    m_grid.setUsedPhotos({});
+    m_model->thumbnailsChanged();
+}
+
 void TFrame_Files::ReselectTreePath()
 {
     if (!TreeView1->currentItem() && TreeView1->topLevelItemCount() > 0)
@@ -626,7 +632,7 @@ bool TFrame_Files::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (watched != SG1->viewport())
-        return QWidget::eventFilter(watched, event);
+        return QFrame::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *me = static_cast<QMouseEvent *>(event);
@@ -655,7 +661,7 @@ bool TFrame_Files::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
-    return QWidget::eventFilter(watched, event);
+    return QFrame::eventFilter(watched, event);
 }
 
 } // namespace zv::library

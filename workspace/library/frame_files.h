@@ -8,6 +8,7 @@
 #include "workspace/library/file_grid.h"
 
 #include <QAbstractListModel>
+#include <QFrame>
 #include <QIcon>
 #include <QPointer>
 #include <QTimer>
@@ -52,8 +53,11 @@ private:
     mutable std::map<int, QIcon> m_pixmaps;
 };
 
-class TFrame_Files : public QWidget {
+class TFrame_Files : public QFrame {
     Q_OBJECT
+    Q_PROPERTY(QString fileMask READ fileMask)
+    Q_PROPERTY(QString kind READ kind)
+    Q_PROPERTY(QString rootFolder READ rootFolder)
 public:
     using OwnerMethod = std::function<void(const QString &path)>;
     using OwnerFunction = std::function<void(int userValue, const QString &path)>;
@@ -71,6 +75,8 @@ public:
     // The open album's photo files; the main window gives its ListUsedPhotoFiles.
     void setUsedPhotoSource(std::function<QStringList()> source) { m_usedPhotoSource = std::move(source); }
     void RefreshUsedPhotoMarks();
+    // No photo is used (the album closes).
+    void ClearUsedPhotoMarks();
     void ReselectTreePath();
     void ShowSelectedPreview();
     void RefreshAllThumbnails();
