@@ -1,6 +1,7 @@
 // Draws the demo edition's small resource libraries: zv-mklibraries editionDir
 // A few photos, themes (pictures and colour files), frames with their masks, masks, effects,
-// cliparts and a calendar template into the edition. Every picture is drawn from code with fixed values, so a build gives the
+// cliparts and a calendar template into the edition, each library in sub-folders: a library's
+// folder tree shows its sub-folders, and each lists its own files. Every picture is drawn from code with fixed values, so a build gives the
 // same files again; nothing here is committed.
 
 #include "render/bgcolor_file.h"
@@ -141,7 +142,7 @@ void themes(const QString &dir)
                 p.setBrush(QColor(0xe3, 0xd3, 0xb8));
                 p.drawEllipse(QPointF(x, y), 14, 14);
             }
-        save(img, dir + QStringLiteral("Linen dots.jpg"), "JPEG", 88);
+        save(img, dir + QStringLiteral("Patterns/Linen dots.jpg"), "JPEG", 88);
     }
     {
         QImage img = blank(1800, 1200);
@@ -153,7 +154,7 @@ void themes(const QString &dir)
         p.setPen(QPen(QColor(255, 255, 255, 40), 6));
         for (int i = -1200; i < 1800; i += 90)
             p.drawLine(i, 1200, i + 1200, 0);
-        save(img, dir + QStringLiteral("Blue stripes.jpg"), "JPEG", 88);
+        save(img, dir + QStringLiteral("Patterns/Blue stripes.jpg"), "JPEG", 88);
     }
     {
         QImage img = blank(1800, 1200);
@@ -168,10 +169,11 @@ void themes(const QString &dir)
             p.setBrush(QColor(255, 255, 255, 50));
             p.drawPath(heart(QRectF(100 + i * 190, 200 + (i % 3) * 280, 140, 130)));
         }
-        save(img, dir + QStringLiteral("Warm hearts.png"), "PNG");
+        save(img, dir + QStringLiteral("Patterns/Warm hearts.png"), "PNG");
     }
-    render::WriteBgColorFile(dir + QStringLiteral("Cream.bgcolor"), {QStringLiteral("F5EBD7"), std::nullopt, QStringLiteral("0")});
-    render::WriteBgColorFile(dir + QStringLiteral("Sunset.bgcolor"),
+    QDir().mkpath(dir + QStringLiteral("Colours"));
+    render::WriteBgColorFile(dir + QStringLiteral("Colours/Cream.bgcolor"), {QStringLiteral("F5EBD7"), std::nullopt, QStringLiteral("0")});
+    render::WriteBgColorFile(dir + QStringLiteral("Colours/Sunset.bgcolor"),
                              {QStringLiteral("F6A04D"), QStringLiteral("7B3F8C"), QStringLiteral("90")});
 }
 
@@ -218,14 +220,14 @@ void framesAndMasks(const QString &frames, const QString &masks)
     oval.addEllipse(QRectF(70, 60, 660, 480));
     QPainterPath rounded;
     rounded.addRoundedRect(QRectF(50, 50, 700, 500), 60, 60);
-    save(frame(800, 600, QColor(0xc9, 0xa2, 0x3f), rect, false), frames + QStringLiteral("Gold.png"), "PNG");
-    save(frame(800, 600, QColor(0x6b, 0x45, 0x2a), oval, true), frames + QStringLiteral("Walnut oval.png"), "PNG");
-    save(frame(800, 600, QColor(0xee, 0xee, 0xee), rounded, false), frames + QStringLiteral("White rounded.png"), "PNG");
+    save(frame(800, 600, QColor(0xc9, 0xa2, 0x3f), rect, false), frames + QStringLiteral("Classic/Gold.png"), "PNG");
+    save(frame(800, 600, QColor(0x6b, 0x45, 0x2a), oval, true), frames + QStringLiteral("Classic/Walnut oval.png"), "PNG");
+    save(frame(800, 600, QColor(0xee, 0xee, 0xee), rounded, false), frames + QStringLiteral("Modern/White rounded.png"), "PNG");
     // The masks of the frames' windows, and two more shapes.
-    save(mask(800, 600, oval), masks + QStringLiteral("Oval.png"), "PNG");
-    save(mask(800, 600, rounded), masks + QStringLiteral("Rounded.png"), "PNG");
-    save(mask(600, 600, heart(QRectF(40, 60, 520, 480))), masks + QStringLiteral("Heart.png"), "PNG");
-    save(mask(600, 600, star(QPointF(300, 310), 290, 130, 5)), masks + QStringLiteral("Star.png"), "PNG");
+    save(mask(800, 600, oval), masks + QStringLiteral("Shapes/Oval.png"), "PNG");
+    save(mask(800, 600, rounded), masks + QStringLiteral("Shapes/Rounded.png"), "PNG");
+    save(mask(600, 600, heart(QRectF(40, 60, 520, 480))), masks + QStringLiteral("Shapes/Heart.png"), "PNG");
+    save(mask(600, 600, star(QPointF(300, 310), 290, 130, 5)), masks + QStringLiteral("Shapes/Star.png"), "PNG");
 }
 
 void effects(const QString &dir)
@@ -237,7 +239,7 @@ void effects(const QString &dir)
         g.setColorAt(0.55, QColor(0, 0, 0, 0));
         g.setColorAt(1, QColor(0, 0, 0, 200));
         p.fillRect(img.rect(), g);
-        save(img, dir + QStringLiteral("Vignette.png"), "PNG");
+        save(img, dir + QStringLiteral("Light/Vignette.png"), "PNG");
     }
     {
         QImage img = blank(800, 600);
@@ -247,7 +249,7 @@ void effects(const QString &dir)
             p.setBrush(Qt::NoBrush);
             p.drawRect(QRect(i, i, 799 - 2 * i, 599 - 2 * i));
         }
-        save(img, dir + QStringLiteral("Soft edge.png"), "PNG");
+        save(img, dir + QStringLiteral("Light/Soft edge.png"), "PNG");
     }
     {
         QImage img = blank(800, 600);
@@ -256,7 +258,7 @@ void effects(const QString &dir)
         g.setColorAt(0, QColor(255, 190, 90, 110));
         g.setColorAt(1, QColor(255, 190, 90, 0));
         p.fillRect(img.rect(), g);
-        save(img, dir + QStringLiteral("Warm light.png"), "PNG");
+        save(img, dir + QStringLiteral("Light/Warm light.png"), "PNG");
     }
 }
 
@@ -269,7 +271,7 @@ void cliparts(const QString &dir)
         p.setPen(QPen(QColor(0xa0, 0x6a, 0x00), 6));
         p.setBrush(QColor(0xff, 0xc8, 0x2e));
         p.drawPath(star(QPointF(200, 210), 180, 75, 5));
-        save(img, dir + QStringLiteral("Star.png"), "PNG");
+        save(img, dir + QStringLiteral("Shapes/Star.png"), "PNG");
     }
     {
         QImage img = blank(400, 400);
@@ -278,7 +280,7 @@ void cliparts(const QString &dir)
         p.setPen(QPen(QColor(0x8a, 0x10, 0x22), 6));
         p.setBrush(QColor(0xe0, 0x30, 0x4a));
         p.drawPath(heart(QRectF(30, 40, 340, 320)));
-        save(img, dir + QStringLiteral("Heart.png"), "PNG");
+        save(img, dir + QStringLiteral("Shapes/Heart.png"), "PNG");
     }
     {
         QImage img = blank(300, 500);
@@ -292,7 +294,7 @@ void cliparts(const QString &dir)
         p.setPen(Qt::NoPen);
         p.setBrush(g);
         p.drawEllipse(QRectF(30, 20, 240, 300));
-        save(img, dir + QStringLiteral("Balloon.png"), "PNG");
+        save(img, dir + QStringLiteral("Sky/Balloon.png"), "PNG");
     }
     {
         QImage img = blank(400, 400);
@@ -307,13 +309,13 @@ void cliparts(const QString &dir)
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xff, 0xd0, 0x30));
         p.drawEllipse(QPointF(200, 200), 100, 100);
-        save(img, dir + QStringLiteral("Sun.png"), "PNG");
+        save(img, dir + QStringLiteral("Sky/Sun.png"), "PNG");
     }
 }
 
 void calendars(const QString &dir)
 {
-    writeText(dir + QStringLiteral("Month classic.calendar"),
+    writeText(dir + QStringLiteral("Month/Classic.calendar"),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
               "<Calendar>\r\n"
               "  <CalendarType type=\"STRINGS\" list=\"Month;Week\">Month</CalendarType>\r\n"
