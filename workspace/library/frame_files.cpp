@@ -43,7 +43,9 @@ int scrollBarExtent(const QWidget *w)
     return w->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, w);
 }
 
-// Draws the used-photo mark at a cell's top-left corner.
+// Draws a cell as the grid does: the picture centred above the caption, scaled keeping its
+// aspect with a padding of 4; the caption at the bottom, centred, or left-aligned when it is
+// wider than the cell less 4; the used-photo mark at the top-left corner.
 class GridDelegate : public QStyledItemDelegate {
 public:
     GridDelegate(const QImage *mark, QListView *view) : QStyledItemDelegate(view), m_mark(mark), m_view(view) {}
@@ -54,9 +56,39 @@ public:
     }
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QRect cell = option.rect;
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        const QPalette::ColorGroup group = m_view->hasFocus() ? QPalette::Active : QPalette::Inactive;
+        if (selected)
+            painter->fillRect(cell, option.palette.color(group, QPalette::Highlight));
+        const QFontMetrics fm(option.font);
+        const int offset = std::max(0, int((cell.height() - 60) * 0.1));
+        const QRect textRect(cell.left() + 2, cell.bottom() - fm.height() - offset, cell.width() - 4, fm.height());
+        const QRect pictureArea = QRect(cell.left(), cell.top(), cell.width(), textRect.top() - cell.top()).adjusted(4, 4, -4, -2);
+        const QIcon icon = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
+        if (!icon.isNull() && pictureArea.width() > 0 && pictureArea.height() > 0) {
+            const QList<QSize> sizes = icon.availableSizes();
+            const QSize natural = sizes.isEmpty() ? pictureArea.size() : sizes.first();
+            const QSize fit = natural.scaled(pictureArea.size(), Qt::KeepAspectRatio);
+            const QRect place(pictureArea.left() + (pictureArea.width() - fit.width()) / 2,
+                              pictureArea.top() + (pictureArea.height() - fit.height()) / 2, fit.width(), fit.height());
+            painter->save();
+            painter->setRenderHint(QPainter::SmoothPixmapTransform);
+            painter->drawPixmap(place, icon.pixmap(natural));
+            painter->restore();
+        }
+        const QString caption = index.data(Qt::DisplayRole).toString();
+        const bool wide = fm.horizontalAdvance(caption) > cell.width() - 4;
+        painter->save();
+        painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setFont(option.font);
+        painter->drawText(textRect, Qt::AlignBottom | (wide ? Qt::AlignLeft : Qt::AlignHCenter),
+                          wide ? fm.elidedText(caption, Qt::ElideRight, textRect.width()) : caption);
+        painter->restore();
         if (!m_mark->isNull() && index.data(FileGridModel::UsedRole).toBool())
-            painter->drawImage(option.rect.topLeft(), *m_mark);
+            painter->drawImage(cell.topLeft(), *m_mark);
     }
 
 private:
