@@ -84,6 +84,31 @@ TEST(PhotoPicker, MarksACorruptFileOnceAndDragsTheSelection)
     EXPECT_EQ(picker.TreeView1->topLevelItemCount(), 0);
 }
 
+TEST(PhotoPicker, ReadsEveryPictureFormatOfItsMask)
+{
+    const QString dir = test::newTempFolder(QStringLiteral("picker_formats"));
+    const struct {
+        const char *name, *format;
+    } rows[] = {{"a.jpg", "JPG"}, {"b.png", "PNG"}, {"d.bmp", "BMP"}, {"e.tif", "TIFF"}, {"f.TIFF", "TIFF"}};
+    for (const auto &r : rows)
+        test::writePicture(dir + QString::fromLatin1(r.name), QSize(120, 80), QColor(10, 200, 30), r.format);
+    // Qt reads GIF but does not write it: a one-pixel GIF by hand.
+    static const char gif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!\xf9\x04\x01\x00\x00\x00\x00"
+                              ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;";
+    test::writeBytes(dir + QStringLiteral("c.gif"), QByteArray(gif, sizeof(gif) - 1));
+    TFrmFiles files;
+    files.resize(800, 600);
+    files.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&files));
+    files.SetFileMask(QStringLiteral("*.jpeg;*.jpg;*.png;*.gif;*.tiff;*.tif;*.bmp"));
+    files.LoadFolder(dir);
+    ASSERT_EQ(files.listView()->count(), 6);
+    files.requestVisibleThumbnails();
+    ASSERT_TRUE(files.loader().waitIdle(20000));
+    EXPECT_EQ(files.thumbnailRequests(), 6);
+    EXPECT_EQ(files.failedCount(), 0) << "TIFF needs Qt's image format plugins (scripts/install-deps)";
+}
+
 TEST(PhotoPreview, ShowsOverItsAnchorAndAnUnreadableFileGivesTheErrorPicture)
 {
     setProgramDir(QString::fromUtf8(ZV_PROGRAM_DIR));
