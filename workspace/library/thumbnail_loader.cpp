@@ -26,7 +26,8 @@ QImage decodeThumbnail(const QString &path, QSize box)
 
 ThumbnailLoader::ThumbnailLoader(QSize box, QObject *parent) : QObject(parent), m_box(box)
 {
-    m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    // One core stays free for the event loop, so the window keeps answering while they fill.
+    m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
 }
 
 ThumbnailLoader::~ThumbnailLoader()
