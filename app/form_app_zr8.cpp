@@ -837,6 +837,8 @@ void TFormAppZR8::AdvNavBar1CollapsChange()
 {
     AdvNavBar1->setSplitterPosition(AdvNavBar1->collapsed() ? AdvNavBar1->panelCount() : m_settings->RPSplitPos);
     applyNavBarWidth();
+    if (AdvNavBar1->collapsed())
+        CloseLibraryPreview();
 }
 
 void TFormAppZR8::AdvNavBar1MouseMove(QPoint pos)

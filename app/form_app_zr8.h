@@ -144,6 +144,7 @@ public:
     void SetupLibraryFrame(library::TFrame_Files *frame, const QString &kind, const QString &root, const QString &mask);
     void StopLibraryFrames();
     void ReselectLibraryFrames(int panelIndex);
+    void CloseLibraryPreview();
     void UpdateLayoutsFrameMask();
     QString LayoutFileMaskOfCurrentSheet() const;
 

@@ -124,7 +124,12 @@ void TFormAppZR8::StopLibraryFrames()
     for (const LibraryPanelDef &def : kLibraryPanels)
         if (library::TFrame_Files *f = m_libraryFrames.value(QString::fromLatin1(def.frame)))
             f->StopFilesFrame();
-    if (library::TForm_PhotoView *view = library::TForm_PhotoView::existing())
+    CloseLibraryPreview();
+}
+
+void TFormAppZR8::CloseLibraryPreview()
+{
+    if (library::TForm_PhotoView *view = library::TForm_PhotoView::existing(); view && view->isVisible())
         view->close();
 }
 
@@ -133,8 +138,7 @@ void TFormAppZR8::ReselectLibraryFrames(int panelIndex)
     if (NavBarPanel *panel = AdvNavBar1->panel(panelIndex))
         for (library::TFrame_Files *f : panel->findChildren<library::TFrame_Files *>())
             f->ReselectTreePath();
-    if (library::TForm_PhotoView *view = library::TForm_PhotoView::existing(); view && view->isVisible())
-        view->close();
+    CloseLibraryPreview();
 }
 
 void TFormAppZR8::refreshUsedPhotoMarks()

@@ -8,6 +8,7 @@
 #include "tests/app/window_fixture.h"
 #include "workspace/library/folder_tree.h"
 #include "workspace/library/frame_files.h"
+#include "workspace/library/photo_view.h"
 #include "workspace/library/thumbnail_loader.h"
 
 #include <QApplication>
@@ -92,6 +93,15 @@ TEST_F(MainWindowTest, LibraryPanelsBrowseTheEditionsLibrariesAndKeepTheirSettin
         for (int i = 0; i < 5; ++i)
             EXPECT_FALSE(photos->grid().cell(i)->thumbnail.isNull()) << i;
         EXPECT_TRUE(photos->gridView()->isVisibleTo(&window));
+
+        // "Show photo" opens the preview over the strip and work panel; another panel closes it.
+        photos->ShowSelectedPreview();
+        library::TForm_PhotoView *view = library::TForm_PhotoView::existing();
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->isVisible());
+        EXPECT_EQ(view->shownPath(), dataDir + "Photos/Bay.png");
+        window.navBar()->setActivePanelIndex(2);
+        EXPECT_FALSE(view->isVisible());
 
         // Another folder, then closing: the photos panel's tree path and every panel's sizes are written.
         photos->treeView()->setCurrentItem(photos->treeView()->topLevelItem(0));

@@ -172,6 +172,9 @@ TFrame_Files::TFrame_Files(QWidget *parent) : QFrame(parent)
     TreeView1->setHeaderHidden(true);
     TreeView1->setMinimumHeight(60);
     TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The selected folder on the skin's colours (their defaults), the text in the tree's own colour.
+    TreeView1->setStyleSheet(QStringLiteral("QTreeView::item:selected:active { background: #A6CAF0; color: palette(text); }"
+                                            "QTreeView::item:selected:!active { background: #BBBBBB; color: palette(text); }"));
 
     auto *gridHolder = new QWidget(AdvSplitter1);
     auto *gridLayout = new QVBoxLayout(gridHolder);

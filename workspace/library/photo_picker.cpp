@@ -235,6 +235,10 @@ TFrmDirsFiles::TFrmDirsFiles(QWidget *parent) : QWidget(parent)
     TreeView1 = new QTreeWidget(AdvSplitter1);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
+    // Black text; the selected folder on sky blue while the tree has the focus, else on silver.
+    TreeView1->setStyleSheet(QStringLiteral("QTreeView { color: black; }"
+                                            "QTreeView::item:selected:active { background: #A6CAF0; color: black; }"
+                                            "QTreeView::item:selected:!active { background: #C0C0C0; color: black; }"));
     FrmFiles1 = new TFrmFiles(AdvSplitter1);
     FrmFiles1->setObjectName(QStringLiteral("FrmFiles1"));
     AdvSplitter1->addWidget(TreeView1);
