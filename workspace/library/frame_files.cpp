@@ -194,8 +194,8 @@ TFrame_Files::TFrame_Files(QWidget *parent) : QFrame(parent)
     SG1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SG1->setContextMenuPolicy(Qt::CustomContextMenu);
     SG1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_model = new FileGridModel(m_grid, this);
-    SG1->setModel(m_model);
+    m_model = std::make_unique<FileGridModel>(m_grid);
+    SG1->setModel(m_model.get());
     SG1->setItemDelegate(new GridDelegate(&m_usedMark, SG1));
     SG1->viewport()->installEventFilter(this);
     SG1->installEventFilter(this);

@@ -140,7 +140,8 @@ private:
     QTimer timerZmianaIlosciKolumnWierszy;
 
     FileGrid m_grid;
-    FileGridModel *m_model = nullptr;
+    // Goes before the grid it reads; the view lets go of it when it goes.
+    std::unique_ptr<FileGridModel> m_model;
     std::unique_ptr<ThumbnailLoader> m_loader;
     quint64 m_loadGeneration = 0;
 
