@@ -67,16 +67,15 @@ public:
         const int offset = std::max(0, int((cell.height() - 60) * 0.1));
         const QRect textRect(cell.left() + 2, cell.bottom() - fm.height() - offset, cell.width() - 4, fm.height());
         const QRect pictureArea = QRect(cell.left(), cell.top(), cell.width(), textRect.top() - cell.top()).adjusted(4, 4, -4, -2);
-        const QIcon icon = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
-        if (!icon.isNull() && pictureArea.width() > 0 && pictureArea.height() > 0) {
-            const QList<QSize> sizes = icon.availableSizes();
-            const QSize natural = sizes.isEmpty() ? pictureArea.size() : sizes.first();
-            const QSize fit = natural.scaled(pictureArea.size(), Qt::KeepAspectRatio);
+        // The cell's own picture, drawn scaled: no second copy of every thumbnail is kept.
+        const QImage picture = index.data(FileGridModel::ImageRole).value<QImage>();
+        if (!picture.isNull() && pictureArea.width() > 0 && pictureArea.height() > 0) {
+            const QSize fit = picture.size().scaled(pictureArea.size(), Qt::KeepAspectRatio);
             const QRect place(pictureArea.left() + (pictureArea.width() - fit.width()) / 2,
                               pictureArea.top() + (pictureArea.height() - fit.height()) / 2, fit.width(), fit.height());
             painter->save();
             painter->setRenderHint(QPainter::SmoothPixmapTransform);
-            painter->drawPixmap(place, icon.pixmap(natural));
+            painter->drawImage(place, picture);
             painter->restore();
         }
         const QString caption = index.data(Qt::DisplayRole).toString();
@@ -115,14 +114,10 @@ QVariant FileGridModel::data(const QModelIndex &index, int role) const
         return c->caption;
     case Qt::ToolTipRole:
         return c->name;
-    case Qt::DecorationRole: {
-        if (c->thumbnail.isNull())
-            return {};
-        auto it = m_pixmaps.find(index.row());
-        if (it == m_pixmaps.end())
-            it = m_pixmaps.emplace(index.row(), QIcon(QPixmap::fromImage(c->thumbnail))).first;
-        return it->second;
-    }
+    case Qt::DecorationRole:
+        return c->thumbnail.isNull() ? QVariant() : QVariant(QIcon(QPixmap::fromImage(c->thumbnail)));
+    case ImageRole:
+        return c->thumbnail;
     case PathRole:
         return m_grid.CellFileName(index.row());
     case UsedRole:
@@ -137,20 +132,17 @@ QVariant FileGridModel::data(const QModelIndex &index, int role) const
 void FileGridModel::reload()
 {
     beginResetModel();
-    m_pixmaps.clear();
     endResetModel();
 }
 
 void FileGridModel::cellChanged(int index)
 {
-    m_pixmaps.erase(index);
     const QModelIndex i = this->index(index);
     emit dataChanged(i, i);
 }
 
 void FileGridModel::thumbnailsChanged()
 {
-    m_pixmaps.clear();
     if (rowCount() > 0)
         emit dataChanged(index(0), index(rowCount() - 1));
 }

@@ -38,7 +38,7 @@ class ThumbnailLoader;
 class FileGridModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Roles { PathRole = Qt::UserRole + 1, UsedRole, FailedRole };
+    enum Roles { PathRole = Qt::UserRole + 1, UsedRole, FailedRole, ImageRole };
 
     explicit FileGridModel(FileGrid &grid, QObject *parent = nullptr) : QAbstractListModel(parent), m_grid(grid) {}
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -50,7 +50,6 @@ public:
 
 private:
     FileGrid &m_grid;
-    mutable std::map<int, QIcon> m_pixmaps;
 };
 
 class TFrame_Files : public QFrame {
