@@ -604,7 +604,11 @@ void TFrame_Files::startItemDrag(int index)
     } else if (picture.width() > 160 || picture.height() > 160) {
         picture = picture.scaled(160, 160, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
+    // The view ends its own handling of the press before the drag takes the mouse.
     m_buttonHeld = false;
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(m_pressPoint), SG1->viewport()->mapToGlobal(QPointF(m_pressPoint)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(SG1->viewport(), &release);
     TMouseDragAndDrop::StartDragImage(m_kind, {path}, picture, SG1, false);
 }
 
@@ -675,14 +679,14 @@ bool TFrame_Files::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::MouseMove: {
         auto *me = static_cast<QMouseEvent *>(event);
-        if (m_kind == u"SCENAR" || !m_buttonHeld || !me->buttons().testFlag(Qt::LeftButton))
+        if (!m_buttonHeld || !me->buttons().testFlag(Qt::LeftButton))
             break;
+        // With the button held the selection stays where it was pressed: the view never sees
+        // these moves.
         const int i = indexAtPoint(me->position().toPoint());
-        if (i < 0 || i != m_grid.selectedIndex() || m_grid.fileNameAt(i).isEmpty())
-            break;
-        if (!PastDragDistance(m_pressPoint, me->position().toPoint(), QApplication::startDragDistance()))
-            break;
-        startItemDrag(i);
+        if (m_kind != u"SCENAR" && i >= 0 && i == m_grid.selectedIndex() && !m_grid.fileNameAt(i).isEmpty()
+            && PastDragDistance(m_pressPoint, me->position().toPoint(), QApplication::startDragDistance()))
+            startItemDrag(i);
         return true;
     }
     default:

@@ -208,9 +208,19 @@ TEST(FramePanel, DragPastTheDistanceCarriesKindAndPath)
     QMouseEvent far(QEvent::MouseMove, QPointF(start + QPoint(0, t + 1)), vp->mapToGlobal(QPointF(start + QPoint(0, t + 1))),
                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(vp, &far);
-    TMouseDragAndDrop::setExecHook(nullptr);
     QTest::mouseRelease(vp, Qt::LeftButton, {}, start);
     ASSERT_EQ(drags, 1);
+    // Moving into another cell with the button held neither moves the selection nor drags it.
+    const QPoint other = f.gridView()->visualRect(f.gridView()->model()->index(2, 0)).center();
+    QTest::mousePress(vp, Qt::LeftButton, {}, start);
+    QMouseEvent across(QEvent::MouseMove, QPointF(other), vp->mapToGlobal(QPointF(other)), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(vp, &across);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, other);
+    EXPECT_EQ(f.grid().selectedIndex(), 1);
+    EXPECT_EQ(f.gridView()->currentIndex().row(), 1);
+    EXPECT_EQ(drags, 1);
+    TMouseDragAndDrop::setExecHook(nullptr);
     EXPECT_TRUE(pixmap);
     const auto parsed = doc::ParseDragMimeText(carried);
     ASSERT_TRUE(parsed);
