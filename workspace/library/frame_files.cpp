@@ -196,6 +196,8 @@ TFrame_Files::TFrame_Files(QWidget *parent) : QFrame(parent)
     AdvSplitter1->addWidget(gridHolder);
     AdvSplitter1->setStretchFactor(1, 1);
     layout->addWidget(AdvSplitter1, 1);
+    // The tree's height as the user left it, also while the panel is not on screen.
+    connect(AdvSplitter1, &QSplitter::splitterMoved, this, [this] { m_savedTreeHeight = TreeView1->height(); });
 
     auto *bottom = new QHBoxLayout;
     bottom->setContentsMargins(2, 0, 2, 2);
@@ -232,6 +234,7 @@ TFrame_Files::TFrame_Files(QWidget *parent) : QFrame(parent)
         if (GridCell *c = m_grid.cell(i)) {
             c->thumbnail = QImage();
             c->thumbnailFailed = false;
+            m_model->cellChanged(i);
             if (isPictureFile(c->name))
                 m_loader->request(i, m_grid.CellFileName(i));
         }
@@ -309,7 +312,7 @@ int TFrame_Files::thumbSize() const
 
 int TFrame_Files::treeViewHeight() const
 {
-    return isVisible() ? TreeView1->height() : m_savedTreeHeight;
+    return m_savedTreeHeight;
 }
 
 void TFrame_Files::LoadSettings(const QString &section, const doc::SettingsFile &settings, bool withTreePath)
