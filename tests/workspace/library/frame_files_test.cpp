@@ -264,3 +264,52 @@ TEST(FramePanel, AThousandPhotosShowAtOnceAndFillLater)
     for (int i = 0; i < 1001; ++i)
         ASSERT_FALSE(p.frame->grid().cell(i)->thumbnail.isNull()) << i;
 }
+
+TEST(FramePanelScenarios, TreeKeepsOnlyFoldersWithScenariosAndNothingDrags)
+{
+    const QString root = test::newTempFolder(QStringLiteral("panel_scenar"));
+    for (const char *sub : {"Wedding/Classic", "Wedding/Empty", "Travel", "Nothing/Deeper"})
+        QDir(root).mkpath(QString::fromLatin1(sub));
+    test::writeBytes(root + QStringLiteral("Wedding/Classic/Church.PB30.scenar"), "[Scenario]");
+    test::writeBytes(root + QStringLiteral("Travel/Trip.PB30.scenar"), "[Scenario]");
+    test::writeBytes(root + QStringLiteral("Travel/Other.PB20.scenar"), "[Scenario]");
+    test::writeBytes(root + QStringLiteral("Nothing/Deeper/readme.txt"), "x");
+    QWidget window;
+    window.resize(260, 700);
+    auto *frame = new TFrame_Files(&window);
+    frame->setGeometry(0, 0, 260, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QStringList shown;
+    frame->SetOwnerCallbacks([&](const QString &p) { shown << p; }, nullptr, 0);
+    frame->SetupFilesFrame(&window, nullptr, QStringLiteral("SCENAR"), root, QStringLiteral("*.PB30.scenar"));
+    QTreeWidget *tree = frame->treeView();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), u"Travel");
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), u"Wedding");
+    ASSERT_EQ(tree->topLevelItem(1)->childCount(), 1) << "Wedding/Empty holds no scenario";
+    EXPECT_EQ(tree->topLevelItem(1)->child(0)->text(0), u"Classic");
+    EXPECT_EQ(frame->currentFolder(), root + QStringLiteral("Travel/"));
+    ASSERT_EQ(frame->grid().fileCount(), 1);
+    EXPECT_EQ(shown.last(), root + QStringLiteral("Travel/Trip.PB30.scenar"));
+
+    // Another product's model: a new mask refills and prunes the tree.
+    frame->SetFileMask(QStringLiteral("*.PB20.scenar"));
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(frame->grid().captionAt(0), u"Other");
+
+    int drags = 0;
+    TMouseDragAndDrop::setExecHook([&](QDrag &) {
+        ++drags;
+        return Qt::CopyAction;
+    });
+    QWidget *vp = frame->gridView()->viewport();
+    const QPoint start = frame->gridView()->visualRect(frame->gridView()->model()->index(0, 0)).center();
+    QTest::mousePress(vp, Qt::LeftButton, {}, start);
+    QMouseEvent far(QEvent::MouseMove, QPointF(start + QPoint(0, 30)), vp->mapToGlobal(QPointF(start + QPoint(0, 30))),
+                    Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &far);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, start);
+    TMouseDragAndDrop::setExecHook(nullptr);
+    EXPECT_EQ(drags, 0);
+}
