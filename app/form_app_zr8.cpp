@@ -21,6 +21,7 @@
 #include "platform/core/folders.h"
 #include "platform/db/database.h"
 #include "render/arkusz.h"
+#include "editors/frame_tabela.h"
 #include "workspace/dialog_service.h"
 #include "workspace/library/frame_files.h"
 
@@ -434,6 +435,7 @@ void TFormAppZR8::FormCreate()
     doc::ErrorLog::setWarningBox(
         [](const QString &caption, const QString &text) { ws::DialogService::warning(caption, text); });
     ws::DialogService::setParentWindow(this);
+    SetupColorPicker();
 
     m_settings = std::make_unique<doc::Settings>();
     try {
@@ -638,6 +640,7 @@ void TFormAppZR8::ReadSettings()
     doc::SettingsFile file(doc::settingsFilePath(m_folders->DataDir));
     LibraryPanelSettings panels(m_libraryFrames);
     *m_settings = doc::ReadSettings(file, m_folders->DocumentsDir, m_master.params(), &panels);
+    LoadColorPickerSettings(file);
     m_album->LastAlbumDir = m_settings->LastAlbumDir;
 }
 
@@ -648,6 +651,7 @@ void TFormAppZR8::WriteSettings()
     doc::SettingsFile file(doc::settingsFilePath(m_folders->DataDir));
     LibraryPanelSettings panels(m_libraryFrames);
     doc::WriteSettings(file, *m_settings, &panels);
+    SaveColorPickerSettings(file);
 }
 
 void TFormAppZR8::ApplyMasterParams()
@@ -674,8 +678,9 @@ void TFormAppZR8::CreateSideFrames()
     CreateLibraryFrames();
     const int image = AdvNavBar1->panelCount();
     NavBarPanel *options = AdvNavBar1->addPanel(QStringLiteral("NavBarPanelOPTIONS"), QStringLiteral("Options"), image);
-    FOpcje = new QFrame(options);
+    FOpcje = new ed::TFrame_Tabela(options);
     FOpcje->setObjectName(QStringLiteral("FOpcje"));
+    FOpcje->LoadGroupPictures(m_folders->ProgramDir + QStringLiteral("Images/"));
     options->layout()->addWidget(FOpcje);
     auto *calibrate = new QToolButton(options);
     calibrate->setObjectName(QStringLiteral("btnMonitorCalibration"));

@@ -40,6 +40,12 @@ class CanvasWindow;
 namespace zv::library {
 class TFrame_Files;
 }
+namespace zv::ed {
+class TFrame_Tabela;
+}
+namespace zv::doc {
+class SettingsFile;
+}
 
 namespace zv::app {
 
@@ -229,6 +235,11 @@ public:
     bool deleteDecorationsActionVisible() const override;
     void setLastImageDir(const QString &dir) override;
     void setDefaultFrame34(bool on) override;
+    void bindOptionsFrame(doc::Album &album) override;
+    void SetupColorPicker();
+    void LoadColorPickerSettings(doc::SettingsFile &file);
+    void SaveColorPickerSettings(doc::SettingsFile &file);
+    void clearOptionsFrame() override;
 
     bool FirstShow = true;
     QString CompanyId;
@@ -323,7 +334,7 @@ private:
     QWidget *Panel2 = nullptr;     // work panel hosting the canvas
     NavBar *AdvNavBar1 = nullptr;
     QMap<QString, library::TFrame_Files *> m_libraryFrames;
-    QFrame *FOpcje = nullptr;
+    ed::TFrame_Tabela *FOpcje = nullptr;
     int m_navHandleWidth = 0;
 
     PlaceholderCanvas *m_placeholderCanvas = nullptr;
