@@ -21,6 +21,7 @@
 #include "platform/db/database.h"
 #include "render/arkusz.h"
 #include "workspace/dialog_service.h"
+#include "workspace/form_album_wizard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1034,9 +1035,22 @@ void TFormAppZR8::featureUnavailable()
 
 void TFormAppZR8::aNewAlbumExecute()
 {
-    // The album wizard creates and opens the new album; until it is there the open album stays.
-    featureUnavailable();
+    // The wizard creates and opens the new album once its generation step is there; until then
+    // the open album stays open behind it, committed.
+    if (m_album->IBDatabaseAlbum().connected())
+        m_album->CommitAlbum();
+    ws::TForm_AlbumWizard *wizard = albumWizard();
+    if (m_masterParams.SkipPhotosStep)
+        wizard->SkipPhotosStep();
+    wizard->exec();
     UpdateActions();
+}
+
+ws::TForm_AlbumWizard *TFormAppZR8::albumWizard()
+{
+    if (!Form_AlbumWizard)
+        Form_AlbumWizard = new ws::TForm_AlbumWizard(m_master, m_folders->DataDir, m_folders->ProgramDir, this);
+    return Form_AlbumWizard;
 }
 
 void TFormAppZR8::aOpenAlbumExecute()
