@@ -556,8 +556,14 @@ void TForm_AlbumWizard::UpdateWizardButtons(bool enabled)
     in.photoMatchRed = false; // no photos are chosen until the photo step is there
     in.enabled = enabled;
     const wizard::WizardButtons b = wizard::UpdateWizardButtons(in);
+    // Disabling the current tab makes the bar move on by itself: that is no step change.
+    const bool sync = m_stepSync;
+    m_stepSync = true;
     for (int i = 0; i < b.steps.size(); ++i)
         AdvSmoothStepControl1->setTabEnabled(i, b.steps[i]);
+    if (!Navigating && AdvSmoothStepControl1->currentIndex() != CurrentStep - 1)
+        AdvSmoothStepControl1->setCurrentIndex(CurrentStep - 1);
+    m_stepSync = sync;
     m_back->setEnabled(b.back);
     m_next->setEnabled(b.next);
     m_cancel->setEnabled(b.cancel);
