@@ -237,6 +237,31 @@ QList<QDomElement> ScenarioDocument::layouts() const
     return out;
 }
 
+void DefaultBackground(doc::TIniStrings &document, const QString &layoutCode, const QString &defBgColor)
+{
+    const QString section = QStringLiteral("Background");
+    const auto write = [&](const char *key, const QString &value) {
+        document.WriteString(section, QString::fromLatin1(key), value);
+    };
+    const QString kolor = QStringLiteral("KOLOR");
+    const QString none = QStringLiteral("NULL");
+    if (layoutCode == u"LR" || layoutCode == u"CC") {
+        write("SZYK", QStringLiteral("CC"));
+        write("Typ1", kolor);
+        write("KolorA1", defBgColor);
+    } else if (layoutCode == u"XR") {
+        write("SZYK", QStringLiteral("XR"));
+        write("Typ1", none);
+        write("Typ2", kolor);
+        write("KolorA2", defBgColor);
+    } else if (layoutCode == u"LX") {
+        write("SZYK", QStringLiteral("LX"));
+        write("Typ1", kolor);
+        write("KolorA1", defBgColor);
+        write("Typ2", none);
+    }
+}
+
 void LayoutXmlToIni(doc::TIniStrings &document, const QDomElement &layout, const QString &layoutCode,
                     bool withBackground, const std::function<bool()> &running)
 {

@@ -99,6 +99,10 @@ private:
     QDomElement m_root;
 };
 
+// The default background of a generated sheet by its layout code: one colour across an "LR" or
+// "CC" sheet, the colour on the one page of an "LX" or "XR" sheet and nothing on the other.
+void DefaultBackground(doc::TIniStrings &document, const QString &layoutCode, const QString &defBgColor);
+
 // Converts one scenario layout into page-layout sections: each child element is a section
 // (an "Object" child is "Object" + its 1-based position among the layout's child nodes), each
 // of its children a key with its text. On a one-sided sheet ("LX", "XR") the Background keys

@@ -2,6 +2,7 @@
 
 #include "platform/core/error.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace zv::wizard {
@@ -73,6 +74,15 @@ int MoveThumbFocus(const QList<QRect> &panels, int from, ThumbKey key, int pageR
         probe.ry() += back;
     }
     return -1;
+}
+
+OptionsBoxMargins CenterOptionsBox(int pageWidth, int pageHeight, int rowHeight, int rowCount, int materialBoxHeight)
+{
+    OptionsBoxMargins m;
+    m.horizontal = std::max(0, (pageWidth - 900) / 2);
+    const int needed = rowHeight * rowCount + 80 + materialBoxHeight;
+    m.vertical = std::max(0, int((pageHeight - needed * 1.1 - 20) * 0.5));
+    return m;
 }
 
 int DefaultPageCountPosition(const QString &defaultPageCount, int steps)

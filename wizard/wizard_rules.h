@@ -60,4 +60,13 @@ int MoveThumbFocus(const QList<QRect> &panels, int from, ThumbKey key, int pageR
 // least 1), any other number the last. 1 when there are no steps.
 int DefaultPageCountPosition(const QString &defaultPageCount, int steps);
 
+// The options box's margins on its page: centred at most 900 pixels wide, and vertically by the
+// height its grid rows (and the material box, when shown) need.
+struct OptionsBoxMargins {
+    int horizontal = 0; // left and right
+    int vertical = 0;   // top and bottom
+    bool operator==(const OptionsBoxMargins &) const = default;
+};
+OptionsBoxMargins CenterOptionsBox(int pageWidth, int pageHeight, int rowHeight, int rowCount, int materialBoxHeight);
+
 } // namespace zv::wizard

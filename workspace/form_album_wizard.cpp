@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -113,23 +114,32 @@ ThumbPanel::ThumbPanel(TForm_AlbumWizard &wizard, QWidget *parent, const QString
     setObjectName(name);
     setFixedSize(width, height);
     setFocusPolicy(Qt::StrongFocus);
-    setFrameShape(QFrame::Box);
-    setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(2);
-    setFill(Fill::Normal);
+    setFrameShape(QFrame::NoFrame);
 }
 
 void ThumbPanel::setFill(Fill fill)
 {
     m_fill = fill;
-    QPalette p = palette();
-    const QColor colours[] = {QColor(0xFF, 0xFF, 0xFF), QColor(0xE5, 0xF1, 0xFB), QColor(0xCC, 0xE4, 0xF7)};
-    p.setColor(QPalette::Window, colours[int(fill)]);
-    p.setColor(QPalette::WindowText, fill == Fill::Selected ? QColor(0x00, 0x78, 0xD7) : QColor(0xC8, 0xC8, 0xC8));
-    setPalette(p);
-    setLineWidth(fill == Fill::Selected ? 2 : 1);
+    update();
+}
+
+void ThumbPanel::addStacked(QWidget *child, int height)
+{
+    child->setParent(this);
+    const int w = width() - 4;
+    const int h = height >= 0 ? height : child->hasHeightForWidth() ? child->heightForWidth(w) : child->sizeHint().height();
+    child->setGeometry(2, m_stackBottom, w, h);
+    m_stackBottom += h + 2;
+}
+
+void ThumbPanel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QColor fills[] = {QColor(0xFF, 0xFF, 0xFF), QColor(0xE5, 0xF1, 0xFB), QColor(0xCC, 0xE4, 0xF7)};
+    p.fillRect(rect(), fills[int(m_fill)]);
+    const bool selected = m_fill == Fill::Selected;
+    p.setPen(QPen(selected ? QColor(0x00, 0x78, 0xD7) : QColor(0xC8, 0xC8, 0xC8), selected ? 2 : 1));
+    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 void ThumbPanel::focusInEvent(QFocusEvent *event)
@@ -615,6 +625,10 @@ void TForm_AlbumWizard::PrepareNextPage()
     if (next == tsOpcje && m_gridDirty) {
         BuildPriceGrid();
         LoadCoverMaterials();
+        const int materials = AdvGroupBox3->isVisibleTo(tsOpcje) ? AdvGroupBox3->sizeHint().height() + 6 : 0;
+        const wizard::OptionsBoxMargins m = wizard::CenterOptionsBox(
+            AdvSmoothTabPager1->width(), AdvSmoothTabPager1->height(), kRowHeight, SG1->rowCount() + 1, materials);
+        tsOpcje->layout()->setContentsMargins(m.horizontal, m.vertical, m.horizontal, m.vertical);
     } else if (next == tsScenariusz && !m_scenario.active()) {
         ListScenarios();
     }
@@ -851,10 +865,9 @@ void TForm_AlbumWizard::LoadProducts()
         desc->setOpenExternalLinks(false);
         desc->setFocusPolicy(Qt::NoFocus);
         connect(desc, &QLabel::linkActivated, this, &TForm_AlbumWizard::PanelX_OnAnchorClick);
-        panel->layout()->addWidget(image);
-        panel->layout()->addWidget(name);
-        panel->layout()->addWidget(desc);
-        static_cast<QVBoxLayout *>(panel->layout())->addStretch();
+        panel->addStacked(image, 132);
+        panel->addStacked(name);
+        panel->addStacked(desc);
         m_productGrid->addWidget(panel, i / columns, i % columns);
         m_productPanels << panel;
     }
@@ -1071,14 +1084,16 @@ void TForm_AlbumWizard::LoadCoverMaterials()
             image->setObjectName(QStringLiteral("SkoraImage%1").arg(n));
             image->setAlignment(Qt::AlignCenter);
             image->setPixmap(pictureOf(m.Picture, std::max(8, h - s - 30 - 2 * kPanelMargin)));
+            image->setScaledContents(false);
             image->setAttribute(Qt::WA_TransparentForMouseEvents);
             auto *name = new QLabel;
             name->setObjectName(QStringLiteral("SkoraLabel%1").arg(n));
             name->setAlignment(Qt::AlignCenter);
             name->setText(name->fontMetrics().elidedText(m.Name, Qt::ElideRight, 140));
             name->setAttribute(Qt::WA_TransparentForMouseEvents);
-            panel->layout()->addWidget(image);
-            panel->layout()->addWidget(name);
+            const int imageHeight = panel->height() - name->sizeHint().height() - 8;
+            panel->addStacked(image, imageHeight);
+            panel->addStacked(name);
             m_materialRow->addWidget(panel);
             m_materialPanels << panel;
         }
@@ -1180,17 +1195,16 @@ void TForm_AlbumWizard::ShowScenarioInfo()
     ASInfoPanel2->setText(info.Name);
     ASInfoPanel2->setAlignment(alignmentOf(info.NameAlign));
     ASInfoPanel2->setFont(nameFont.toQFont());
-    QPalette np = ASInfoPanel2->palette();
-    np.setColor(QPalette::WindowText, colorOfTColor(nameFont.Color));
-    ASInfoPanel2->setPalette(np);
+    // The labels are styled transparent, so their colour goes through the style sheet too.
+    ASInfoPanel2->setStyleSheet(
+        QStringLiteral("background: transparent; color: %1;").arg(colorOfTColor(nameFont.Color).name()));
 
     const doc::FontSpec descFont = doc::TextToFont(info.DescFont);
     m_scenarioHtml->setText(wizard::ScenarioDescriptionHtml(info.Desc, info.DescAlign));
     m_scenarioHtml->setAlignment(alignmentOf(info.DescAlign));
     m_scenarioHtml->setFont(descFont.toQFont());
-    QPalette dp = m_scenarioHtml->palette();
-    dp.setColor(QPalette::WindowText, colorOfTColor(descFont.Color));
-    m_scenarioHtml->setPalette(dp);
+    m_scenarioHtml->setStyleSheet(
+        QStringLiteral("background: transparent; color: %1;").arg(colorOfTColor(descFont.Color).name()));
 
     const QColor fill = colorOfText(info.IPColor);
     ASInfoPanel1->setStyleSheet(QStringLiteral("#ASInfoPanel1 { background-color: rgba(%1, %2, %3, %4); border: none; }")

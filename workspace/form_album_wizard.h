@@ -50,8 +50,12 @@ public:
     int tag() const { return m_tag; }
     void setFill(Fill fill);
     Fill fill() const { return m_fill; }
+    // Places a child below the ones placed before it, as wide as the panel's inside, at its
+    // height for that width (or the given one); what does not fit is clipped at the bottom.
+    void addStacked(QWidget *child, int height = -1);
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
@@ -63,6 +67,7 @@ private:
     QString m_caption;
     int m_tag = 0;
     Fill m_fill = Fill::Normal;
+    int m_stackBottom = 2;
 };
 
 class TForm_AlbumWizard : public QDialog {

@@ -238,3 +238,24 @@ TEST(ScenarioFile, LayoutBecomesPageLayoutSectionsWithTheHalfDigitOnOneSidedShee
     stopped.ReadSections(sections);
     EXPECT_EQ(sections, QStringList{QStringLiteral("Object2")});
 }
+
+TEST(ScenarioFile, DefaultBackgroundSpansTheSheetOrColoursItsOnePage)
+{
+    struct Row {
+        const char *code;
+        const char *expected;
+    };
+    const Row rows[] = {
+        {"LR", "[Background]\r\nSZYK=CC\r\nTyp1=KOLOR\r\nKolorA1=F2EEE6\r\n"},
+        {"CC", "[Background]\r\nSZYK=CC\r\nTyp1=KOLOR\r\nKolorA1=F2EEE6\r\n"},
+        {"XR", "[Background]\r\nSZYK=XR\r\nTyp1=NULL\r\nTyp2=KOLOR\r\nKolorA2=F2EEE6\r\n"},
+        {"LX", "[Background]\r\nSZYK=LX\r\nTyp1=KOLOR\r\nKolorA1=F2EEE6\r\nTyp2=NULL\r\n"},
+        {"??", ""},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.code);
+        doc::TIniStrings layout;
+        DefaultBackground(layout, QString::fromLatin1(r.code), QStringLiteral("F2EEE6"));
+        EXPECT_EQ(layout.text(), QString::fromLatin1(r.expected));
+    }
+}

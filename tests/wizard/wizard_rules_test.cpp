@@ -206,3 +206,13 @@ TEST(WizardRules, CalendarsStartInJanuaryOfThisYearOrFromAprilOfTheNext)
     EXPECT_EQ(DefaultCalendarStart(QDate(2026, 3, 31)), QDate(2026, 1, 1));
     EXPECT_EQ(DefaultCalendarStart(QDate(2026, 4, 1)), QDate(2027, 1, 1));
 }
+
+TEST(WizardRules, OptionsBoxIsCentredByTheHeightItsRowsNeed)
+{
+    // 1300 wide: 200 each side; 6 rows of 26 + 80 = 236, x 1.1 = 259.6: (700 - 259.6 - 20) / 2.
+    EXPECT_EQ(CenterOptionsBox(1300, 700, 26, 6, 0), (OptionsBoxMargins{200, 210}));
+    // With a material box of 180 (and its margin) the box needs more.
+    EXPECT_EQ(CenterOptionsBox(1300, 700, 26, 6, 190), (OptionsBoxMargins{200, 105}));
+    // Never negative.
+    EXPECT_EQ(CenterOptionsBox(800, 300, 26, 10, 190), (OptionsBoxMargins{0, 0}));
+}
