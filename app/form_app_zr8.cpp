@@ -657,6 +657,7 @@ void TFormAppZR8::ReadSettings()
     doc::SettingsFile file(doc::settingsFilePath(m_folders->DataDir));
     *m_settings = doc::ReadSettings(file, m_folders->DocumentsDir, m_master.params());
     m_album->LastAlbumDir = m_settings->LastAlbumDir;
+    albumWizard()->LoadWizardLayout(file);
 }
 
 void TFormAppZR8::WriteSettings()
@@ -665,6 +666,8 @@ void TFormAppZR8::WriteSettings()
         m_settings->LastAlbumDir = m_album->LastAlbumDir;
     doc::SettingsFile file(doc::settingsFilePath(m_folders->DataDir));
     doc::WriteSettings(file, *m_settings);
+    if (Form_AlbumWizard)
+        Form_AlbumWizard->SaveWizardLayout(file);
 }
 
 void TFormAppZR8::ApplyMasterParams()

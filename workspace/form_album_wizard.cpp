@@ -81,7 +81,7 @@ Qt::Alignment alignmentOf(int position)
     return h[position % 3] | v[position / 3];
 }
 
-QPixmap pictureOf(const QByteArray &blob, int height)
+QPixmap pictureOf(const QByteArray &blob, int height, const QString &tag)
 {
     if (blob.isEmpty())
         return {};
@@ -89,7 +89,7 @@ QPixmap pictureOf(const QByteArray &blob, int height)
         const QImage img = imaging::decodeImage(blob, {}, QStringLiteral("Catalogue picture"));
         return QPixmap::fromImage(img.scaledToHeight(height, Qt::SmoothTransformation));
     } catch (const Exception &e) {
-        doc::LogError(QStringLiteral("UAW.TP.1"), e.message());
+        doc::LogError(tag, e.message());
         return {};
     }
 }
@@ -317,6 +317,7 @@ void TForm_AlbumWizard::FormCreate()
     {
         auto *l = new QHBoxLayout(tsScenariusz);
         auto *split = new QSplitter;
+        m_scenarioSplit = split;
         AdvPanel3 = new QWidget;
         AdvPanel3->setObjectName(QStringLiteral("AdvPanel3"));
         auto *ll = new QVBoxLayout(AdvPanel3);
@@ -365,7 +366,7 @@ void TForm_AlbumWizard::FormCreate()
         ASInfoPanel1->hide();
         split->addWidget(AdvPanel2);
         split->setStretchFactor(1, 1);
-        split->setSizes({240, 600});
+        split->setSizes({m_layout.PanelScenariosSize, 600});
         l->addWidget(split);
     }
     AdvSmoothTabPager1->addWidget(tsScenariusz);
@@ -430,6 +431,22 @@ void TForm_AlbumWizard::SkipPhotosStep()
     AdvSmoothTabPager1->removeWidget(tsZdjecia);
     AdvSmoothTabPager1->insertWidget(4, tsZdjecia);
     m_stepSync = false;
+}
+
+void TForm_AlbumWizard::LoadWizardLayout(const doc::SettingsFile &file)
+{
+    m_layout = wizard::ReadWizardLayout(file);
+    const QList<int> sizes = m_scenarioSplit->sizes();
+    m_scenarioSplit->setSizes({m_layout.PanelScenariosSize, std::max(1, sizes.value(1, 600))});
+}
+
+void TForm_AlbumWizard::SaveWizardLayout(doc::SettingsFile &file)
+{
+    try {
+        wizard::WriteWizardLayout(file, m_layout);
+    } catch (const Exception &e) {
+        doc::LogError(QStringLiteral("U1.ZINI.316"), e.message());
+    }
 }
 
 // --- Showing and closing ------------------------------------------------------------------------
@@ -498,6 +515,9 @@ void TForm_AlbumWizard::FormShow()
 void TForm_AlbumWizard::FormClose()
 {
     try {
+        // The list's width as the user left it, once the scenario page was laid out.
+        if (m_scenarioPageShown && m_scenarioSplit->sizes().value(0) > 0)
+            m_layout.PanelScenariosSize = m_scenarioSplit->sizes().value(0);
         UpdateWizardButtons(false);
         ClearThumbPanels(m_productPanels);
         ClearThumbPanels(m_materialPanels);
@@ -640,6 +660,8 @@ void TForm_AlbumWizard::AfterPageChange()
     ShowPriceBar(page == wizard::WizardPage::Options || page == wizard::WizardPage::Photos);
     if (page == wizard::WizardPage::Options)
         SG1->setFocus();
+    if (page == wizard::WizardPage::Scenario)
+        m_scenarioPageShown = true;
 }
 
 void TForm_AlbumWizard::ShowPriceBar(bool visible)
@@ -727,7 +749,7 @@ void TForm_AlbumWizard::PanelX_OnAnchorClick(const QString &link)
     if (const std::optional<QUrl> url = doc::safeExternalUrl(link))
         DialogService::openUrl(*url);
     else
-        doc::LogError(QStringLiteral("UAW.AC.1"), QStringLiteral("Link refused: %1").arg(link));
+        doc::LogError(QStringLiteral("Wizard.Link"), QStringLiteral("Link refused: %1").arg(link));
 }
 
 // --- Wheel and keys -----------------------------------------------------------------------------
@@ -821,7 +843,7 @@ void TForm_AlbumWizard::LoadCategories()
     for (const wizard::Category &c : categories) {
         const int index = AdvOfficePager1->addTab(c.Name);
         AdvOfficePager1->setTabData(index, c.Id);
-        if (const QPixmap icon = pictureOf(c.Icon, 24); !icon.isNull())
+        if (const QPixmap icon = pictureOf(c.Icon, 24, QStringLiteral("UAW.FS.163")); !icon.isNull())
             AdvOfficePager1->setTabIcon(index, QIcon(icon));
     }
     AdvOfficePager1->setCurrentIndex(categories.isEmpty() ? -1 : 0);
@@ -848,7 +870,7 @@ void TForm_AlbumWizard::LoadProducts()
         image->setObjectName(QStringLiteral("AlbumImage%1").arg(n));
         image->setAlignment(Qt::AlignCenter);
         image->setFixedHeight(132);
-        image->setPixmap(pictureOf(p.Icon, 132));
+        image->setPixmap(pictureOf(p.Icon, 132, QStringLiteral("UAW.FS.163")));
         image->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *name = new QLabel(p.Name.trimmed());
         name->setObjectName(QStringLiteral("AlbumLabelName%1").arg(n));
@@ -1083,7 +1105,7 @@ void TForm_AlbumWizard::LoadCoverMaterials()
             auto *image = new QLabel;
             image->setObjectName(QStringLiteral("SkoraImage%1").arg(n));
             image->setAlignment(Qt::AlignCenter);
-            image->setPixmap(pictureOf(m.Picture, std::max(8, h - s - 30 - 2 * kPanelMargin)));
+            image->setPixmap(pictureOf(m.Picture, std::max(8, h - s - 30 - 2 * kPanelMargin), QStringLiteral("UWZ.WS.976")));
             image->setScaledContents(false);
             image->setAttribute(Qt::WA_TransparentForMouseEvents);
             auto *name = new QLabel;

@@ -8,6 +8,7 @@
 #include "wizard/price_grid.h"
 #include "wizard/product_catalogue.h"
 #include "wizard/scenario_file.h"
+#include "wizard/wizard_layout.h"
 #include "wizard/wizard_rules.h"
 
 #include <QDialog>
@@ -28,9 +29,11 @@ class QStackedWidget;
 class QTabBar;
 class QTableWidget;
 class QGroupBox;
+class QSplitter;
 
 namespace zv::doc {
 class MasterDatabase;
+class SettingsFile;
 }
 
 namespace zv::ws {
@@ -82,6 +85,12 @@ public:
     // Every application event while the wizard is visible: the wheel over the lists, keys on a
     // selected thumbnail. True when the event was consumed.
     bool HandleWizardMessage(QObject *receiver, QEvent *event);
+
+    // The window layout in the settings file (section "FormWizard"). Saving logs a failure
+    // under the settings write's tag and goes on.
+    void LoadWizardLayout(const doc::SettingsFile &file);
+    void SaveWizardLayout(doc::SettingsFile &file);
+    const wizard::WizardLayout &wizardLayout() const { return m_layout; }
 
     void UpdateWizardButtons(bool enabled);
     void GoToWizardStep(int n);
@@ -196,6 +205,7 @@ private:
     bool m_stepSync = false;
     bool m_gridDirty = true; // the price query is "closed": build the grid on the options page
     bool m_filterInstalled = false;
+    bool m_scenarioPageShown = false;
     wizard::PriceGrid m_grid;
     QList<wizard::Product> m_products;
     QList<ThumbPanel *> m_productPanels;
@@ -222,6 +232,8 @@ private:
     QScrollArea *ScrollBox2 = nullptr;
     QWidget *FlowPanel2 = nullptr;
     QHBoxLayout *m_materialRow = nullptr;
+    QSplitter *m_scenarioSplit = nullptr;
+    wizard::WizardLayout m_layout;
     QWidget *AdvPanel3 = nullptr;
     QListWidget *FScenar = nullptr;
     QWidget *AdvPanel2 = nullptr;

@@ -1,11 +1,15 @@
 // The album wizard's plain rules: step enabling, keyboard moves in thumbnail lists, the default
 // page count, the product parameters and the price grid with its total.
+#include "document/settings_file.h"
 #include "tests/support/test_env.h"
 #include "wizard/price_grid.h"
+#include "wizard/wizard_layout.h"
 #include "wizard/product_catalogue.h"
 #include "wizard/wizard_rules.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 using namespace zv;
 using namespace zv::wizard;
@@ -215,4 +219,19 @@ TEST(WizardRules, OptionsBoxIsCentredByTheHeightItsRowsNeed)
     EXPECT_EQ(CenterOptionsBox(1300, 700, 26, 6, 190), (OptionsBoxMargins{200, 105}));
     // Never negative.
     EXPECT_EQ(CenterOptionsBox(800, 300, 26, 10, 190), (OptionsBoxMargins{0, 0}));
+}
+
+TEST(WizardRules, WindowLayoutIsKeptInItsSectionOfTheSettingsFile)
+{
+    const QString path = test::newTempFolder(QStringLiteral("layout")) + QStringLiteral("settings.ini");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[FormWizard]\r\nPanelScenariosSize=310\r\nFilesThumbSize=big\r\n");
+    }
+    doc::SettingsFile file(path);
+    const WizardLayout read = ReadWizardLayout(file);
+    EXPECT_EQ(read, (WizardLayout{310, 240, 100}));
+    WriteWizardLayout(file, WizardLayout{300, 250, 120});
+    EXPECT_EQ(ReadWizardLayout(doc::SettingsFile(path)), (WizardLayout{300, 250, 120}));
 }

@@ -5,6 +5,7 @@
 #include "document/log.h"
 #include "platform/db/database.h"
 #include "document/master_database.h"
+#include "document/settings_file.h"
 #include "tests/support/test_env.h"
 #include "workspace/dialog_service.h"
 #include "workspace/form_album_wizard.h"
@@ -425,4 +426,25 @@ TEST_F(AlbumWizardTest, CloseAndEscapeAreRefusedWhileAGenerationRuns)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard.get()));
     EXPECT_EQ(wizard->CurrentStep, 1);
     EXPECT_EQ(wizard->productPanels().size(), 2);
+}
+
+TEST_F(AlbumWizardTest, TheScenarioListKeepsItsWidthInTheSettingsFile)
+{
+    const QString path = dataDir + QStringLiteral("settings.ini");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[FormWizard]\r\nPanelScenariosSize=300\r\nPanelFilesSize=260\r\n");
+    }
+    wizard = std::make_unique<TForm_AlbumWizard>(master, dataDir, test::programDir());
+    wizard->LoadWizardLayout(doc::SettingsFile(path));
+    wizard->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard.get()));
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    EXPECT_EQ(wizard->scenarioList()->parentWidget()->width(), 300);
+    wizard->reject();
+    doc::SettingsFile file(path);
+    wizard->SaveWizardLayout(file);
+    EXPECT_EQ(wizard::ReadWizardLayout(doc::SettingsFile(path)), (wizard::WizardLayout{300, 260, 100}));
 }
