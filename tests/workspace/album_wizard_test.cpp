@@ -27,6 +27,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 using namespace zv;
 using namespace zv::ws;
@@ -447,4 +448,32 @@ TEST_F(AlbumWizardTest, TheScenarioListKeepsItsWidthInTheSettingsFile)
     doc::SettingsFile file(path);
     wizard->SaveWizardLayout(file);
     EXPECT_EQ(wizard::ReadWizardLayout(doc::SettingsFile(path)), (wizard::WizardLayout{300, 260, 100}));
+}
+
+TEST_F(AlbumWizardTest, ACalendarProductShowsTheCalendarRowAndThePickedDate)
+{
+    master.Disconnect();
+    {
+        db::Database db;
+        db.connect({doc::masterDatabasePath(dataDir), "sysdba", "pinecrawl"});
+        db::Transaction tr(db);
+        db::execute(tr, QStringLiteral("update ALBUMY set PARAMS = '[Rozkladowka]' || ascii_char(10) || 'Kalendarz=1' where ID = 1"));
+        tr.commit();
+        db.disconnect();
+    }
+    master.ConnectMaster(doc::masterDatabasePath(dataDir),
+                         doc::readDbCredentials(doc::editionConfigPath(QStringLiteral(ZV_BUILD_DIR "/edition/"))));
+    open();
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    EXPECT_EQ(cell(1, 0), QStringLiteral("Calendar starts on"));
+    EXPECT_EQ(cell(1, 2), QStringLiteral("0.00"));
+    EXPECT_EQ(cell(1, 3), QStringLiteral("album"));
+    EXPECT_EQ(cell(1, 4), QStringLiteral("Calendar"));
+    auto *button = qobject_cast<QToolButton *>(wizard->priceGridWidget()->cellWidget(1, 1));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), doc::DateToText(wizard::DefaultCalendarStart(QDate::currentDate())));
+    wizard->CalendarStartPicked(QDate(2027, 5, 1));
+    EXPECT_EQ(wizard->CalendarStart, QDate(2027, 5, 1));
+    EXPECT_EQ(button->text(), QStringLiteral("01-05-2027"));
+    EXPECT_EQ(cell(2, 0), QStringLiteral("Paper")); // the options follow the calendar row
 }
