@@ -180,6 +180,13 @@ ScenarioGroup ReadScenarioGroup(const QDomElement &group)
 
 void ScenarioDocument::Load(const QString &path)
 {
+    Clear();
+    // Only a regular file: a pipe or a device would block or never end.
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw Exception(QStringLiteral("%1 does not exist").arg(path), Exception::Kind::NotFound);
+    if (!info.isFile())
+        throw Exception(QStringLiteral("%1 is no regular file").arg(path), Exception::Kind::IO);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()),

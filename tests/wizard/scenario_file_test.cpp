@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 using namespace zv;
 using namespace zv::wizard;
 
@@ -101,6 +103,12 @@ TEST(ScenarioFile, WhatIsNoScenarioIsRefusedAndNothingOfItStays)
     }
     ScenarioDocument doc;
     EXPECT_THROW(doc.Load(dir + QStringLiteral("missing.SQ30.scenar")), Exception);
+    // A pipe is refused rather than waited on.
+    const QString fifo = dir + QStringLiteral("pipe.SQ30.scenar");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_THROW(doc.Load(fifo), Exception);
+    EXPECT_TRUE(ListScenarioFiles(dir, QStringLiteral("SQ30")).contains(dir + QStringLiteral("bad.SQ30.scenar")));
+    EXPECT_FALSE(ListScenarioFiles(dir, QStringLiteral("SQ30")).contains(fifo));
 }
 
 TEST(ScenarioFile, MissingInfoGivesTheDefaultsOfThePreview)
