@@ -4,6 +4,7 @@
 #include "platform/core/error.h"
 #include "tests/support/test_env.h"
 #include "wizard/scenario_file.h"
+#include "wizard/scenario_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -266,4 +267,45 @@ TEST(ScenarioFile, DefaultBackgroundSpansTheSheetOrColoursItsOnePage)
         DefaultBackground(layout, QString::fromLatin1(r.code), QStringLiteral("F2EEE6"));
         EXPECT_EQ(layout.text(), QString::fromLatin1(r.expected));
     }
+}
+
+TEST(ScenarioFile, ASheetsLayoutTakesTheNextScenarioLayoutOverTheDefaultBackground)
+{
+    ScenarioDocument doc;
+    doc.LoadText(QStringLiteral(
+        "<S><Group>"
+        "<Layout PhotoCount=\"1\"><Background><KolorA1>112233</KolorA1></Background>"
+        "<Object><Type>FOTKA</Type><Rect>1;2;3;4</Rect></Object></Layout>"
+        "<Layout PhotoCount=\"2\"><Object><Type>FOTKA</Type></Object><Object><Type>FOTKA</Type></Object></Layout>"
+        "</Group></S>"));
+    QList<QDomElement> layouts = doc.layouts();
+    ScenarioSheet sheet{QStringLiteral("LR"), QStringLiteral("FFFFFF"), true, false, {}, {}};
+
+    // The scenario's background key replaces the default one; the layout is used up.
+    doc::TIniStrings first = BuildScenarioLayout(doc, layouts, sheet);
+    EXPECT_EQ(first.ReadString(QStringLiteral("Background"), QStringLiteral("SZYK"), {}), QStringLiteral("CC"));
+    EXPECT_EQ(first.ReadString(QStringLiteral("Background"), QStringLiteral("KolorA1"), {}), QStringLiteral("112233"));
+    EXPECT_EQ(first.ReadString(QStringLiteral("Object2"), QStringLiteral("Rect"), {}), QStringLiteral("1;2;3;4"));
+    ASSERT_EQ(layouts.size(), 1);
+
+    // A pouch cover keeps its own kinds; without the default the background holds only them.
+    sheet.defaultBackground = false;
+    sheet.copyTypes = true;
+    sheet.typ1 = QStringLiteral("FOTKA");
+    sheet.typ2 = QStringLiteral("KOLOR");
+    doc::TIniStrings second = BuildScenarioLayout(doc, layouts, sheet);
+    EXPECT_EQ(second.ReadString(QStringLiteral("Background"), QStringLiteral("Typ1"), {}), QStringLiteral("FOTKA"));
+    EXPECT_EQ(second.ReadString(QStringLiteral("Background"), QStringLiteral("Typ2"), {}), QStringLiteral("KOLOR"));
+    EXPECT_TRUE(second.ValueExists(QStringLiteral("Object1"), QStringLiteral("Type")));
+    EXPECT_TRUE(second.ValueExists(QStringLiteral("Object2"), QStringLiteral("Type")));
+    EXPECT_TRUE(layouts.isEmpty());
+
+    // No layout left, or no scenario: the default background alone.
+    sheet = {QStringLiteral("XR"), QStringLiteral("EEEEEE"), true, false, {}, {}};
+    doc::TIniStrings third = BuildScenarioLayout(doc, layouts, sheet);
+    EXPECT_EQ(third.text(), QStringLiteral("[Background]\r\nSZYK=XR\r\nTyp1=NULL\r\nTyp2=KOLOR\r\nKolorA2=EEEEEE\r\n"));
+    QList<QDomElement> again = doc.layouts();
+    ScenarioDocument none;
+    EXPECT_EQ(BuildScenarioLayout(none, again, sheet).text(), third.text());
+    EXPECT_EQ(again.size(), 2);
 }
