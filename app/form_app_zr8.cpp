@@ -20,6 +20,7 @@
 #include "platform/core/folders.h"
 #include "platform/db/database.h"
 #include "render/arkusz.h"
+#include "editors/frame_tabela.h"
 #include "workspace/dialog_service.h"
 #include "workspace/form_album_wizard.h"
 
@@ -454,6 +455,7 @@ void TFormAppZR8::FormCreate()
     doc::ErrorLog::setWarningBox(
         [](const QString &caption, const QString &text) { ws::DialogService::warning(caption, text); });
     ws::DialogService::setParentWindow(this);
+    SetupColorPicker();
 
     m_settings = std::make_unique<doc::Settings>();
     try {
@@ -656,6 +658,7 @@ void TFormAppZR8::ReadSettings()
 {
     doc::SettingsFile file(doc::settingsFilePath(m_folders->DataDir));
     *m_settings = doc::ReadSettings(file, m_folders->DocumentsDir, m_master.params());
+    LoadColorPickerSettings(file);
     m_album->LastAlbumDir = m_settings->LastAlbumDir;
     albumWizard()->LoadWizardLayout(file);
 }
@@ -666,6 +669,7 @@ void TFormAppZR8::WriteSettings()
         m_settings->LastAlbumDir = m_album->LastAlbumDir;
     doc::SettingsFile file(doc::settingsFilePath(m_folders->DataDir));
     doc::WriteSettings(file, *m_settings);
+    SaveColorPickerSettings(file);
     if (Form_AlbumWizard)
         Form_AlbumWizard->SaveWizardLayout(file);
 }
@@ -702,8 +706,9 @@ void TFormAppZR8::CreateSideFrames()
         m_libraryFrames.insert(frame->objectName(), frame);
     }
     NavBarPanel *options = AdvNavBar1->addPanel(QStringLiteral("NavBarPanelOPTIONS"), QStringLiteral("Options"), image);
-    FOpcje = new QFrame(options);
+    FOpcje = new ed::TFrame_Tabela(options);
     FOpcje->setObjectName(QStringLiteral("FOpcje"));
+    FOpcje->LoadGroupPictures(m_folders->ProgramDir + QStringLiteral("Images/"));
     options->layout()->addWidget(FOpcje);
     auto *calibrate = new QToolButton(options);
     calibrate->setObjectName(QStringLiteral("btnMonitorCalibration"));
