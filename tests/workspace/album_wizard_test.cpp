@@ -450,7 +450,7 @@ TEST_F(AlbumWizardTest, TheScenarioListKeepsItsWidthInTheSettingsFile)
     EXPECT_EQ(wizard::ReadWizardLayout(doc::SettingsFile(path)), (wizard::WizardLayout{300, 260, 100}));
 }
 
-TEST_F(AlbumWizardTest, ACalendarProductShowsTheCalendarRowAndThePickedDate)
+TEST_F(AlbumWizardTest, ACalendarProductWithOnePriceStepShowsTheCalendarRowAndThePickedDate)
 {
     master.Disconnect();
     {
@@ -458,6 +458,7 @@ TEST_F(AlbumWizardTest, ACalendarProductShowsTheCalendarRowAndThePickedDate)
         db.connect({doc::masterDatabasePath(dataDir), "sysdba", "pinecrawl"});
         db::Transaction tr(db);
         db::execute(tr, QStringLiteral("update ALBUMY set PARAMS = '[Rozkladowka]' || ascii_char(10) || 'Kalendarz=1' where ID = 1"));
+        db::execute(tr, QStringLiteral("delete from CENNIK where ALBUMID = 1 and ILSTRON > 10"));
         tr.commit();
         db.disconnect();
     }
@@ -465,6 +466,9 @@ TEST_F(AlbumWizardTest, ACalendarProductShowsTheCalendarRowAndThePickedDate)
                          doc::readDbCredentials(doc::editionConfigPath(QStringLiteral(ZV_BUILD_DIR "/edition/"))));
     open();
     QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    // One price step: the slider cannot move.
+    EXPECT_FALSE(wizard->pageCountSlider()->isEnabled());
+    EXPECT_EQ(wizard->PageCount(), 10);
     EXPECT_EQ(cell(1, 0), QStringLiteral("Calendar starts on"));
     EXPECT_EQ(cell(1, 2), QStringLiteral("0.00"));
     EXPECT_EQ(cell(1, 3), QStringLiteral("album"));
