@@ -431,6 +431,18 @@ QImage PrintFiles::ReadPreview(const QString &path, int photo)
     return render::SheetRenderer::JoinSheetHalves(first, second, g.Bleed + g.Wrap, g.Bind, m_render.geometry().Uklad());
 }
 
+bool PrintFiles::SG2Click(int row, bool previewVisible)
+{
+    bool beep = false;
+    if (!m_running && row != m_grid.LastClickedRow && m_grid.isDataRow(row) && m_grid.row(row).id() != 0 &&
+        previewVisible)
+        PreviewExport(row, 1);
+    else if (m_grid.isDataRow(row) && m_grid.row(row).Send.Shown)
+        beep = true;
+    m_grid.LastClickedRow = row;
+    return beep;
+}
+
 void PrintFiles::PreviewExport(int row, int photo)
 {
     // The header row has no sheet: nothing to preview and nothing to reset.

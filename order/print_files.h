@@ -89,6 +89,11 @@ public:
     // windows).
     void PreviewExport(int row, int photo);
 
+    // A click on a grid row: previews it when nothing runs, the row is not the one clicked last,
+    // its sheet id is not 0 and the preview is visible. True when the form should beep instead
+    // (a row being uploaded). The row becomes the last clicked one either way.
+    bool SG2Click(int row, bool previewVisible);
+
     // The run flag: on while a generation or preview runs; Stop clears it.
     bool running() const { return m_running; }
     void Stop() { m_running = false; }
