@@ -7,6 +7,7 @@
 #include "document/params.h"
 #include "document/params_text.h"
 #include "platform/core/error.h"
+#include "platform/core/memory.h"
 #include "platform/db/database.h"
 #include "platform/imaging/codec.h"
 #include "render/arkusz.h"
@@ -171,6 +172,7 @@ void PrintFiles::aGenPageExecute(int row)
     if (m_running || !m_grid.isDataRow(row))
         return;
     RunScope run(m_running);
+    keepLargeBlocksOutOfHeap();
     m_grid.ResetPageRow(row, false);
     changed(row);
     m_sheetsDone = 0;
@@ -188,6 +190,8 @@ void PrintFiles::aGenAllPagesExecute()
     if (m_running)
         return;
     RunScope run(m_running);
+    // So that the run holds one sheet's pictures at a time however many sheets it writes.
+    keepLargeBlocksOutOfHeap();
     m_sheetsDone = 0;
     m_sheetsTotal = 0;
     for (int r = 1; r < m_grid.rowCount(); ++r)
