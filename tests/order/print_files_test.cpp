@@ -529,3 +529,30 @@ TEST(PrintFiles, APlainMaterialCoverHasNoRow)
     ASSERT_EQ(rig.grid.rowCount(), 2);
     EXPECT_EQ(rig.grid.row(1).Kolej, "1");
 }
+
+TEST(PrintFiles, APouchWithBothPagesGivesTwoRecordsAndAJoinedPreview)
+{
+    test::RenderAlbumBuilder b;
+    b.sheet({10, 0, "LR",
+             "SZYK=LR\r\nTyp1=OPouchFOTO\r\nTyp2=OPouchFOTO\r\nOPOkno1=300;100;500;500\r\nOPOkno2=1500;100;500;500\r\n"
+             "OPKolor=204080"});
+    b.object(solidPhoto(101, 10, 1, QRect(300, 100, 500, 500), kRed));
+    b.sheet({11, 1, "LR", colours("LR", "FF0000", "0000FF")});
+    PrintRig rig(b.finish());
+    rig.fill();
+    const int row = rig.rowOf(0);
+    rig.files->aGenPageExecute(row);
+    EXPECT_EQ(rig.grid.row(row).Expected, 2 * 1 + 5);
+    EXPECT_EQ(rig.grid.row(row).State, "1");
+    int count = -1;
+    auto records = readBack(rig, row, &count);
+    EXPECT_EQ(count, 2);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].name, "Page000L.jpg");
+    EXPECT_EQ(records[1].name, "Page000R.jpg");
+    // The preview: the two pages side by side with a gap of 50.
+    rig.files->PreviewExport(row, 1);
+    ASSERT_FALSE(rig.host.lastImage.isNull());
+    EXPECT_EQ(rig.host.lastImage.width(), 2 * records[0].image.width() + 50);
+    EXPECT_EQ(rig.host.lastImage.height(), records[0].image.height());
+}
