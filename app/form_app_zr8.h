@@ -37,6 +37,9 @@ class QToolButton;
 namespace zv::ws {
 class CanvasWindow;
 }
+namespace zv::library {
+class TFrame_Files;
+}
 namespace zv::ed {
 class TFrame_Tabela;
 }
@@ -142,6 +145,12 @@ public:
     void PlaceThumbBar(bool left, int size) override;
     void SetupLibraryPanels();
     void FreeSideFrames();
+    // The library bar's browsers (app/form_app_zr8_library.cpp).
+    void CreateLibraryFrames();
+    void SetupLibraryFrame(library::TFrame_Files *frame, const QString &kind, const QString &root, const QString &mask);
+    void StopLibraryFrames();
+    void ReselectLibraryFrames(int panelIndex);
+    void CloseLibraryPreview();
     void UpdateLayoutsFrameMask();
     QString LayoutFileMaskOfCurrentSheet() const;
 
@@ -199,6 +208,8 @@ public:
     void setCurrentThumbImage(const QImage &thumbnail) override;
     void setThumbImage(int recNo, const QImage &thumbnail) override;
     void setLayoutsMask(const QString &mask) override;
+    void refreshUsedPhotoMarks() override;
+    void clearUsedPhotoMarks() override;
     void updateLayoutsFrameMask() override { UpdateLayoutsFrameMask(); }
     void focusWorkPanel() override;
     void updateActions() override { UpdateActions(); }
@@ -322,7 +333,7 @@ private:
     QWidget *m_workArea = nullptr; // keeps the strip's size while the work panel is hidden
     QWidget *Panel2 = nullptr;     // work panel hosting the canvas
     NavBar *AdvNavBar1 = nullptr;
-    QMap<QString, QFrame *> m_libraryFrames;
+    QMap<QString, library::TFrame_Files *> m_libraryFrames;
     ed::TFrame_Tabela *FOpcje = nullptr;
     int m_navHandleWidth = 0;
 
