@@ -70,6 +70,22 @@ QString DialogService::saveFile(const QString &caption, const QString &folder, c
     return QFileDialog::getSaveFileName(parentWindow(), caption, folder, filters.join(QStringLiteral(";;")));
 }
 
+QString DialogService::saveFile(const QString &caption, const QString &folder, const QStringList &filters,
+                                const QString &defaultSuffix)
+{
+    if (responder())
+        return responder()({Request::Kind::SaveFile, caption, {}, filters, folder, defaultSuffix}).path;
+    QFileDialog dialog(parentWindow(), caption, folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
 } // namespace zv::ws
 
 namespace zv::ws {

@@ -22,6 +22,7 @@ public:
         QString text;        // OpenUrl: the address
         QStringList filters; // OpenFile, SaveFile: name filters
         QString folder;      // OpenFile, SaveFile: where to start
+        QString defaultSuffix; // SaveFile: added to a name typed without one
     };
     // Answers a request instead of showing it: Answer for boxes, a path (or "") for file dialogs.
     struct Reply {
@@ -38,6 +39,9 @@ public:
     static bool question(const QString &caption, const QString &text); // true for Yes
     static QString openFile(const QString &caption, const QString &folder, const QStringList &filters);
     static QString saveFile(const QString &caption, const QString &folder, const QStringList &filters);
+    // Asks before replacing an existing file; a name without a suffix gets defaultSuffix.
+    static QString saveFile(const QString &caption, const QString &folder, const QStringList &filters,
+                            const QString &defaultSuffix);
     // Hands an address to the desktop's "open" (a browser, a mail program).
     static void openUrl(const QUrl &url);
 };
