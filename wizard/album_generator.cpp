@@ -734,7 +734,7 @@ void Generator::generateSheet(int n)
         const QString code = SheetLayoutCode(n, m_request.sheetCount, m_params.DoublePage, m_params.HasCover,
                                              m_params.CoverKind, m_product);
         const QString stepText =
-            n > 0 ? lang(18028, QStringLiteral("Spread %1")).arg(n) : lang(18029, QStringLiteral("Cover"));
+            n > 0 ? doc::LangText(18028, n) : lang(18029, QStringLiteral("Cover"));
         doc::ParamsText params;
         params.setValue(QStringLiteral("SZYK"), code);
         if (code == u"XR")

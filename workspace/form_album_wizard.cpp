@@ -302,7 +302,7 @@ QWidget *TForm_AlbumWizard::makeGeneratorPage()
     auto *l = new QVBoxLayout(page);
     AdvGroupBox4 = new QGroupBox(QStringLiteral("Summary:"));
     AdvGroupBox4->setObjectName(QStringLiteral("AdvGroupBox4"));
-    AdvGroupBox4->setMaximumWidth(600);
+    AdvGroupBox4->setFixedWidth(600); // narrower pages clip it at their edges
     auto *gl = new QVBoxLayout(AdvGroupBox4);
     SG2 = new QTableWidget(0, 2);
     SG2->setObjectName(QStringLiteral("SG2"));
@@ -310,7 +310,7 @@ QWidget *TForm_AlbumWizard::makeGeneratorPage()
     SG2->verticalHeader()->hide();
     SG2->verticalHeader()->setDefaultSectionSize(kRowHeight);
     SG2->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    SG2->setColumnWidth(0, 220);
+    SG2->setColumnWidth(0, 260);
     SG2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SG2->setSelectionMode(QAbstractItemView::NoSelection);
     gl->addWidget(SG2, 1);
@@ -333,7 +333,7 @@ QWidget *TForm_AlbumWizard::makeGeneratorPage()
     l->addWidget(AdvGroupBox4, 0, Qt::AlignHCenter);
     AdvSmoothProgressBar1 = new QProgressBar;
     AdvSmoothProgressBar1->setObjectName(QStringLiteral("AdvSmoothProgressBar1"));
-    AdvSmoothProgressBar1->setMaximumWidth(600);
+    AdvSmoothProgressBar1->setFixedWidth(600);
     AdvSmoothProgressBar1->hide();
     l->addWidget(AdvSmoothProgressBar1, 0, Qt::AlignHCenter);
     l->addStretch();
@@ -1461,8 +1461,7 @@ bool TForm_AlbumWizard::ConfirmPhotoCount(int n)
     const int places = m_scenario.active() ? m_match.places : 0;
     if (places >= n + FlowPanel3->count())
         return true;
-    const QString text = lang(18009, QStringLiteral("The album has %1 places for photos.")).arg(places) + u'\n'
-                         + lang(18010, QStringLiteral("You are adding %1 photos.")).arg(n) + QStringLiteral("\n\n")
+    const QString text = doc::LangText(18009, places) + u'\n' + doc::LangText(18010, n) + QStringLiteral("\n\n")
                          + lang(18011, QStringLiteral("Add them all the same?"));
     return DialogService::question(lang(18012, QStringLiteral("Too many photos")), text);
 }

@@ -486,3 +486,54 @@ TEST(PhotoSelection, PlacesAndColoursOfBothModes)
     EXPECT_EQ(MatchPhotos(true, 23, 6, 4, middle, 2, 3, 10).colour, MatchColour::Over);
     EXPECT_TRUE(MatchPhotos(false, 0, 0, 0, {}, 100, 0, 0).fillText.isEmpty());
 }
+
+TEST_F(Generation, MonthCalendarsGetConsecutiveMonthsInSheetOrder)
+{
+    QString file;
+    for (const QFileInfo &f : QDir(folders.CalendarsDir() + QStringLiteral("Month")).entryInfoList({QStringLiteral("*.calendar")}))
+        file = QStringLiteral("Month/") + f.fileName();
+    ASSERT_FALSE(file.isEmpty());
+    const QString scenario = test::newTempFolder(QStringLiteral("scenario")) + QStringLiteral("Year.SQ30.scenar");
+    {
+        QFile f(scenario);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("<S><Group CountA=\"0\" CountC=\"0\"><Layout PhotoCount=\"1\">"
+                               "<Object><Type>FOTKA</Type><Rect>5;5;40;90</Rect></Object>"
+                               "<Object><Type>KALENDARZ</Type><Rect>55;5;40;90</Rect><File>%1</File>"
+                               "<CalendarType>Month</CalendarType></Object>"
+                               "</Layout></Group></S>")
+                    .arg(file)
+                    .toUtf8());
+    }
+    GenerationRequest r = request(3);
+    r.scenarioPath = scenario;
+    r.calendarStart = QDate(2027, 1, 31);
+    r.photos = photos(3);
+    TestHost host;
+    const GenerationResult result = generate(r, QStringLiteral("calendar.kdv2"), host);
+    ASSERT_EQ(result.status, GenerationResult::Status::Completed);
+    QDate next(2027, 1, 31);
+    for (int i = 0; i < r.sheetCount; ++i)
+        next = next.addMonths(1);
+    EXPECT_EQ(result.calendarStart, next);
+
+    const AlbumContents c = readAlbum(out + QStringLiteral("calendar.kdv2"), credentials);
+    ASSERT_TRUE(c.open);
+    EXPECT_EQ(c.photoFiles, r.photos); // the later photo objects stay empty
+    doc::AlbumView view;
+    render::TGenArkusz geometry;
+    doc::Album album(view, geometry, credentials);
+    album.OpenAlbum(out + QStringLiteral("calendar.kdv2"));
+    db::Query q(album.IBTransactionAlbum());
+    q.setSql(QStringLiteral("select o.PARAMS from OBIEKTY o join ARKUSZE a on a.ID = o.ARKUSZ_ID "
+                            "where o.TYP = 'KALENDARZ' order by a.KOLEJ"));
+    q.exec();
+    QStringList dates;
+    while (q.next())
+        dates << doc::ParamsText(q.asString(QStringLiteral("PARAMS"))).value(QStringLiteral("Data"));
+    album.CloseAlbum();
+    ASSERT_EQ(dates.size(), r.sheetCount);
+    EXPECT_EQ(dates[0], QStringLiteral("31-01-2027"));
+    EXPECT_EQ(dates[1], QStringLiteral("28-02-2027"));
+    EXPECT_EQ(dates[2], QStringLiteral("28-03-2027")); // a clamped day stays clamped
+}
