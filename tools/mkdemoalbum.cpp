@@ -136,7 +136,7 @@ public:
 
     void open(const QString &path)
     {
-        m_album.OpenAlbum(path);
+        m_album.OpenAlbum(path, doc::Album::OpenKind::NewFromTemplate);
         // Open without a sheet yet: AlbumOpen stays false until the first one is there.
         if (!m_album.IBDatabaseAlbum().connected())
             throw Exception(QStringLiteral("Cannot open %1").arg(path), Exception::Kind::IO);

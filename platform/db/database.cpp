@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTime>
 #include <QtEndian>
 
@@ -42,6 +43,7 @@ Exception::Kind kindOf(const ISC_STATUS *status)
 {
     bool io = false;
     bool noEntry = false;
+    bool wouldBlock = false; // the file is locked by another process
     const ISC_STATUS *p = status;
     while (*p != isc_arg_end) {
         const ISC_STATUS type = *p++;
@@ -50,6 +52,10 @@ Exception::Kind kindOf(const ISC_STATUS *status)
             continue;
         }
         const ISC_STATUS v = *p++;
+        // 'I/O error during "lock" operation': the engine could not lock the file, which another
+        // process has open.
+        if (type == isc_arg_string && io && std::strcmp(reinterpret_cast<const char *>(v), "lock") == 0)
+            wouldBlock = true;
         if (type == isc_arg_gds) {
             switch (v) {
             case isc_lock_conflict:
@@ -66,10 +72,14 @@ Exception::Kind kindOf(const ISC_STATUS *status)
             }
         } else if (type == isc_arg_unix && v == ENOENT) {
             noEntry = true;
+        } else if (type == isc_arg_unix && (v == EAGAIN || v == EWOULDBLOCK)) {
+            wouldBlock = true;
         }
     }
     if (io && noEntry)
         return Exception::Kind::NotFound;
+    if (io && wouldBlock)
+        return Exception::Kind::Locked;
     if (io)
         return Exception::Kind::IO;
     return Exception::Kind::Database;
@@ -408,7 +418,58 @@ void Database::connect(const ConnectParams &params)
     m_impl->path = params.path;
 }
 
+namespace {
+QString g_checker;
+} // namespace
+
+void Database::setCheckerProgram(const QString &program)
+{
+    g_checker = program;
+}
+
 void Database::validate(const ConnectParams &params)
+{
+    if (g_checker.isEmpty()) {
+        validateHere(params);
+        return;
+    }
+    const QString operation = QStringLiteral("The database %1 is damaged").arg(params.path);
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start(g_checker, {params.path});
+    if (!p.waitForStarted(30000))
+        throw DbError(QStringLiteral("Cannot open database %1").arg(params.path),
+                      QStringLiteral("the album checker %1 did not start").arg(g_checker), 0, 0, Exception::Kind::IO);
+    p.write(params.user.toUtf8() + '\n' + params.password.toUtf8() + '\n');
+    p.closeWriteChannel();
+    // The check reads every page once; a sound file of a few hundred megabytes takes seconds.
+    const qint64 size = QFileInfo(params.path).size();
+    const int limitMs = int(std::min<qint64>(60000 + size / (1024 * 1024) * 500, 30 * 60 * 1000));
+    if (!p.waitForFinished(limitMs)) {
+        p.kill();
+        p.waitForFinished(10000);
+        throw DbError(operation, QStringLiteral("the check of the file did not finish"), isc_db_corrupt, 0,
+                      Exception::Kind::Database);
+    }
+    const QString said = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    if (p.exitStatus() == QProcess::CrashExit)
+        throw DbError(operation, QStringLiteral("the check of the file failed"), isc_db_corrupt, 0,
+                      Exception::Kind::Database);
+    switch (p.exitCode()) {
+    case 0:
+        return;
+    case 3:
+        throw DbError(QStringLiteral("Cannot open database %1").arg(params.path), said, isc_lock_conflict, 0,
+                      Exception::Kind::Locked);
+    case 4:
+        throw DbError(QStringLiteral("Cannot open database %1").arg(params.path), said, isc_io_open_err, 0,
+                      Exception::Kind::NotFound);
+    default:
+        throw DbError(operation, said, isc_db_corrupt, 0, Exception::Kind::Database);
+    }
+}
+
+void Database::validateHere(const ConnectParams &params)
 {
     const QString operation = QStringLiteral("The database %1 is damaged").arg(params.path);
     QByteArray dpb = connectionBlock(params, operation);

@@ -66,9 +66,13 @@ public:
     QString path() const;
 
     // Checks every page and record of a database file without writing to it (the engine's
-    // read-only validation) and detaches. Throws DbError when the file cannot be opened, is
-    // in use, or holds damage.
+    // read-only validation). Throws DbError when the file cannot be opened, is in use, or holds
+    // damage. With a checker program set, the check runs in that process under a time limit
+    // (damage can make the engine crash or hang); otherwise in this process (validateHere).
     static void validate(const ConnectParams &params);
+    static void validateHere(const ConnectParams &params);
+    // The program that runs validateHere for one file (tools/check_album.cpp); empty: none.
+    static void setCheckerProgram(const QString &program);
 
     // Creates a new database file and leaves it disconnected.
     static void create(const ConnectParams &params, int pageSize = 8192);
