@@ -60,6 +60,9 @@ public:
     void OpenAlbum(const QString &path);
     void CloseAlbum();
     bool CommitAlbum();
+    // Commits the open album before the window leaves it (open another, close); when the commit
+    // fails the user is asked whether to leave anyway and lose the changes since the last save.
+    bool MayLeaveAlbum();
     void UndoToLastCommit();
 
     // Object, background and sheet operations (document/): doors that run them with the
