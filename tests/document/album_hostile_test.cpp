@@ -271,6 +271,10 @@ TEST(HostileAlbum, CraftedAlbumsRunNothingAndAreRefused)
         {"column of another type",
          {QStringLiteral("alter table OBIEKTY drop PLIK"), QStringLiteral("alter table OBIEKTY add PLIK integer")},
          false},
+        {"more parameter rows than an album reads",
+         {QStringLiteral("insert into PARAMETRY (ID, SEKCJA, PARAMETR, WARTOSC) select first 20001 "
+                         "1000000 + row_number() over (), 'x', 'y', 'z' from RDB$TYPES a cross join RDB$TYPES b")},
+         false},
         {"extra oddly named column", {QStringLiteral("alter table OBIEKTY add \"odd name\" varchar(10)")}, true},
     };
     int refused = 0;
