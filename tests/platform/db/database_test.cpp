@@ -519,3 +519,41 @@ TEST_F(DbTest, ValidationFindsDamagedPages)
 
 } // namespace
 } // namespace zv::db::test
+
+namespace zv::db::test {
+namespace {
+
+// An attachment the engine shuts down (here: ended from another connection) fails its next
+// statement; closing the datasets and the connection afterwards asks nothing more of the dead
+// attachment and neither hangs nor crashes, and the file opens again.
+TEST_F(DbTest, ADeadAttachmentIsLetGoWithoutFurtherEngineCalls)
+{
+    m_tr->commitRetaining();
+    DataSet items(*m_tr, QStringLiteral("ITEMS"));
+    items.setSelectSql(QStringLiteral("select * from ITEMS order by ID"));
+    items.open();
+    const int me = selectValue(*m_tr, QStringLiteral("select current_connection from RDB$DATABASE")).toInt();
+    {
+        Database other;
+        other.connect(m_params);
+        Transaction tr(other);
+        execute(tr, QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :id"), {{"id", me}});
+        tr.commit();
+    }
+    try {
+        execute(*m_tr, QStringLiteral("update ITEMS set KOLEJ = 1"));
+        ADD_FAILURE() << "the attachment is gone";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.gdsCode(), 335544856L) << e.what(); // isc_att_shutdown
+    }
+    EXPECT_THROW(items.refresh(), DbError);
+    items.close();
+    EXPECT_NO_THROW(m_db.disconnect());
+    EXPECT_FALSE(m_db.connected());
+    m_db.connect(m_params);
+    Transaction again(m_db);
+    EXPECT_EQ(selectValue(again, QStringLiteral("select count(*) from ITEMS")).toInt(), 3);
+}
+
+} // namespace
+} // namespace zv::db::test
