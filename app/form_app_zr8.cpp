@@ -993,9 +993,11 @@ void TFormAppZR8::featureUnavailable()
 void TFormAppZR8::aNewAlbumExecute()
 {
     // The wizard creates and opens the new album once its generation step is there; until then
-    // the open album stays open behind it, committed.
-    if (m_album->IBDatabaseAlbum().connected())
-        m_album->CommitAlbum();
+    // the open album stays open behind it, committed. A failed commit asks as closing does.
+    if (!MayLeaveAlbum()) {
+        UpdateActions();
+        return;
+    }
     ws::TForm_AlbumWizard *wizard = albumWizard();
     if (m_masterParams.SkipPhotosStep)
         wizard->SkipPhotosStep();

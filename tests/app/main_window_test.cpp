@@ -113,7 +113,7 @@ TEST_F(MainWindowTest, AFailedCommitAtCloseAsksAndCanKeepTheWindowOpen)
 }
 
 // Opening another album after a failed commit asks the same way; No keeps the open album.
-TEST_F(MainWindowTest, AFailedCommitBeforeOpeningAnotherAlbumAsks)
+TEST_F(MainWindowTest, AFailedCommitBeforeOpeningAnotherOrANewAlbumAsks)
 {
     WindowWithFailingCommit window;
     window.show();
@@ -125,6 +125,13 @@ TEST_F(MainWindowTest, AFailedCommitBeforeOpeningAnotherAlbumAsks)
 
     answer = ws::DialogService::Answer::No;
     window.OpenAlbum(albumWithOneSheet());
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].kind, ws::DialogService::Request::Kind::Question);
+    EXPECT_EQ(window.album().path(), first);
+
+    // The new-album wizard asks too; No leaves the album as it is and opens no wizard.
+    dialogs.clear();
+    window.action("aNewAlbum")->trigger();
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_EQ(dialogs[0].kind, ws::DialogService::Request::Kind::Question);
     EXPECT_EQ(window.album().path(), first);
