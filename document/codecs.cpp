@@ -6,6 +6,12 @@
 #include "document/units.h"
 #include "platform/core/error.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <iconv.h>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -198,6 +204,72 @@ TShadow ReadShadowSpec(const QString &spec)
     shadow.DX = f.size() > 2 ? strToIntDef(f[2], 10) : 10;
     shadow.DY = f.size() > 3 ? strToIntDef(f[3], 10) : 10;
     return shadow;
+}
+
+} // namespace zv::doc
+
+namespace zv::doc {
+
+namespace {
+
+QString fromWindows1250(const QByteArray &bytes)
+{
+    iconv_t cd = iconv_open("UTF-16LE", "WINDOWS-1250");
+    if (cd == iconv_t(-1))
+        return QString::fromLatin1(bytes);
+    QByteArray in = bytes;
+    QByteArray out(in.size() * 2 + 2, Qt::Uninitialized);
+    char *src = in.data();
+    size_t srcLeft = size_t(in.size());
+    char *dst = out.data();
+    size_t dstLeft = size_t(out.size());
+    while (srcLeft > 0) {
+        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == size_t(-1)) {
+            if (dstLeft < 2)
+                break;
+            // A byte the code page leaves undefined: the replacement character, then go on.
+            *dst++ = char(0xFD);
+            *dst++ = char(0xFF);
+            dstLeft -= 2;
+            ++src;
+            --srcLeft;
+        }
+    }
+    iconv_close(cd);
+    const qsizetype written = out.size() - qsizetype(dstLeft);
+    return QString(reinterpret_cast<const QChar *>(out.constData()), written / 2);
+}
+
+} // namespace
+
+QString DecodeText(const QByteArray &bytes)
+{
+    if (const auto encoding = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder decoder(*encoding, QStringDecoder::Flag::Stateless);
+        return decoder(bytes);
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    return fromWindows1250(bytes);
+}
+
+QString ReadTextFile(const QString &path)
+{
+    constexpr qint64 kMaxTextFileBytes = 16 * 1024 * 1024;
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw Exception(QStringLiteral("The file %1 does not exist").arg(path), Exception::Kind::NotFound);
+    if (!info.isFile() || info.size() > kMaxTextFileBytes)
+        throw Exception(QStringLiteral("%1 is no text file of a sane size").arg(path), Exception::Kind::IO);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()), Exception::Kind::IO);
+    const QByteArray bytes = file.read(kMaxTextFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw Exception(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()), Exception::Kind::IO);
+    return DecodeText(bytes);
 }
 
 } // namespace zv::doc
