@@ -21,7 +21,9 @@ namespace zv::app {
 void TFormAppZR8::CreateOperations()
 {
     render::TGenArkusz &gen = m_geometry.GenArkusz();
-    m_renderers = std::make_unique<render::GenArkuszRender>(*m_album, gen);
+    if (!m_calendars)
+        m_calendars = std::make_unique<cal::TForm_ObjCalendar>(m_folders->ProgramDir, m_folders->CalendarsDir());
+    m_renderers = std::make_unique<render::GenArkuszRender>(*m_album, gen, QString(), m_calendars.get());
     m_sheetServices = std::make_unique<render::AlbumSheetServices>(*m_album, gen, m_renderers->background(),
                                                                    m_renderers->sheets());
     m_pageLayouts = std::make_unique<wizard::TForm_PageLayout>(*m_album, m_renderers->objects(), *m_sheetServices,

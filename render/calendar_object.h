@@ -23,7 +23,7 @@ public:
 };
 
 // Every calendar renders as the placeholder picture "InsertCalendar.png" of the images folder,
-// what a calendar without a usable template shows. A missing or unreadable picture gives a
+// what a calendar without a usable template shows (stretched to 512 x 512 in texture mode). A missing or unreadable picture gives a
 // transparent bitmap of the object's size (512 x 512 in texture mode), logged once.
 class PlaceholderCalendarRenderer : public CalendarRenderer {
 public:
