@@ -26,9 +26,16 @@ QStringList LoadListFromFile(const QString &path)
 }
 
 CalendarNames::CalendarNames(const QString &langDir)
+    : m_langDir(langDir), m_namesLoaded(false), m_nameDaysLoaded(false)
 {
-    m_nameDays = LoadListFromFile(langDir + QStringLiteral("NameDay.txt"));
-    const QString names = langDir + QStringLiteral("DayMonthNames.txt");
+}
+
+void CalendarNames::loadNames() const
+{
+    if (m_namesLoaded)
+        return;
+    m_namesLoaded = true;
+    const QString names = m_langDir + QStringLiteral("DayMonthNames.txt");
     if (QFileInfo::exists(names)) {
         try {
             m_names.setText(doc::ReadTextFile(names));
@@ -36,6 +43,14 @@ CalendarNames::CalendarNames(const QString &langDir)
             m_names.clear();
         }
     }
+}
+
+void CalendarNames::loadNameDays() const
+{
+    if (m_nameDaysLoaded)
+        return;
+    m_nameDaysLoaded = true;
+    m_nameDays = LoadListFromFile(m_langDir + QStringLiteral("NameDay.txt"));
 }
 
 QString ApplyLetterSize(const QString &name, const QString &letterSize)
@@ -49,6 +64,7 @@ QString ApplyLetterSize(const QString &name, const QString &letterSize)
 
 QString CalendarNames::MonthName(int month, const QString &nameType, const QString &letterSize) const
 {
+    loadNames();
     const bool shortName = nameType == u"Short";
     const QString section = shortName ? QStringLiteral("ShortMonthNames") : QStringLiteral("LongMonthNames");
     const QString def = QLocale().standaloneMonthName(month, shortName ? QLocale::ShortFormat : QLocale::LongFormat);
@@ -58,6 +74,7 @@ QString CalendarNames::MonthName(int month, const QString &nameType, const QStri
 
 QString CalendarNames::WeekdayName(int weekday, const QString &nameType, const QString &letterSize) const
 {
+    loadNames();
     const bool shortName = nameType == u"Short";
     const QString section = shortName ? QStringLiteral("ShortDayNames") : QStringLiteral("LongDayNames");
     const QString def = QLocale().standaloneDayName(weekday, shortName ? QLocale::ShortFormat : QLocale::LongFormat);
@@ -69,6 +86,7 @@ QString CalendarNames::WeekdayName(int weekday, const QString &nameType, const Q
 
 QString CalendarNames::NameDays(const QDate &date) const
 {
+    loadNameDays();
     const QDate leap(2000, date.month(), date.day());
     if (!leap.isValid())
         return QString();

@@ -15,12 +15,21 @@ namespace zv::cal {
 class CalendarNames {
 public:
     CalendarNames() = default;
-    // Both files of the language folder (ends with '/'). A missing "NameDay.txt" is logged
+    // Both files of the language folder (ends with '/'), each read once when first needed, so a
+    // program that draws no name days never asks for them. A missing "NameDay.txt" is logged
     // ("UOC.WZP.888", text 17001); a missing names file falls back to the locale silently.
     explicit CalendarNames(const QString &langDir);
 
-    void setNamesFile(const doc::TIniStrings &names) { m_names = names; }
-    void setNameDays(const QStringList &lines) { m_nameDays = lines; }
+    void setNamesFile(const doc::TIniStrings &names)
+    {
+        m_names = names;
+        m_namesLoaded = true;
+    }
+    void setNameDays(const QStringList &lines)
+    {
+        m_nameDays = lines;
+        m_nameDaysLoaded = true;
+    }
 
     // nameType "Short" or any other (long); letterSize "BigLetter", "CapitalLetter" or any other
     // (all lower case).
@@ -29,11 +38,16 @@ public:
     QString WeekdayName(int weekday, const QString &nameType, const QString &letterSize) const;
     // The names of the day with the same month and day in 2000 (its line), or empty.
     QString NameDays(const QDate &date) const;
-    const QStringList &nameDayLines() const { return m_nameDays; }
 
 private:
-    doc::TIniStrings m_names;
-    QStringList m_nameDays;
+    void loadNames() const;
+    void loadNameDays() const;
+
+    QString m_langDir;
+    mutable doc::TIniStrings m_names;
+    mutable QStringList m_nameDays;
+    mutable bool m_namesLoaded = true;
+    mutable bool m_nameDaysLoaded = true;
 };
 
 // The list from the file when it exists; otherwise logged under "UOC.WZP.888" with text 17001

@@ -501,3 +501,23 @@ TEST(CalendarRender, DemoTemplates)
     EXPECT_LT(test::countNear(w, QRect(16 + 1 * cellW, 200, cellW, 380), 0xFFB03A2E, 30), 5);
     EXPECT_TRUE(log.text().isEmpty()) << log.text().toStdString();
 }
+
+TEST(CalendarText, NameFilesAreReadOnceWhenFirstNeeded)
+{
+    test::CalendarLog log;
+    const CalendarNames missing(test::newTempFolder(QStringLiteral("nolang")) + u'/');
+    EXPECT_FALSE(missing.MonthName(1, QString(), QString()).isEmpty()); // the locale's name, silently
+    EXPECT_EQ(log.count(QStringLiteral("UOC.WZP.888")), 0);
+    EXPECT_EQ(missing.NameDays(QDate(2015, 1, 1)), QString());
+    EXPECT_EQ(missing.NameDays(QDate(2015, 1, 2)), QString());
+    EXPECT_EQ(log.count(QStringLiteral("UOC.WZP.888")), 1);
+    EXPECT_TRUE(log.boxes.isEmpty());
+
+    const CalendarNames demo(test::sourceDir() + QStringLiteral("/data/program/Lang/"));
+    EXPECT_EQ(demo.NameDays(QDate(2015, 2, 14)), QStringLiteral("Valentine Faustina"));
+    EXPECT_EQ(demo.NameDays(QDate(2016, 2, 29)), QStringLiteral("Oswald Antonia"));
+    EXPECT_EQ(demo.NameDays(QDate(2015, 12, 31)), QStringLiteral("Sylvester Columba"));
+    EXPECT_EQ(demo.MonthName(5, QStringLiteral("Short"), QStringLiteral("BigLetter")), QStringLiteral("MAY"));
+    EXPECT_EQ(demo.WeekdayName(3, QString(), QStringLiteral("CapitalLetter")), QStringLiteral("Wednesday"));
+    EXPECT_EQ(log.count(QStringLiteral("UOC.WZP.888")), 1);
+}
