@@ -390,8 +390,10 @@ TEST_F(MainWindowTest, LibraryPanelsFollowTheirSwitchesAndFolders)
     QStringList panels;
     for (int i = 0; i < window.navBar()->panelCount(); ++i)
         panels << window.navBar()->panel(i)->objectName();
-    // Files always; Masks and Layouts have folders; Frames is switched off; the rest have no folder.
-    EXPECT_EQ(panels, QStringList({"NavBarPanelFILES", "NavBarPanelMASKS", "NavBarPanelLAYOUTS", "NavBarPanelOPTIONS"}));
+    // Files always; Masks and Layouts have folders, Calendars comes with the edition; Frames is
+    // switched off; the rest have no folder.
+    EXPECT_EQ(panels, QStringList({"NavBarPanelFILES", "NavBarPanelMASKS", "NavBarPanelCALENDARS", "NavBarPanelLAYOUTS",
+                                   "NavBarPanelOPTIONS"}));
     EXPECT_NE(window.findChild<QFrame *>("FMaski"), nullptr);
     EXPECT_EQ(window.findChild<QFrame *>("FRamki"), nullptr);
     EXPECT_EQ(window.navBar()->activePanelIndex(), 0);

@@ -215,6 +215,7 @@ TEST(CalendarRender, WeekRowWithColumnBandsAndHolidayOfTheCalendarYear)
       << QStringLiteral("Dates;ColsB;BackgroundType=Color") << QStringLiteral("Dates;ColsB;Color=00A000")
       << QStringLiteral("Dates;ColorWeekdays=FFFFFF") << QStringLiteral("Dates;NamesOfHolidays;Show=Yes")
       << QStringLiteral("Dates;NamesOfHolidays;Color=FFFF00") << QStringLiteral("Dates;NamesOfHolidays;FontSize=10")
+      << QStringLiteral("Dates;NamesOfHolidays;FontName=Tahoma")
       << QStringLiteral("Dates;NamesOfHolidays;AdjustY=ToDown");
     Render r(p, QDate(2016, 1, 1), QSize(700, 600));
     const QImage &img = r.image;
@@ -431,7 +432,7 @@ TEST(CalendarRender, BackgroundKindsFramesAndPictures)
       << QStringLiteral("Dates;Margin;Left=100") << QStringLiteral("Dates;Cells;Background;BackgroundType=File")
       << QStringLiteral("Dates;Cells;Background;File=FILE:green.png") << QStringLiteral("Dates;Cells;Background;Opacity=50")
       << QStringLiteral("Dates;Background;BackgroundType=File") << QStringLiteral("Dates;Background;File=FILE:") + absolute
-      << QStringLiteral("Dates;FontSize=1");
+      << QStringLiteral("Dates;FontSize=1") << QStringLiteral("Dates;FontName=Arial");
     CalendarTemplate tpl;
     ASSERT_TRUE(tpl.LoadCalendarTemplate(test::makeTemplate(p)));
     CalendarSettings s;
