@@ -460,10 +460,21 @@ void CalendarPainter::ComposeCalendarAreas(QImage &target) const
 {
     QPainter painter(&target);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.scale(m_sx, m_sy);
-    for (int i = 0; i < AreaCount; ++i)
-        if (!m_images[i].isNull())
-            painter.drawImage(m_rects[i], m_images[i]);
+    for (int i = 0; i < AreaCount; ++i) {
+        const QImage &image = m_images[i];
+        if (image.isNull())
+            continue;
+        // The rectangle in pixels; an area image was made at its truncated pixel size, so most
+        // land on whole pixels at their own size and are copied, not resampled.
+        const QRectF r = m_rects[i];
+        const QRectF px(r.x() * m_sx, r.y() * m_sy, r.width() * m_sx, r.height() * m_sy);
+        const QPointF at(std::round(px.x()), std::round(px.y()));
+        if (std::abs(at.x() - px.x()) < 1e-3 && std::abs(at.y() - px.y()) < 1e-3 &&
+            std::abs(px.width() - image.width()) < 1 && std::abs(px.height() - image.height()) < 1)
+            painter.drawImage(at.toPoint(), image);
+        else
+            painter.drawImage(px, image);
+    }
 }
 
 void CalendarPainter::DrawBackgroundBlock(QImage &image, const QRectF &r, const QString &p)
