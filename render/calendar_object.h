@@ -10,7 +10,8 @@ class TObj;
 namespace zv::render {
 
 // The calendar renderer the sheet renderer calls for every "KALENDARZ" object. The calendar
-// subsystem implements it; until then PlaceholderCalendarRenderer stands in.
+// subsystem implements it (calendar/obj_calendar.h) and the application plugs it in;
+// PlaceholderCalendarRenderer stands in where none is given.
 class CalendarRenderer {
 public:
     virtual ~CalendarRenderer() = default;
