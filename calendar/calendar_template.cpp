@@ -93,12 +93,17 @@ QString CalendarTemplate::SaveXml() const
 double CalendarTemplate::GetReal(const QString &path, double def) const
 {
     const QString text = GetCalendarParam(path).trimmed();
+    // Digit grouping is never read: "2,7" must not become 27 where a comma groups digits.
+    QLocale user;
+    user.setNumberOptions(user.numberOptions() | QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double v = QLocale().toDouble(text, &ok);
+    const double v = user.toDouble(text, &ok);
     if (ok && std::isfinite(v))
         return v;
-    const double c = QLocale::c().toDouble(text, &ok);
-    return ok && std::isfinite(c) ? c : def;
+    QLocale c = QLocale::c();
+    c.setNumberOptions(c.numberOptions() | QLocale::RejectGroupSeparator);
+    const double cv = c.toDouble(text, &ok);
+    return ok && std::isfinite(cv) ? cv : def;
 }
 
 int CalendarTemplate::GetInt(const QString &path, int def) const

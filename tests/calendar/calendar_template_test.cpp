@@ -5,6 +5,7 @@
 #include "tests/calendar/calendar_fixture.h"
 
 #include <QDate>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -81,11 +82,12 @@ TEST(CalendarTemplate, PathsTakeTheLastSiblingAndValuesAreNormalised)
 
 TEST(CalendarTemplate, TypedReadersAndDefaults)
 {
-    const CalendarTemplate t = loaded({QStringLiteral("R=2.7"), QStringLiteral("N=12"), QStringLiteral("Bad=x"),
+    const CalendarTemplate t = loaded({QStringLiteral("R=2.7"), QStringLiteral("Grouped=2,7"), QStringLiteral("N=12"), QStringLiteral("Bad=x"),
                                        QStringLiteral("Col=FF000080"), QStringLiteral("P;Bold=Yes"),
                                        QStringLiteral("P;Underline=yes"), QStringLiteral("P;Italic=No")});
     EXPECT_DOUBLE_EQ(t.GetReal(QStringLiteral("R"), 0), 2.7);
     EXPECT_DOUBLE_EQ(t.GetReal(QStringLiteral("Bad"), 20), 20);
+    EXPECT_DOUBLE_EQ(t.GetReal(QStringLiteral("Grouped"), 20), QLocale().decimalPoint() == u',' ? 2.7 : 20);
     EXPECT_DOUBLE_EQ(t.GetReal(QStringLiteral("Missing"), 50), 50);
     EXPECT_EQ(t.GetInt(QStringLiteral("N"), 0), 12);
     EXPECT_EQ(t.GetInt(QStringLiteral("R"), 7), 7);
