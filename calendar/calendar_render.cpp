@@ -121,17 +121,32 @@ void CalendarPainter::RenderCalendarAreas(QImage &target, const QDate &date)
     m_range = ComputeCalendarDateRange(m_s, date);
     m_sx = target.width() / m_s.Width;
     m_sy = target.height() / m_s.Height;
-    for (QImage &image : m_images)
-        image = QImage();
-    LayoutCalendarAreas();
-    DrawBackgroundStep();
-    DrawHeadlineStep();
-    DrawWeekNumberStep();
-    DrawWeekDayStep();
-    if (m_range.Count > 0)
-        DrawCalendarDates();
+    // A step that runs replaces its image; one that does not keeps the previous render's.
+    const auto run = [this](Step step, int area, auto &&draw) {
+        if (!Redraw[step])
+            return;
+        if (area >= 0)
+            m_images[area] = QImage();
+        draw();
+    };
+    run(LayoutStep, -1, [this] { LayoutCalendarAreas(); });
+    run(BackgroundStep, Background, [this] { DrawBackgroundStep(); });
+    run(HeadlineStep, Headline, [this] { DrawHeadlineStep(); });
+    run(WeekNumberStep, WeekNumbers, [this] { DrawWeekNumberStep(); });
+    run(WeekDayStep, WeekDays, [this] { DrawWeekDayStep(); });
+    run(DatesStep, Dates, [this] {
+        if (m_range.Count > 0)
+            DrawCalendarDates();
+    });
     ComposeCalendarAreas(target);
     m_pictures.clear();
+}
+
+void CalendarPainter::ResetCalendarAreas()
+{
+    for (QImage &image : m_images)
+        image = QImage();
+    Redraw.fill(true);
 }
 
 void CalendarPainter::LayoutCalendarAreas()

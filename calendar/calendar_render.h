@@ -45,7 +45,16 @@ public:
     CalendarPainter(const CalendarTemplate &tpl, const CalendarSettings &settings, const CalendarNames &names,
                     const CalendarFolders &folders);
 
-    // Draws the calendar for the date into target (its size sets the scale).
+    // Which steps the next render runs, in the order layout, background, headline, week numbers,
+    // weekday names, dates. A new painter has all set; the steps do not clear them, so an editor
+    // clears what an edit did not touch and keeps the images of the previous render.
+    enum Step { LayoutStep, BackgroundStep, HeadlineStep, WeekNumberStep, WeekDayStep, DatesStep, StepCount };
+    std::array<bool, StepCount> Redraw{true, true, true, true, true, true};
+
+    // Forgets the area images and sets every redraw flag.
+    void ResetCalendarAreas();
+    // Draws the calendar for the date into target (its size sets the scale): the steps whose
+    // flags are set, then every area image there is, composed.
     void RenderCalendarAreas(QImage &target, const QDate &date);
 
     // The working state after a render, for tests: the layout in template units and the first

@@ -522,3 +522,31 @@ TEST(CalendarText, NameFilesAreReadOnceWhenFirstNeeded)
     EXPECT_EQ(demo.WeekdayName(3, QString(), QStringLiteral("CapitalLetter")), QStringLiteral("Wednesday"));
     EXPECT_EQ(log.count(QStringLiteral("UOC.WZP.888")), 1);
 }
+
+TEST(CalendarRender, AStepWhoseFlagIsClearKeepsItsImage)
+{
+    QStringList p = monthTable();
+    p << QStringLiteral("WeekDays;Show=Yes") << QStringLiteral("WeekDays;Size=60")
+      << QStringLiteral("WeekDays;Background;BackgroundType=Color") << QStringLiteral("WeekDays;Background;Color=0000FF");
+    Render r(p, QDate(2015, 2, 10), QSize(700, 600));
+    EXPECT_TRUE(test::nearColor(test::straight(r.image, 350, 5), kBlue));
+    EXPECT_TRUE(test::nearColor(test::straight(r.image, 5, 65), kBandA));
+
+    // An edit of the dates' bands redraws only the dates; the weekday image stays as drawn,
+    // although its colour changed in the template meanwhile.
+    CalendarTemplate &tpl = r.tpl;
+    tpl.SetCalendarParam(QStringLiteral("Dates;RowsA;Color"), QStringLiteral("00A000"));
+    tpl.SetCalendarParam(QStringLiteral("WeekDays;Background;Color"), QStringLiteral("FF0000"));
+    r.painter->Redraw.fill(false);
+    r.painter->Redraw[CalendarPainter::DatesStep] = true;
+    QImage again(700, 600, QImage::Format_ARGB32_Premultiplied);
+    again.fill(0);
+    r.painter->RenderCalendarAreas(again, QDate(2015, 2, 10));
+    EXPECT_TRUE(test::nearColor(test::straight(again, 350, 5), kBlue));
+    EXPECT_TRUE(test::nearColor(test::straight(again, 5, 65), kGreen));
+
+    r.painter->ResetCalendarAreas();
+    again.fill(0);
+    r.painter->RenderCalendarAreas(again, QDate(2015, 2, 10));
+    EXPECT_TRUE(test::nearColor(test::straight(again, 350, 5), kRed));
+}
