@@ -550,3 +550,48 @@ TEST(CalendarRender, AStepWhoseFlagIsClearKeepsItsImage)
     r.painter->RenderCalendarAreas(again, QDate(2015, 2, 10));
     EXPECT_TRUE(test::nearColor(test::straight(again, 350, 5), kRed));
 }
+
+TEST(CalendarLayout, CellsRunThroughRowsAndColumnsOfTheInnerArea)
+{
+    const auto linesAcross = [](const QImage &img, int y, int x0, int x1) {
+        int n = 0;
+        bool in = false;
+        for (int x = x0; x < x1; ++x) {
+            const bool blue = test::nearColor(test::straight(img, x, y), kBlue, 60);
+            n += blue && !in;
+            in = blue;
+        }
+        return n;
+    };
+    const auto linesDown = [](const QImage &img, int x, int y0, int y1) {
+        int n = 0;
+        bool in = false;
+        for (int y = y0; y < y1; ++y) {
+            const bool blue = test::nearColor(test::straight(img, x, y), kBlue, 60);
+            n += blue && !in;
+            in = blue;
+        }
+        return n;
+    };
+    // A row month of 31 days: 31 cells of 20 pixels, and 31 weekday cells above them.
+    QStringList row = monthTable();
+    row << QStringLiteral("Structure=Row") << QStringLiteral("Width=620") << QStringLiteral("WeekDays;Show=Yes")
+        << QStringLiteral("WeekDays;Cells;Frame;Left=1") << QStringLiteral("WeekDays;Cells;Frame;Color=0000FF")
+        << QStringLiteral("Dates;Cells;Frame;Left=1") << QStringLiteral("Dates;Cells;Frame;Color=0000FF")
+        << QStringLiteral("Dates;FontSize=1");
+    Render r(row, QDate(2015, 1, 1), QSize(620, 600));
+    EXPECT_EQ(r.painter->firstCell(), QRectF(0, 0, 20, 550));
+    EXPECT_EQ(linesAcross(r.image, 25, 0, 620), 31);
+    EXPECT_EQ(linesAcross(r.image, 300, 0, 620), 31);
+
+    // A vertical table whose height is no multiple of seven: each column takes seven cells,
+    // the next starts at the top again.
+    QStringList vertical = monthTable(QStringLiteral("Vertical"));
+    vertical << QStringLiteral("Height=603") << QStringLiteral("Dates;Cells;Frame;Top=1")
+             << QStringLiteral("Dates;Cells;Frame;Color=0000FF") << QStringLiteral("Dates;FontSize=1");
+    Render v(vertical, QDate(2015, 2, 1), QSize(700, 603));
+    for (int column = 0; column < 5; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(linesDown(v.image, column * 140 + 70, 0, 603), 7);
+    }
+}
