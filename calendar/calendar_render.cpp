@@ -5,6 +5,7 @@
 #include "document/file_helpers.h"
 #include "document/log.h"
 #include "platform/core/error.h"
+#include "platform/core/folders.h"
 #include "platform/imaging/bitmap.h"
 #include "platform/imaging/codec.h"
 #include "platform/imaging/color_matrix.h"
@@ -525,7 +526,8 @@ void CalendarPainter::DrawPictureFile(QImage &image, const QRectF &r, const QStr
         if (name.startsWith(u'/'))
             path = name;
         else
-            path = doc::ResolveLibraryPath(m_folders.CalendarsDir + QStringLiteral(".bg/"), name, QStringLiteral("UOC.WT.830"));
+            path = doc::ResolveLibraryPath(m_folders.CalendarsDir + QStringLiteral(".bg/"), fromStoredPath(name),
+                                           QStringLiteral("UOC.WT.830"));
         if (path) {
             try {
                 picture = imaging::toPremultiplied(imaging::loadImageFile(*path));

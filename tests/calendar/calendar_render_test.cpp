@@ -417,7 +417,8 @@ TEST(CalendarRender, BackgroundKindsFramesAndPictures)
     QDir().mkpath(calendars + QStringLiteral(".bg"));
     QImage picture(10, 10, QImage::Format_RGB32);
     picture.fill(0xFF00FF00);
-    ASSERT_TRUE(picture.save(calendars + QStringLiteral(".bg/green.png")));
+    QDir().mkpath(calendars + QStringLiteral(".bg/sub"));
+    ASSERT_TRUE(picture.save(calendars + QStringLiteral(".bg/sub/green.png")));
     const QString absolute = test::newTempFolder(QStringLiteral("abs")) + QStringLiteral("/red.png");
     picture.fill(0xFFFF0000);
     ASSERT_TRUE(picture.save(absolute));
@@ -430,7 +431,7 @@ TEST(CalendarRender, BackgroundKindsFramesAndPictures)
       << QStringLiteral("Background;Color2=FFFFFF") << QStringLiteral("Background;Direction=0")
       << QStringLiteral("Frame;Left=10") << QStringLiteral("Frame;Color=FF0000")
       << QStringLiteral("Dates;Margin;Left=100") << QStringLiteral("Dates;Cells;Background;BackgroundType=File")
-      << QStringLiteral("Dates;Cells;Background;File=FILE:green.png") << QStringLiteral("Dates;Cells;Background;Opacity=50")
+      << QStringLiteral("Dates;Cells;Background;File=FILE:sub\\green.png") << QStringLiteral("Dates;Cells;Background;Opacity=50")
       << QStringLiteral("Dates;Background;BackgroundType=File") << QStringLiteral("Dates;Background;File=FILE:") + absolute
       << QStringLiteral("Dates;FontSize=1") << QStringLiteral("Dates;FontName=Arial");
     CalendarTemplate tpl;
@@ -454,7 +455,7 @@ TEST(CalendarRender, BackgroundKindsFramesAndPictures)
     QStringList q = p;
     q.removeAll(QStringLiteral("Dates;Cells;Background;BackgroundType=None"));
     q.removeAll(QStringLiteral("Dates;Cells;Background;BackgroundType=File"));
-    q << QStringLiteral("Dates;Background;File=FILE:../.bg/green.png");
+    q << QStringLiteral("Dates;Background;File=FILE:../.bg/sub/green.png");
     ASSERT_TRUE(tpl.LoadCalendarTemplate(test::makeTemplate(q)));
     ASSERT_TRUE(ValidateCalendarTemplate(tpl, s));
     CalendarPainter again(tpl, s, names, CalendarFolders{langFolder(), calendars});
