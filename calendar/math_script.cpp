@@ -179,7 +179,7 @@ private:
             int v = 0;
             if (!isInt(i + 1, &v))
                 continue;
-            if (i == 0 || QStringView(u"(*/%+-").contains(t[i - 1]) && t[i - 1].size() == 1) {
+            if (i == 0 || (t[i - 1].size() == 1 && QStringView(u"(*/%+-").contains(t[i - 1].at(0)))) {
                 t[i + 1] = intText(negate(v));
                 t.removeAt(i);
             }

@@ -40,18 +40,6 @@ QString langFolder()
     return dir;
 }
 
-doc::TObj object(const QStringList &params, const QString &date, int w, int h)
-{
-    doc::TObj o;
-    o.TYP = QStringLiteral("KALENDARZ");
-    o.TRESC = test::makeTemplate(params).split(u'\n');
-    o.SZER = w;
-    o.WYS = h;
-    o.KRYCIE = 100;
-    o.PARAMS.setValue(QStringLiteral("Data"), date);
-    return o;
-}
-
 // One render through the painter, keeping its working state for the test.
 struct Render {
     CalendarTemplate tpl;

@@ -128,8 +128,9 @@ TEST(CalendarTemplate, Validation)
         EXPECT_EQ(ValidateCalendarTemplate(loaded(r.params), s), r.valid);
         EXPECT_EQ(log.count(QStringLiteral("UOC.WPP.1295")), r.valid ? 0 : 1);
         EXPECT_EQ(log.boxes.size(), r.valid ? 0 : 1);
-        if (r.valid)
+        if (r.valid) {
             EXPECT_EQ(s.WeekDirection, QLatin1String(r.direction));
+        }
     }
     CalendarSettings s;
     ASSERT_TRUE(ValidateCalendarTemplate(loaded(kValid), s));
