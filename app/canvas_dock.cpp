@@ -178,6 +178,21 @@ void CanvasDock::addContentObject(QPoint at, const QString &kind, const QString 
     m_app.AddContentObject(at.x(), at.y(), kind, file);
 }
 
+void CanvasDock::applyLibraryItem(doc::TObj &target, const QString &kind, const QString &file)
+{
+    m_app.ApplyLibraryItem(target, kind, file);
+}
+
+void CanvasDock::applyLayoutFile(const QString &file)
+{
+    m_app.ApplyLayoutFile(file);
+}
+
+void CanvasDock::swapPhotos(int sourceId, int targetId)
+{
+    m_app.SwapPhotos(sourceId, targetId);
+}
+
 void CanvasDock::editBackground(int)
 {
     // The background editor is not there yet.

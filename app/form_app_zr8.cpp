@@ -20,6 +20,7 @@
 #include "platform/core/folders.h"
 #include "platform/db/database.h"
 #include "render/arkusz.h"
+#include "editors/frame_tabela.h"
 #include "workspace/dialog_service.h"
 
 #include <QAction>
@@ -453,6 +454,7 @@ void TFormAppZR8::FormCreate()
     doc::ErrorLog::setWarningBox(
         [](const QString &caption, const QString &text) { ws::DialogService::warning(caption, text); });
     ws::DialogService::setParentWindow(this);
+    SetupColorPicker();
 
     m_settings = std::make_unique<doc::Settings>();
     try {
@@ -655,6 +657,7 @@ void TFormAppZR8::ReadSettings()
 {
     doc::SettingsFile file(doc::settingsFilePath(m_folders->DataDir));
     *m_settings = doc::ReadSettings(file, m_folders->DocumentsDir, m_master.params());
+    LoadColorPickerSettings(file);
     m_album->LastAlbumDir = m_settings->LastAlbumDir;
 }
 
@@ -664,6 +667,7 @@ void TFormAppZR8::WriteSettings()
         m_settings->LastAlbumDir = m_album->LastAlbumDir;
     doc::SettingsFile file(doc::settingsFilePath(m_folders->DataDir));
     doc::WriteSettings(file, *m_settings);
+    SaveColorPickerSettings(file);
 }
 
 void TFormAppZR8::ApplyMasterParams()
@@ -698,8 +702,9 @@ void TFormAppZR8::CreateSideFrames()
         m_libraryFrames.insert(frame->objectName(), frame);
     }
     NavBarPanel *options = AdvNavBar1->addPanel(QStringLiteral("NavBarPanelOPTIONS"), QStringLiteral("Options"), image);
-    FOpcje = new QFrame(options);
+    FOpcje = new ed::TFrame_Tabela(options);
     FOpcje->setObjectName(QStringLiteral("FOpcje"));
+    FOpcje->LoadGroupPictures(m_folders->ProgramDir + QStringLiteral("Images/"));
     options->layout()->addWidget(FOpcje);
     auto *calibrate = new QToolButton(options);
     calibrate->setObjectName(QStringLiteral("btnMonitorCalibration"));

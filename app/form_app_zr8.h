@@ -38,6 +38,12 @@ class QToolButton;
 namespace zv::ws {
 class CanvasWindow;
 }
+namespace zv::ed {
+class TFrame_Tabela;
+}
+namespace zv::doc {
+class SettingsFile;
+}
 
 namespace zv::app {
 
@@ -219,6 +225,11 @@ public:
     bool deleteDecorationsActionVisible() const override;
     void setLastImageDir(const QString &dir) override;
     void setDefaultFrame34(bool on) override;
+    void bindOptionsFrame(doc::Album &album) override;
+    void SetupColorPicker();
+    void LoadColorPickerSettings(doc::SettingsFile &file);
+    void SaveColorPickerSettings(doc::SettingsFile &file);
+    void clearOptionsFrame() override;
 
     bool FirstShow = true;
     QString CompanyId;
@@ -316,7 +327,7 @@ private:
     QWidget *Panel2 = nullptr;     // work panel hosting the canvas
     NavBar *AdvNavBar1 = nullptr;
     QMap<QString, QFrame *> m_libraryFrames;
-    QFrame *FOpcje = nullptr;
+    ed::TFrame_Tabela *FOpcje = nullptr;
     int m_navHandleWidth = 0;
 
     PlaceholderCanvas *m_placeholderCanvas = nullptr;

@@ -27,7 +27,7 @@ void TFormAppZR8::CreateOperations()
     m_sheetServices = std::make_unique<render::AlbumSheetServices>(*m_album, gen, m_renderers->background(),
                                                                    m_renderers->sheets());
     m_pageLayouts = std::make_unique<wizard::TForm_PageLayout>(*m_album, m_renderers->objects(), *m_sheetServices,
-                                                               *m_folders);
+                                                               *m_folders, &m_renderers->photos());
     m_operations = std::make_unique<doc::OperationContext>(
         doc::OperationContext{*m_album, m_renderers->objects(), *m_sheetServices, *m_pageLayouts});
     m_systemClipboard = std::make_unique<doc::SystemClipboard>();

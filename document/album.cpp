@@ -166,6 +166,7 @@ void Album::openSteps(const QString &path)
 void Album::CloseAlbum()
 {
     m_view.showWorkPanel(false);
+    m_view.clearOptionsFrame();
     if (m_db.connected())
         m_db.disconnect(); // the open transaction rolls back
     m_path.clear();

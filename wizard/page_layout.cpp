@@ -78,9 +78,31 @@ void writeTextFile(const QString &path, const QStringList &lines)
 } // namespace
 
 TForm_PageLayout::TForm_PageLayout(doc::Album &album, doc::ObjectRenderer &renderer, doc::SheetServices &sheets,
-                                   doc::Folders folders)
-    : m_album(album), m_renderer(renderer), m_sheets(sheets), m_folders(std::move(folders))
+                                   doc::Folders folders, render::PhotoRenderer *photos)
+    : m_album(album), m_renderer(renderer), m_sheets(sheets), m_folders(std::move(folders)), m_photos(photos)
 {
+}
+
+void TForm_PageLayout::setFolders(const doc::Folders &folders)
+{
+    m_folders = folders;
+    m_preview.reset();
+}
+
+SaveLayoutResult TForm_PageLayout::SavePageLayout(const SaveLayoutOptions &options, const QString &uklad,
+                                                  const QString &path)
+{
+    return wizard::SavePageLayout(m_album, m_sheets, m_folders, options, uklad, path);
+}
+
+void TForm_PageLayout::DrawLayoutPreview(QImage &target, const QString &path)
+{
+    if (!m_photos)
+        return;
+    if (!m_preview)
+        m_preview = std::make_unique<LayoutPreview>(*m_photos, m_folders);
+    const std::optional<doc::PageGeometry> g = m_sheets.currentGeometry();
+    m_preview->DrawLayoutPreview(target, path, g ? g->Width : 0, g ? g->Height : 0);
 }
 
 void TForm_PageLayout::ApplyPageLayout(const doc::TIniStrings &layout, bool rebuildTextures)

@@ -12,6 +12,7 @@
 #include "workspace/dialog_service.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDragEnterEvent>
@@ -79,6 +80,7 @@ CanvasWindow::CanvasWindow(CanvasHost &host, CanvasCommands &commands, QWidget *
     // The context menu opens at the release, by the object under the mouse, not at the press.
     m_ws->setContextMenuPolicy(Qt::PreventContextMenu);
     m_ws->installEventFilter(this);
+    m_ws->setAcceptDrops(true);
     layout->addWidget(m_ws);
     setFocusProxy(m_ws);
 
@@ -667,6 +669,10 @@ bool CanvasWindow::eventFilter(QObject *watched, QEvent *event)
             if (!Panel1->underMouse())
                 Panel1->hide();
             break;
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return canvasDragEvent(event);
         default:
             break;
         }
@@ -675,6 +681,45 @@ bool CanvasWindow::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool CanvasWindow::canvasDragEvent(QEvent *event)
+{
+    auto *drag = static_cast<QDropEvent *>(event);
+    const std::optional<std::pair<QString, QString>> own = ownDrag(*drag);
+    if (!own) {
+        drag->ignore();
+        return true;
+    }
+    const QPoint p = drag->position().toPoint();
+    if (event->type() == QEvent::Drop) {
+        {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            struct Restore {
+                ~Restore() { QApplication::restoreOverrideCursor(); }
+            } restore;
+            editor().FormDragDrop(own->first, own->second, p.x(), p.y());
+        }
+        drag->acceptProposedAction();
+        m_ws->setFocus();
+        return true;
+    }
+    const bool accept = editor().FormDragOver(own->first, own->second, p.x(), p.y());
+    if (Panel2->isVisible())
+        PickBackgroundHalf(-1);
+    // The enter is always taken, so that the moves that follow are seen; each move says whether
+    // the point under the mouse takes the drop.
+    if (event->type() == QEvent::DragEnter || accept)
+        drag->acceptProposedAction();
+    else
+        drag->ignore();
+    return true;
+}
+
+void CanvasWindow::DragEnded()
+{
+    HideBackgroundDropPanel();
+    editor().EndDrag();
 }
 
 void CanvasWindow::resizeEvent(QResizeEvent *event)

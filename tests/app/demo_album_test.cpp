@@ -6,6 +6,7 @@
 #include "document/params.h"
 #include "document/params_text.h"
 #include "document/sheet_thumbnails.h"
+#include "editors/frame_tabela.h"
 #include "platform/imaging/texture.h"
 #include "tests/app/window_fixture.h"
 
@@ -14,6 +15,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QTableWidget>
 #include <QTest>
 
 #include <memory>
@@ -151,4 +153,29 @@ TEST_F(DemoAlbumTest, ObjectsCarryTheirPicturesAndTextures)
     EXPECT_EQ(calendars, 1);
     // The cover's photo, two on the first spread, the layout's three, two, one beside the calendar.
     EXPECT_EQ(photosPerSheet, (QMap<int, int>{{0, 1}, {1, 2}, {2, 3}, {3, 2}, {4, 1}}));
+}
+
+TEST_F(DemoAlbumTest, OptionsPanelShowsTheAlbumsEditorOptionsAndWritesAnEdit)
+{
+    auto *grid = window->findChild<ed::TFrame_Tabela *>(QStringLiteral("FOpcje"));
+    ASSERT_NE(grid, nullptr);
+    const ed::PropertyGridModel &m = grid->model();
+    // The album's twelve rows and the two kept in code (the test program's folder has no
+    // translation file, so the names stand as the table has them).
+    ASSERT_EQ(m.rowCount(), 14);
+    EXPECT_EQ(m.row(0).name, "Grid");
+    EXPECT_EQ(m.row(1).name, "Enabled");
+    EXPECT_EQ(m.row(12).symbol, "NewPhoto");
+    EXPECT_EQ(m.row(13).value, "Yes"); // the photo editor's 4:3 default is on
+    EXPECT_TRUE(grid->grid()->isEnabled());
+    EXPECT_EQ(grid->grid()->item(1, 1)->checkState(), Qt::Unchecked);
+
+    // Ticking the check box in the table stores the option in the album's transaction.
+    grid->grid()->item(1, 1)->setCheckState(Qt::Checked);
+    EXPECT_EQ(rows("select WARTOSC from OPCJE where ID = 2").value(0).value("WARTOSC").toString(), "1");
+    EXPECT_EQ(m.row(1).value, "Yes");
+
+    window->CloseAlbum();
+    EXPECT_EQ(m.rowCount(), 0);
+    EXPECT_FALSE(grid->grid()->isEnabled());
 }
