@@ -38,6 +38,9 @@ class QToolButton;
 namespace zv::ws {
 class CanvasWindow;
 }
+namespace zv::library {
+class TFrame_Files;
+}
 namespace zv::ed {
 class TFrame_Tabela;
 }
@@ -143,6 +146,12 @@ public:
     void PlaceThumbBar(bool left, int size) override;
     void SetupLibraryPanels();
     void FreeSideFrames();
+    // The library bar's browsers (app/form_app_zr8_library.cpp).
+    void CreateLibraryFrames();
+    void SetupLibraryFrame(library::TFrame_Files *frame, const QString &kind, const QString &root, const QString &mask);
+    void StopLibraryFrames();
+    void ReselectLibraryFrames(int panelIndex);
+    void CloseLibraryPreview();
     void UpdateLayoutsFrameMask();
     QString LayoutFileMaskOfCurrentSheet() const;
 
@@ -200,6 +209,8 @@ public:
     void setCurrentThumbImage(const QImage &thumbnail) override;
     void setThumbImage(int recNo, const QImage &thumbnail) override;
     void setLayoutsMask(const QString &mask) override;
+    void refreshUsedPhotoMarks() override;
+    void clearUsedPhotoMarks() override;
     void updateLayoutsFrameMask() override { UpdateLayoutsFrameMask(); }
     void focusWorkPanel() override;
     void updateActions() override { UpdateActions(); }
@@ -305,9 +316,10 @@ private:
     QString m_startupProblem;
     GenArkuszGeometry m_geometry;
     std::unique_ptr<doc::Album> m_album;
-    // The calendar renderer, made with the first album's renderers and kept to exit (its name
-    // files are read once).
+    // The calendar renderer, made when first needed (the library panels or the first album) and
+    // kept to exit, so its name files are read once.
     std::unique_ptr<cal::TForm_ObjCalendar> m_calendars;
+    cal::TForm_ObjCalendar &Calendars();
     std::unique_ptr<render::GenArkuszRender> m_renderers;
     std::unique_ptr<render::AlbumSheetServices> m_sheetServices;
     std::unique_ptr<wizard::TForm_PageLayout> m_pageLayouts;
@@ -326,7 +338,7 @@ private:
     QWidget *m_workArea = nullptr; // keeps the strip's size while the work panel is hidden
     QWidget *Panel2 = nullptr;     // work panel hosting the canvas
     NavBar *AdvNavBar1 = nullptr;
-    QMap<QString, QFrame *> m_libraryFrames;
+    QMap<QString, library::TFrame_Files *> m_libraryFrames;
     ed::TFrame_Tabela *FOpcje = nullptr;
     int m_navHandleWidth = 0;
 

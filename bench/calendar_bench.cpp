@@ -183,7 +183,7 @@ int main(int argc, char **argv)
     const QString albumPath = base + QStringLiteral("calendar.kdv2");
     QFile::copy(programFolder() + QStringLiteral("NewAlbum.fdot"), albumPath);
     QFile::setPermissions(albumPath, QFile::ReadOwner | QFile::WriteOwner);
-    const QString tresc = doc::ReadTextFile(sourceFolder() + QStringLiteral("data/edition/Calendars/Month.calendar"));
+    const QString tresc = doc::ReadTextFile(sourceFolder() + QStringLiteral("data/edition/Calendars/Month/Month.calendar"));
     const int pageW = doc::mmToPixels(210, 300), pageH = doc::mmToPixels(297, 300);
     {
         AlbumWriter w(albumPath);

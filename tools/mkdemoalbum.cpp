@@ -306,7 +306,7 @@ void fillAlbum(DemoAlbum &demo, const QString &pictures, const QString &layoutsD
 
     // Spread 2: the edition's three-photo layout, its frames filled with photos.
     demo.addSheet();
-    doc::ObjectOperations(demo.ctx()).ApplyLayoutFile(layoutsDir + QStringLiteral("Photos3.ID66.layout"));
+    doc::ObjectOperations(demo.ctx()).ApplyLayoutFile(layoutsDir + QStringLiteral("Pages/Photos3.ID66.layout"));
     backgrounds.ApplyBackgroundFile(writeColorFile(pictures, QStringLiteral("Dune"), "FAEDCD", "D4A373", "45"), 0);
     const QList<int> frames = demo.photoFrames();
     if (frames.size() != 3)
@@ -331,7 +331,7 @@ void fillAlbum(DemoAlbum &demo, const QString &pictures, const QString &layoutsD
         const doc::Rect a = demo.area();
         const doc::Rect left{a.X, a.Y, a.Width / 2, a.Height}, right{a.X + a.Width / 2, a.Y, a.Width / 2, a.Height};
         demo.addPhoto(meadow, landscape, left, 0.5, 0.5);
-        demo.addCalendar(calendarsDir + QStringLiteral("Month.calendar"), right, 0.5, 0.5);
+        demo.addCalendar(calendarsDir + QStringLiteral("Month/Month.calendar"), right, 0.5, 0.5);
     }
 
     // Every sheet's thumbnail from the album, then the one commit that keeps it all.

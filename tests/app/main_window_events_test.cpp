@@ -381,6 +381,9 @@ TEST_F(MainWindowTest, AnExceptionInATimerIsLoggedWithTheTimerAlone)
 
 TEST_F(MainWindowTest, LibraryPanelsFollowTheirSwitchesAndFolders)
 {
+    // The edition's own libraries go, but for those this test keeps.
+    for (const char *library : {"Themes", "Effects", "Cliparts", "Calendars"})
+        QDir(dataDir + library).removeRecursively();
     QDir().mkpath(dataDir + "Masks");
     QDir().mkpath(dataDir + "Frames");
     QDir().mkpath(dataDir + "Layouts");
@@ -390,10 +393,8 @@ TEST_F(MainWindowTest, LibraryPanelsFollowTheirSwitchesAndFolders)
     QStringList panels;
     for (int i = 0; i < window.navBar()->panelCount(); ++i)
         panels << window.navBar()->panel(i)->objectName();
-    // Files always; Masks and Layouts have folders, Calendars comes with the edition; Frames is
-    // switched off; the rest have no folder.
-    EXPECT_EQ(panels, QStringList({"NavBarPanelFILES", "NavBarPanelMASKS", "NavBarPanelCALENDARS", "NavBarPanelLAYOUTS",
-                                   "NavBarPanelOPTIONS"}));
+    // Files always; Masks and Layouts have folders; Frames is switched off; the rest have no folder.
+    EXPECT_EQ(panels, QStringList({"NavBarPanelFILES", "NavBarPanelMASKS", "NavBarPanelLAYOUTS", "NavBarPanelOPTIONS"}));
     EXPECT_NE(window.findChild<QFrame *>("FMaski"), nullptr);
     EXPECT_EQ(window.findChild<QFrame *>("FRamki"), nullptr);
     EXPECT_EQ(window.navBar()->activePanelIndex(), 0);

@@ -465,7 +465,7 @@ TEST(CalendarRender, DemoTemplates)
     };
     doc::TObj month;
     month.TYP = QStringLiteral("KALENDARZ");
-    month.TRESC = load("Month.calendar");
+    month.TRESC = load("Month/Month.calendar");
     month.SZER = 1200;
     month.WYS = 1000;
     month.PARAMS.setValue(QStringLiteral("Data"), QStringLiteral("15-04-2025"));
@@ -478,7 +478,7 @@ TEST(CalendarRender, DemoTemplates)
     EXPECT_GT(test::countNear(m, QRect(0, 300, 1200, 700), 0xFFC0392B, 30), 500);
 
     doc::TObj week = month;
-    week.TRESC = load("Week.calendar");
+    week.TRESC = load("Week/Week.calendar");
     week.SZER = 1400;
     week.WYS = 600;
     const QImage w = engine.RenderCalendarObject(week, render::rmFullSize, 0);
