@@ -23,6 +23,7 @@
 #include "render/arkusz.h"
 #include "editors/frame_tabela.h"
 #include "workspace/dialog_service.h"
+#include "workspace/form_album_wizard.h"
 #include "workspace/library/frame_files.h"
 #include "workspace/library/library_resources.h"
 
@@ -644,6 +645,7 @@ void TFormAppZR8::ReadSettings()
     *m_settings = doc::ReadSettings(file, m_folders->DocumentsDir, m_master.params(), &panels);
     LoadColorPickerSettings(file);
     m_album->LastAlbumDir = m_settings->LastAlbumDir;
+    albumWizard()->LoadWizardLayout(file);
 }
 
 void TFormAppZR8::WriteSettings()
@@ -654,6 +656,8 @@ void TFormAppZR8::WriteSettings()
     LibraryPanelSettings panels(m_libraryFrames);
     doc::WriteSettings(file, *m_settings, &panels);
     SaveColorPickerSettings(file);
+    if (Form_AlbumWizard)
+        Form_AlbumWizard->SaveWizardLayout(file);
 }
 
 void TFormAppZR8::ApplyMasterParams()
@@ -997,9 +1001,22 @@ void TFormAppZR8::featureUnavailable()
 
 void TFormAppZR8::aNewAlbumExecute()
 {
-    // The album wizard creates and opens the new album; until it is there the open album stays.
-    featureUnavailable();
+    // The wizard creates and opens the new album once its generation step is there; until then
+    // the open album stays open behind it, committed.
+    if (m_album->IBDatabaseAlbum().connected())
+        m_album->CommitAlbum();
+    ws::TForm_AlbumWizard *wizard = albumWizard();
+    if (m_masterParams.SkipPhotosStep)
+        wizard->SkipPhotosStep();
+    wizard->exec();
     UpdateActions();
+}
+
+ws::TForm_AlbumWizard *TFormAppZR8::albumWizard()
+{
+    if (!Form_AlbumWizard)
+        Form_AlbumWizard = new ws::TForm_AlbumWizard(m_master, m_folders->DataDir, m_folders->ProgramDir, this);
+    return Form_AlbumWizard;
 }
 
 void TFormAppZR8::aOpenAlbumExecute()

@@ -37,6 +37,7 @@ class QToolButton;
 
 namespace zv::ws {
 class CanvasWindow;
+class TForm_AlbumWizard;
 }
 namespace zv::library {
 class TFrame_Files;
@@ -158,6 +159,9 @@ public:
     // The application's message hook: wheel routing, page and zoom keys, the actions' keys.
     // True when the event was consumed.
     bool ApplicationEvents1Message(QObject *receiver, QEvent *event);
+
+    // The album wizard that "New" shows, made at its first use and kept until exit.
+    ws::TForm_AlbumWizard *albumWizard();
 
     doc::Album &album() { return *m_album; }
     const doc::Folders &folders() const { return *m_folders; }
@@ -354,6 +358,7 @@ private:
     bool m_rerouting = false;
     QMetaObject::Connection m_focusConnection;
 
+    ws::TForm_AlbumWizard *Form_AlbumWizard = nullptr; // a child of the window
     QTimer timerPierwszyStart;
     QTimer timerPokazMiniatury;
     bool m_firstStartTimerRan = false;

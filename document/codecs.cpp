@@ -10,9 +10,10 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-#include <iconv.h>
-
+#include <cerrno>
 #include <charconv>
+#include <iconv.h>
+#include <optional>
 #include <cmath>
 #include <limits>
 
@@ -212,47 +213,48 @@ namespace zv::doc {
 
 namespace {
 
-QString fromWindows1250(const QByteArray &bytes)
+// Windows-1250 through the C library's converter; a byte it cannot map becomes U+FFFD, so a
+// damaged file still reads.
+QString decodeWindows1250(const QByteArray &bytes)
 {
     iconv_t cd = iconv_open("UTF-16LE", "WINDOWS-1250");
     if (cd == iconv_t(-1))
         return QString::fromLatin1(bytes);
-    QByteArray in = bytes;
-    QByteArray out(in.size() * 2 + 2, Qt::Uninitialized);
-    char *src = in.data();
-    size_t srcLeft = size_t(in.size());
-    char *dst = out.data();
-    size_t dstLeft = size_t(out.size());
-    while (srcLeft > 0) {
-        if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == size_t(-1)) {
-            if (dstLeft < 2)
-                break;
-            // A byte the code page leaves undefined: the replacement character, then go on.
-            *dst++ = char(0xFD);
-            *dst++ = char(0xFF);
-            dstLeft -= 2;
-            ++src;
-            --srcLeft;
+    QString out;
+    out.reserve(bytes.size());
+    QByteArray buffer(4096, Qt::Uninitialized);
+    char *in = const_cast<char *>(bytes.constData());
+    size_t inLeft = size_t(bytes.size());
+    while (inLeft > 0) {
+        char *dst = buffer.data();
+        size_t dstLeft = size_t(buffer.size());
+        const size_t r = iconv(cd, &in, &inLeft, &dst, &dstLeft);
+        out += QString::fromUtf16(reinterpret_cast<const char16_t *>(buffer.constData()),
+                                  (buffer.size() - qsizetype(dstLeft)) / 2);
+        if (r == size_t(-1) && errno != E2BIG) {
+            out += QChar(QChar::ReplacementCharacter);
+            ++in;
+            --inLeft;
         }
     }
     iconv_close(cd);
-    const qsizetype written = out.size() - qsizetype(dstLeft);
-    return QString(reinterpret_cast<const QChar *>(out.constData()), written / 2);
+    return out;
 }
 
 } // namespace
 
 QString DecodeText(const QByteArray &bytes)
 {
-    if (const auto encoding = QStringConverter::encodingForData(bytes)) {
-        QStringDecoder decoder(*encoding, QStringDecoder::Flag::Stateless);
-        return decoder(bytes);
+    // Only a byte-order mark is taken as a sign here (no guess from the first character).
+    if (const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder decoder(*bom); // drops the mark
+        return decoder.decode(bytes);
     }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8(bytes);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
-    return fromWindows1250(bytes);
+    return decodeWindows1250(bytes);
 }
 
 QString ReadTextFile(const QString &path)
