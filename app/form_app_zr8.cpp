@@ -23,8 +23,9 @@
 #include "render/arkusz.h"
 #include "editors/frame_tabela.h"
 #include "workspace/dialog_service.h"
-#include "workspace/library/frame_files.h"
 #include "workspace/form_album_wizard.h"
+#include "workspace/library/frame_files.h"
+#include "workspace/library/library_resources.h"
 
 #include <QAction>
 #include <QApplication>
@@ -174,6 +175,7 @@ TFormAppZR8::~TFormAppZR8()
     qApp->removeEventFilter(this);
     disconnect(m_focusConnection);
     m_canvas = nullptr;
+    library::setCalendarRenderer(nullptr);
     FormDestroy();
 }
 

@@ -50,10 +50,7 @@ QString folderOf(const QString &path)
 
 QStringList readTextFileLines(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()), Exception::Kind::IO);
-    return splitTextLines(QString::fromUtf8(file.readAll()));
+    return splitTextLines(ReadTextFile(path));
 }
 } // namespace
 
