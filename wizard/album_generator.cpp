@@ -25,7 +25,9 @@
 #include "wizard/scenario_file.h"
 #include "wizard/scenario_layout.h"
 
+#include <QBuffer>
 #include <QDomElement>
+#include <QImageReader>
 #include <QFile>
 #include <QFileInfo>
 
@@ -688,9 +690,21 @@ void Generator::placeNextPhoto(const QString &stepText)
     try {
         const std::unique_ptr<QFile> file = imaging::openPictureFile(path);
         bytes = file->readAll();
-        const QImage header = imaging::decodeImage(bytes, {}, path);
-        size = header.size();
-        view = doc::ScaleImage(header, 0.3f);
+        // Decoded once, straight to the 0.3 view (a JPEG through its DCT scaling): the full
+        // picture of a large photo is never held.
+        QImage probe;
+        {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader reader(&buffer);
+            size = reader.size();
+        }
+        if (!size.isValid()) {
+            probe = imaging::decodeImage(bytes, {}, path);
+            size = probe.size();
+        }
+        const QSize viewSize(std::max(1, int(float(size.width()) * 0.3f)), std::max(1, int(float(size.height()) * 0.3f)));
+        view = probe.isNull() ? imaging::decodeImage(bytes, {viewSize}, path) : doc::ScaleImage(probe, 0.3f);
     } catch (const Exception &e) {
         doc::LogError(QStringLiteral("UAW.UO.3170"), path + QStringLiteral(": ") + e.message());
         return;
@@ -775,7 +789,7 @@ GenerationResult Generator::run(const QString &path)
     const int sheets = m_request.sheetCount;
     m_progressMax = std::max(1, (m_scenario.active() ? layoutObjects + int(m_photos.size()) : sheets) + 2 * sheets);
 
-    m_album.OpenAlbum(path);
+    m_album.OpenAlbum(path, doc::Album::OpenKind::NewFromTemplate);
     if (!m_album.IBDatabaseAlbum().connected()) {
         result.status = GenerationResult::Status::Failed;
         result.message = QStringLiteral("The new album cannot be opened");

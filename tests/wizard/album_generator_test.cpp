@@ -354,7 +354,7 @@ TEST_F(Generation, APouchCoverKeepsItsHalvesAndWindows)
     r.photos = photos(4);
     TestHost host;
     const GenerationResult result = generate(r, QStringLiteral("pouch.kdv2"), host);
-    EXPECT_EQ(result.status, GenerationResult::Status::Completed);
+    EXPECT_EQ(result.status, GenerationResult::Status::Completed) << log().toStdString();
     const AlbumContents c = readAlbum(out + QStringLiteral("pouch.kdv2"), credentials);
     ASSERT_TRUE(c.open);
     EXPECT_EQ(c.sheets.first(), QStringLiteral("0 XR"));
