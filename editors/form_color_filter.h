@@ -49,6 +49,9 @@ public:
     // Restarts the working preview from the photo and applies the matrix to it.
     void ApplyColorMatrix(const ColorMatrix &matrix);
 
+    // The debounce timer's tick: the slider matrix tried on the preview and shown.
+    void timerMacierzWgSuwakowTimer();
+
     void aOKExecute();
     void aCancelExecute();
     // Throw zv::Exception when the chosen file cannot be read or written (the dialog stays open).
@@ -85,7 +88,6 @@ private:
     void BuildFilterThumbnails();
     void SG1RowChanging(int row, int previousRow);
     void sliderChanged();
-    void timerMacierzWgSuwakowTimer();
     QString fileFilter() const;
 
     QImage *Image = nullptr;

@@ -47,6 +47,9 @@ public:
     // preview's scale, or to the caller's picture at full size.
     void ApplySelectedEffect(QImage &image, bool preview) const;
 
+    // The immediate update: the selected effect tried on a fresh preview copy and shown.
+    void ZmianaTeraz();
+
     void aOKExecute();
     void aCancelExecute();
     void aResetExecute();
@@ -82,7 +85,6 @@ private:
     void DrawPreview();
     void SG1RowChanging(int row);
     void ZmianaZaChwile();
-    void ZmianaTeraz();
     void ComboBox1Change();
     void ResetParameters();
     QSlider *addSlider(QWidget *page, int number, const QString &caption, int minimum, int maximum, int value);

@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <cmath>
+
 namespace zv::ed {
 
 namespace {
@@ -50,6 +52,32 @@ public:
             m_cache = imaging::smoothScaled(*m_photo, size());
         update();
     }
+    // After a correction of the photo rectangle area: only that part of the scaled copy is made
+    // again (a reduction of the area's pixels), so a correction never rescales the whole photo.
+    void redrawArea(const QRect &area)
+    {
+        if (m_cache.isNull() || m_cache.size() != size() || !m_photo) {
+            update();
+            return;
+        }
+        const double sx = double(width()) / m_photo->width(), sy = double(height()) / m_photo->height();
+        QRect target(int(std::floor(area.left() * sx)) - 1, int(std::floor(area.top() * sy)) - 1,
+                     int(std::ceil(area.width() * sx)) + 3, int(std::ceil(area.height() * sy)) + 3);
+        target &= rect();
+        if (target.isEmpty())
+            return;
+        const QRectF source(target.left() / sx, target.top() / sy, target.width() / sx, target.height() / sy);
+        const QRect pixels = source.toAlignedRect() & m_photo->rect();
+        if (pixels.isEmpty())
+            return;
+        const QImage part = imaging::smoothScaled(m_photo->copy(pixels), target.size());
+        QPainter p(&m_cache);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(target.topLeft(), part);
+        p.end();
+        update(target);
+    }
+    const QImage &cache() const { return m_cache; }
     void clear()
     {
         m_cache = QImage();
@@ -238,6 +266,11 @@ QWidget *TForm_RedEyeCorrection::view() const
 QWidget *TForm_RedEyeCorrection::selectionShape() const
 {
     return Shape2;
+}
+
+QImage TForm_RedEyeCorrection::viewPicture() const
+{
+    return Image1->cache();
 }
 
 bool TForm_RedEyeCorrection::CorrectPicture(QImage &picture, const QString &sourceFile)
@@ -534,7 +567,7 @@ void TForm_RedEyeCorrection::runMethod(int method)
         RedEyeColorBalance(Image, a.left, a.top, a.right, a.bottom, shape());
     else
         RedEyeEffect(Image, a.left, a.top, a.right, a.bottom);
-    DrawView();
+    Image1->redrawArea(QRect(a.left, a.top, a.right - a.left, a.bottom - a.top));
     UpdateRedEyeActions();
     QApplication::restoreOverrideCursor();
 }

@@ -66,6 +66,8 @@ public:
     QAction *reloadAction() const { return aReloadFromFile; }
     QTimer &redrawTimer() { return timerPokaz; }
     bool hasUndo() const { return !UndoImage.isNull(); }
+    // The view's scaled copy of the photo (none while zoomed in far enough to draw from the photo).
+    QImage viewPicture() const;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,6 +1,7 @@
 #include "editors/form_red_eye.h"
 #include "editors/red_eye_model.h"
 #include "document/log.h"
+#include "platform/imaging/drawing.h"
 #include "tests/editors/photo_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +198,15 @@ TEST_F(RedEyeDialog, ASelectionAndMethodTwoTakeTheRedOutOfOneEyeOnly)
     EXPECT_EQ(out.pixel(eye2), imaging::toPremultiplied(photo).pixel(eye2));
     EXPECT_EQ(out.pixel(100, 100), imaging::toPremultiplied(photo).pixel(100, 100));
     EXPECT_TRUE(form.undoAction()->isEnabled());
+
+    // The view shows the corrected eye: its scaled copy was made again over the area only.
+    const QImage view = form.viewPicture();
+    ASSERT_FALSE(view.isNull());
+    const QImage fresh = imaging::smoothScaled(out, view.size());
+    const QPoint eyeInView = inView(eye1);
+    EXPECT_LT(redExcess(view.pixel(eyeInView)), 15);
+    for (const QPoint &p : {eyeInView, inView(eye2), QPoint(5, 5)})
+        EXPECT_NEAR(qRed(view.pixel(p)), qRed(fresh.pixel(p)), 6) << p.x() << "," << p.y();
 }
 
 TEST_F(RedEyeDialog, TinySelectionsVanishAndOnlyTheCircleEnablesMethodTwo)
