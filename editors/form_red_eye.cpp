@@ -316,7 +316,7 @@ void TForm_RedEyeCorrection::FormShow()
 {
     if (layout())
         layout()->activate();
-    UndoImage = QImage();
+    clearUndo();
     m_view.setPhoto(Image.size());
     hideSelection();
     FitView();
@@ -347,7 +347,7 @@ void TForm_RedEyeCorrection::UpdateRedEyeActions()
 {
     aMethod2->setEnabled(shape() == RedEyeShape::Circle);
     aReloadFromFile->setEnabled(!SourceFile.isEmpty() && imaging::pictureFileExists(SourceFile));
-    aUndo->setEnabled(!UndoImage.isNull());
+    aUndo->setEnabled(hasUndo());
 }
 
 void TForm_RedEyeCorrection::hideSelection()
@@ -562,7 +562,10 @@ void TForm_RedEyeCorrection::runMethod(int method)
         return;
     const imaging::RedEyeArea a = m_view.SelectionToPhoto(NormalizeSelection(m_selection).rect());
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    UndoImage = Image.copy();
+    const QRect area = QRect(a.left, a.top, a.right - a.left, a.bottom - a.top) & Image.rect();
+    clearUndo();
+    m_undoArea = Image.copy(area);
+    m_undoAt = area.topLeft();
     if (method == 1)
         RedEyeColorBalance(Image, a.left, a.top, a.right, a.bottom, shape());
     else
@@ -583,12 +586,29 @@ void TForm_RedEyeCorrection::aMethod2Execute()
         runMethod(2);
 }
 
+void TForm_RedEyeCorrection::clearUndo()
+{
+    UndoImage = QImage();
+    m_undoArea = QImage();
+}
+
 void TForm_RedEyeCorrection::aUndoExecute()
 {
+    if (!m_undoArea.isNull()) {
+        {
+            QPainter p(&Image);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(m_undoAt, m_undoArea);
+        }
+        Image1->redrawArea(QRect(m_undoAt, m_undoArea.size()));
+        clearUndo();
+        UpdateRedEyeActions();
+        return;
+    }
     if (UndoImage.isNull())
         return;
     Image = UndoImage;
-    UndoImage = QImage();
+    clearUndo();
     DrawView();
     UpdateRedEyeActions();
 }
@@ -617,6 +637,16 @@ void TForm_RedEyeCorrection::aReloadFromFileExecute()
         doc::LogError(QStringLiteral("URE.RFF.1"), text, true);
         return;
     }
+    if (!m_undoArea.isNull()) {
+        // The undo step keeps the whole photo as it was before the last correction.
+        UndoImage = Image;
+        {
+            QPainter p(&UndoImage);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(m_undoAt, m_undoArea);
+        }
+        m_undoArea = QImage();
+    }
     Image = imaging::toPremultiplied(loaded);
     DrawView();
     UpdateRedEyeActions();
@@ -642,7 +672,7 @@ void TForm_RedEyeCorrection::FormClose()
 {
     timerPokaz.stop();
     timerPrzesunPodglad.stop();
-    UndoImage = QImage();
+    clearUndo();
     hideSelection();
     Image1->clear();
 }

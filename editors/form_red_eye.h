@@ -65,7 +65,7 @@ public:
     QAction *undoAction() const { return aUndo; }
     QAction *reloadAction() const { return aReloadFromFile; }
     QTimer &redrawTimer() { return timerPokaz; }
-    bool hasUndo() const { return !UndoImage.isNull(); }
+    bool hasUndo() const { return !UndoImage.isNull() || !m_undoArea.isNull(); }
     // The view's scaled copy of the photo (none while zoomed in far enough to draw from the photo).
     QImage viewPicture() const;
 
@@ -95,7 +95,13 @@ private:
 
     QImage Image;
     QString SourceFile;
+    // The one step of undo: the whole photo before the last correction, or, as a correction
+    // changes only its area, just that area's pixels and where they go (the whole photo is made
+    // from them when a reload replaces the rest).
     QImage UndoImage;
+    QImage m_undoArea;
+    QPoint m_undoAt;
+    void clearUndo();
     RedEyeView m_view;
     Selection m_selection;
     QPoint m_pressPoint;

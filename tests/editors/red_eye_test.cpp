@@ -283,7 +283,11 @@ TEST_F(RedEyeDialog, ReloadIsRefusedForAFileOfAnotherSizeAndRestoresOneOfTheSame
     show();
     selectAround(eye1, kRadius + 10);
     form.aMethod2Execute();
+    const QImage afterFirst = form.image();
+    selectAround(eye2, kRadius + 10);
+    form.aMethod1Execute();
     const QImage corrected = form.image();
+    ASSERT_NE(corrected, afterFirst);
 
     // The file changed elsewhere to another size: refused with a message, the edits kept.
     const QString other = test::writeRedEyePhoto(dir, "face.jpg", QSize(600, 450), QPoint(200, 200),
@@ -294,15 +298,17 @@ TEST_F(RedEyeDialog, ReloadIsRefusedForAFileOfAnotherSizeAndRestoresOneOfTheSame
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains(source));
 
-    // The same size: the photo as the file holds it, the undo copy kept.
+    // The same size: the photo as the file holds it; the undo step is kept and still returns to
+    // the whole photo before the last correction.
     test::writeRedEyePhoto(dir, "face.jpg", QSize(1200, 900), eye1, eye2, kRadius);
     form.aReloadFromFileExecute();
     EXPECT_EQ(form.image(), imaging::toPremultiplied(test::loadPhoto(source)));
-    EXPECT_TRUE(form.undoAction()->isEnabled());
-
+    EXPECT_GT(redExcess(form.image().pixel(eye1)), 100);
+    ASSERT_TRUE(form.undoAction()->isEnabled());
     QFile::remove(source);
-    form.aUndoExecute(); // refreshes the actions
-    EXPECT_FALSE(form.reloadAction()->isEnabled());
+    form.aUndoExecute();
+    EXPECT_EQ(form.image(), afterFirst);
+    EXPECT_FALSE(form.reloadAction()->isEnabled()); // the file is gone
 }
 
 TEST_F(RedEyeDialog, TheEntryPointHandsTheCorrectedCopyBackOnOkAndNothingOnCancel)
