@@ -148,6 +148,8 @@ void FilterPreview::build(const QImage &picture, QSize viewSize)
     doc::FillCheckerboard(m_checkerboard);
     m_unfiltered = StretchedCopy(picture, viewSize);
     m_working = m_unfiltered.copy();
+    m_photoOpaque = ed::isOpaque(m_unfiltered);
+    m_alphaKept = true;
 }
 
 void FilterPreview::clear()
@@ -163,6 +165,9 @@ void FilterPreview::apply(const ColorMatrix &matrix)
         return;
     m_working = m_unfiltered.copy();
     imaging::applyColorMatrix(m_working, matrix);
+    // Alpha stays as it was when its column is the identity's.
+    m_alphaKept = matrix.at(0, 3) == 0 && matrix.at(1, 3) == 0 && matrix.at(2, 3) == 0 && matrix.at(3, 3) == 1 &&
+                  matrix.at(4, 3) == 0;
 }
 
 QImage FilterPreview::composed() const
@@ -198,6 +203,22 @@ QImage FilterThumbnail(const QImage &stretchedPicture, const QImage &checkerboar
     QImage cell = stretchedPicture.copy();
     imaging::applyColorMatrix(cell, matrix);
     return FramedThumbnail(std::move(cell), checkerboard);
+}
+
+bool isOpaque(const QImage &image)
+{
+    if (image.format() == QImage::Format_RGB32)
+        return true;
+    if (image.depth() != 32)
+        return false;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(row[x]) != 255)
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace zv::ed

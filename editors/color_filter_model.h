@@ -62,8 +62,12 @@ public:
     const QImage &unfiltered() const { return m_unfiltered; }
     const QImage &working() const { return m_working; }
     const QImage &checkerboard() const { return m_checkerboard; }
+    // Whether the working preview is opaque: the photo is, and the last matrix kept alpha as it was.
+    bool isOpaque() const { return m_photoOpaque && m_alphaKept; }
 
 private:
+    bool m_photoOpaque = false;
+    bool m_alphaKept = true;
     QImage m_checkerboard;
     QImage m_unfiltered;
     QImage m_working;
@@ -75,6 +79,9 @@ private:
 QImage FramedThumbnail(QImage cell, const QImage &checkerboard);
 // The colour filter's thumbnail: the picture stretched to a x a with the matrix applied, framed.
 QImage FilterThumbnail(const QImage &stretchedPicture, const QImage &checkerboard, const ColorMatrix &matrix);
+
+// Whether every pixel of a 32-bit bitmap has alpha 255.
+bool isOpaque(const QImage &image);
 
 // The picture stretched to a new ARGB32 premultiplied bitmap of that size, smoothly.
 QImage StretchedCopy(const QImage &picture, QSize size);

@@ -3,6 +3,7 @@
 #include "document/geometry.h"
 #include "document/lang_text.h"
 #include "document/swatch.h"
+#include "editors/preview_view.h"
 #include "platform/imaging/bitmap.h"
 
 #include <QAction>
@@ -82,7 +83,7 @@ TForm_ColorFilter::TForm_ColorFilter(QWidget *parent) : QDialog(parent)
     Shape1 = new QFrame(m_viewPanel);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setFrameShape(QFrame::Box);
-    Image1 = new QLabel(m_viewPanel);
+    Image1 = new PreviewView(m_viewPanel);
     Image1->setObjectName(QStringLiteral("Image1"));
     body->addWidget(m_viewPanel);
 
@@ -132,6 +133,16 @@ TForm_ColorFilter::TForm_ColorFilter(QWidget *parent) : QDialog(parent)
 }
 
 TForm_ColorFilter::~TForm_ColorFilter() = default;
+
+QWidget *TForm_ColorFilter::view() const
+{
+    return Image1;
+}
+
+QImage TForm_ColorFilter::shownPreview() const
+{
+    return Image1->composed();
+}
 
 bool TForm_ColorFilter::FilterPicture(QImage &picture)
 {
@@ -208,10 +219,7 @@ void TForm_ColorFilter::BuildPreviewImages()
 
 void TForm_ColorFilter::ShowPreview()
 {
-    m_shown = m_preview.composed();
-    Image1->clear();
-    if (!m_shown.isNull())
-        Image1->setPixmap(QPixmap::fromImage(m_shown));
+    Image1->setPicture(m_preview.checkerboard(), m_preview.working(), m_preview.isOpaque());
 }
 
 void TForm_ColorFilter::FillFilterList()
@@ -369,7 +377,6 @@ void TForm_ColorFilter::FormClose()
         SG1->removeCellWidget(k, 0);
     m_thumbnails.clear();
     m_preview.clear();
-    m_shown = QImage();
     Image1->clear();
 }
 

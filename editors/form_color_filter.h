@@ -18,6 +18,8 @@ class QToolButton;
 
 namespace zv::ed {
 
+class PreviewView;
+
 // The colour filter: a 5 x 5 colour matrix chosen from the built-in filters, set with nine
 // sliders or opened from a ".cmx" file, tried on a view-size preview and applied to the caller's
 // full picture on OK. The caller's picture is not owned and is changed only by OK.
@@ -66,9 +68,9 @@ public:
     QPushButton *okButton() const { return btnOK; }
     QAction *reloadAction() const { return aReload; }
     QTimer &debounceTimer() { return timerMacierzWgSuwakow; }
-    QLabel *view() const { return Image1; }
+    QWidget *view() const;
     // What the view shows now: the checkerboard with the working preview over it.
-    const QImage &shownPreview() const { return m_shown; }
+    QImage shownPreview() const;
     const FilterPreview &preview() const { return m_preview; }
     const std::vector<QImage> &thumbnails() const { return m_thumbnails; }
     bool isBusy() const { return Busy; }
@@ -95,12 +97,11 @@ private:
     QString m_matrixDir;
     FileDialogs m_dialogs;
     FilterPreview m_preview;
-    QImage m_shown;
     std::vector<QImage> m_thumbnails;
 
     QTableWidget *SG1 = nullptr;
     QWidget *m_viewPanel = nullptr;
-    QLabel *Image1 = nullptr;
+    PreviewView *Image1 = nullptr;
     QFrame *Shape1 = nullptr;
     std::array<QSlider *, kColorFilterSliders> m_sliders{};
     QPushButton *btnOK = nullptr;

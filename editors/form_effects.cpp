@@ -5,6 +5,7 @@
 #include "document/swatch.h"
 #include "editors/color_filter_model.h"
 #include "editors/form_color.h"
+#include "editors/preview_view.h"
 #include "platform/imaging/bitmap.h"
 
 #include <QAction>
@@ -81,7 +82,7 @@ TForm_Effects::TForm_Effects(QWidget *parent) : QDialog(parent)
     Shape1 = new QFrame(m_viewPanel);
     Shape1->setObjectName(QStringLiteral("Shape1"));
     Shape1->setFrameShape(QFrame::Box);
-    Image1 = new QLabel(m_viewPanel);
+    Image1 = new PreviewView(m_viewPanel);
     Image1->setObjectName(QStringLiteral("Image1"));
     middle->addWidget(m_viewPanel);
 
@@ -178,6 +179,16 @@ TForm_Effects::TForm_Effects(QWidget *parent) : QDialog(parent)
 }
 
 TForm_Effects::~TForm_Effects() = default;
+
+QWidget *TForm_Effects::view() const
+{
+    return Image1;
+}
+
+QImage TForm_Effects::shownPreview() const
+{
+    return Image1->composed();
+}
 
 QSlider *TForm_Effects::addSlider(QWidget *page, int number, const QString &caption, int minimum, int maximum,
                                   int value)
@@ -286,7 +297,7 @@ void TForm_Effects::showEvent(QShowEvent *event)
 void TForm_Effects::FormShow()
 {
     timerZmianaZaChwile.stop();
-    m_previewCopy = m_working = m_checkerboard = m_shown = QImage();
+    m_previewCopy = m_working = m_checkerboard = QImage();
     LoadSliderPictures();
     FillEffectList();
     BuildPresetThumbnails();
@@ -379,6 +390,8 @@ void TForm_Effects::PreparePreviewImages()
     m_checkerboard = imaging::newBitmap(view.width(), view.height());
     doc::FillCheckerboard(m_checkerboard);
     m_previewCopy = StretchedCopy(*SourceImage, view);
+    // Every effect keeps an opaque picture opaque.
+    m_opaque = isOpaque(m_previewCopy);
     ResetPreviewCopy();
 }
 
@@ -397,17 +410,10 @@ void TForm_Effects::ShowParameterValues()
 
 void TForm_Effects::DrawPreview()
 {
-    Image1->clear();
-    if (m_working.isNull()) {
-        m_shown = QImage();
-        return;
-    }
-    m_shown = m_checkerboard.copy();
-    {
-        QPainter p(&m_shown);
-        p.drawImage(0, 0, m_working);
-    }
-    Image1->setPixmap(QPixmap::fromImage(m_shown));
+    if (m_working.isNull())
+        Image1->clear();
+    else
+        Image1->setPicture(m_checkerboard, m_working, m_opaque);
 }
 
 void TForm_Effects::SG1RowChanging(int row)
@@ -504,7 +510,7 @@ void TForm_Effects::FormClose()
         SG1->removeCellWidget(i, 0);
     m_thumbnails.clear();
     timerZmianaZaChwile.stop();
-    m_checkerboard = m_previewCopy = m_working = m_shown = QImage();
+    m_checkerboard = m_previewCopy = m_working = QImage();
     Image1->clear();
 }
 

@@ -18,6 +18,8 @@ class QTableWidget;
 
 namespace zv::ed {
 
+class PreviewView;
+
 // The effects dialog: one of nine image effects, chosen from a list with thumbnails, set with
 // sliders and tried on a preview-size copy; OK applies it to the caller's picture at full size.
 // The controls keep their values from one use to the next until Reset.
@@ -63,10 +65,11 @@ public:
     QComboBox *adjustmentBox() const { return ComboBox1; }
     QComboBox *channelBox() const { return ComboBox2; }
     QTimer &changeTimer() { return timerZmianaZaChwile; }
-    const QImage &shownPreview() const { return m_shown; }
+    QImage shownPreview() const;
     const QImage &workingPreview() const { return m_working; }
+    const QImage &previewCopy() const { return m_previewCopy; }
     const std::vector<QImage> &thumbnails() const { return m_thumbnails; }
-    QLabel *view() const { return Image1; }
+    QWidget *view() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -95,13 +98,13 @@ private:
     QImage m_checkerboard;
     QImage m_previewCopy;
     QImage m_working;
-    QImage m_shown;
+    bool m_opaque = false;
     std::vector<QImage> m_thumbnails;
 
     QTableWidget *SG1 = nullptr;
     QStackedWidget *m_pages = nullptr;
     QWidget *m_viewPanel = nullptr;
-    QLabel *Image1 = nullptr;
+    PreviewView *Image1 = nullptr;
     QFrame *Shape1 = nullptr;
     std::array<QSlider *, 19> m_sliders{};
     std::array<QLabel *, 19> m_valueLabels{};

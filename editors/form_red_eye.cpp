@@ -3,6 +3,7 @@
 #include "document/lang_text.h"
 #include "document/log.h"
 #include "document/swatch.h"
+#include "editors/color_filter_model.h"
 #include "platform/imaging/bitmap.h"
 #include "platform/imaging/codec.h"
 #include "platform/imaging/drawing.h"
@@ -40,7 +41,11 @@ constexpr qint64 kCachedViewFactor = 4;
 // The stretching picture of the working photo over the checkerboard.
 class RedEyePhotoView : public QWidget {
 public:
-    explicit RedEyePhotoView(QWidget *parent) : QWidget(parent) { setObjectName(QStringLiteral("Image1")); }
+    explicit RedEyePhotoView(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("Image1"));
+        setAttribute(Qt::WA_OpaquePaintEvent); // every exposed pixel is painted: checkerboard or photo
+    }
 
     void setPhoto(const QImage *photo) { m_photo = photo; }
     // A scaled copy at the current size when it is small enough, else none; then repaints.
@@ -50,6 +55,7 @@ public:
         if (m_photo && !m_photo->isNull() && !size().isEmpty() &&
             qint64(width()) * height() <= kCachedViewFactor * qint64(panel.width()) * panel.height())
             m_cache = imaging::smoothScaled(*m_photo, size());
+        m_cacheOpaque = !m_cache.isNull() && isOpaque(m_cache);
         update();
     }
     // After a correction of the photo rectangle area: only that part of the scaled copy is made
@@ -70,7 +76,10 @@ public:
         const QRect pixels = source.toAlignedRect() & m_photo->rect();
         if (pixels.isEmpty())
             return;
-        const QImage part = imaging::smoothScaled(m_photo->copy(pixels), target.size());
+        // The area's pixels read in place, without a copy of them.
+        const QImage inPlace(m_photo->constScanLine(pixels.top()) + qsizetype(pixels.left()) * 4, pixels.width(),
+                          pixels.height(), m_photo->bytesPerLine(), m_photo->format());
+        const QImage part = imaging::smoothScaled(inPlace, target.size());
         QPainter p(&m_cache);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(target.topLeft(), part);
@@ -89,9 +98,16 @@ protected:
     {
         QPainter p(this);
         const QRect exposed = event->rect();
-        doc::FillCheckerboardRect(p, exposed);
+        const bool cached = !m_cache.isNull() && m_cache.size() == size();
+        // An opaque photo hides the checkerboard everywhere.
+        if (!(cached && m_cacheOpaque))
+            doc::FillCheckerboardRect(p, exposed);
         if (!m_photo || m_photo->isNull() || width() <= 0 || height() <= 0)
             return;
+        if (cached) {
+            p.drawImage(exposed.topLeft(), m_cache, exposed);
+            return;
+        }
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         if (!m_cache.isNull()) {
             // Until the redraw after a zoom, the old picture stretched.
@@ -106,6 +122,7 @@ protected:
 private:
     const QImage *m_photo = nullptr;
     QImage m_cache;
+    bool m_cacheOpaque = false;
 };
 
 // The selection's outline: circle, ellipse or rectangle.
