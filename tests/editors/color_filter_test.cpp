@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -298,4 +299,17 @@ TEST_F(ColorFilterDialog, AFileThatCannotBeReadThrowsAndTheDialogStaysOpen)
     saveAnswer = dir + "/no/such/folder/x.cmx";
     EXPECT_THROW(form.aSaveExecute(), Exception);
     EXPECT_TRUE(form.isVisible());
+}
+
+TEST(ColorFilterModel, TheEditionsMatricesReadAndWriteBackByteForByte)
+{
+    const QDir dir(QStringLiteral(ZV_SOURCE_DIR "/data/edition/ColorMatrix"));
+    const QStringList files = dir.entryList({QStringLiteral("*.cmx")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &name : files) {
+        SCOPED_TRACE(name.toStdString());
+        const ColorMatrix m = ReadCmxFile(dir.filePath(name));
+        EXPECT_FALSE(m.isIdentity());
+        EXPECT_EQ(CmxText(m), readBytes(dir.filePath(name)));
+    }
 }
