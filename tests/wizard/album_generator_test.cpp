@@ -487,6 +487,35 @@ TEST(PhotoSelection, PlacesAndColoursOfBothModes)
     EXPECT_TRUE(MatchPhotos(false, 0, 0, 0, {}, 100, 0, 0).fillText.isEmpty());
 }
 
+TEST_F(Generation, TheDemoCalendarScenarioDatesEverySheetAMonthOn)
+{
+    GenerationRequest r = request(1);
+    r.scenarioPath = kEdition + QStringLiteral("Scenarios/Calendar.SQ30.scenar");
+    ASSERT_TRUE(QFileInfo::exists(r.scenarioPath));
+    r.calendarStart = QDate(2027, 1, 1);
+    r.photos = photos(4);
+    TestHost host;
+    ASSERT_EQ(generate(r, QStringLiteral("wall.kdv2"), host).status, GenerationResult::Status::Completed)
+        << log().toStdString();
+    doc::AlbumView view;
+    render::TGenArkusz geometry;
+    doc::Album album(view, geometry, credentials);
+    album.OpenAlbum(out + QStringLiteral("wall.kdv2"));
+    ASSERT_TRUE(album.AlbumOpen);
+    db::Query q(album.IBTransactionAlbum());
+    q.setSql(QStringLiteral("select o.PARAMS from OBIEKTY o join ARKUSZE a on a.ID = o.ARKUSZ_ID "
+                            "where o.TYP = 'KALENDARZ' order by a.KOLEJ"));
+    q.exec();
+    QStringList dates;
+    while (q.next())
+        dates << doc::ParamsText(q.asString(QStringLiteral("PARAMS"))).value(QStringLiteral("Data"));
+    album.CloseAlbum();
+    ASSERT_GE(dates.size(), 3);
+    EXPECT_EQ(dates.mid(0, 3), (QStringList{QStringLiteral("01-01-2027"), QStringLiteral("01-02-2027"),
+                                            QStringLiteral("01-03-2027")}));
+    EXPECT_EQ(log().toStdString(), "");
+}
+
 TEST_F(Generation, MonthCalendarsGetConsecutiveMonthsInSheetOrder)
 {
     QString file;
