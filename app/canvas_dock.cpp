@@ -64,9 +64,9 @@ QAction *CanvasDock::aZoomFit()
     return m_window->action(QStringLiteral("aZoomFit"));
 }
 
-void CanvasDock::HandleCanvasWheel(bool forward)
+void CanvasDock::HandleCanvasWheel(bool forward, Qt::KeyboardModifiers modifiers)
 {
-    m_window->workSpace().HandleCanvasWheel(forward);
+    m_window->workSpace().HandleCanvasWheel(forward, modifiers);
 }
 
 void CanvasDock::UpdateCanvasActions()

@@ -40,7 +40,7 @@ public:
     QAction *aZoomIn() override;
     QAction *aZoomOut() override;
     QAction *aZoomFit() override;
-    void HandleCanvasWheel(bool forward) override;
+    void HandleCanvasWheel(bool forward, Qt::KeyboardModifiers modifiers) override;
     void UpdateCanvasActions() override;
     const doc::TObj *selectedObject() const override;
     int sceneObjectCount() const override;

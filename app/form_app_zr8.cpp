@@ -21,6 +21,7 @@
 #include "platform/db/database.h"
 #include "render/arkusz.h"
 #include "workspace/dialog_service.h"
+#include "workspace/form_workspace.h"
 
 #include <QAction>
 #include <QApplication>
@@ -950,7 +951,8 @@ bool TFormAppZR8::ApplicationEvents1Message(QObject *receiver, QEvent *event)
             return false;
         QWidget *cw = m_canvas->widget();
         if (under == cw || cw->isAncestorOf(under)) {
-            m_canvas->HandleCanvasWheel(we->angleDelta().y() > 0);
+            if (const int direction = ws::WheelDirection(we->angleDelta(), we->modifiers()))
+                m_canvas->HandleCanvasWheel(direction > 0, we->modifiers());
             return true;
         }
         // The wheel acts on what is under the mouse, not on the focused control.
@@ -976,14 +978,23 @@ bool TFormAppZR8::ApplicationEvents1Message(QObject *receiver, QEvent *event)
     auto *target = qobject_cast<QWidget *>(receiver);
     if (!target || target->window() != this)
         return false;
-    // Once per key press: the focused control gets it first, its parents only when it is passed on.
+    // Once per key press: the focused control gets it first, its parents only when it is passed
+    // on. A step may move the focus to one of those parents (a sheet change), so a press passed
+    // on is told by the event and its chain of receivers, not by the focus.
+    auto *ke = static_cast<QKeyEvent *>(event);
+    const bool passedOn = event == m_keyEvent && ke->timestamp() == m_keyTimestamp && m_keyReceiver
+                          && m_keyReceiver->parentWidget() == target;
+    m_keyEvent = event;
+    m_keyTimestamp = ke->timestamp();
+    m_keyReceiver = target;
+    if (passedOn)
+        return false;
     QWidget *focus = QApplication::focusWidget();
     if (target != focus && !(focus == nullptr && target == this))
         return false;
     if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this)
         return false;
 
-    auto *ke = static_cast<QKeyEvent *>(event);
     const bool keypad = ke->modifiers().testFlag(Qt::KeypadModifier);
     QAction *canvasAction = nullptr;
     if (m_canvas) {

@@ -17,6 +17,7 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 #include <QTimer>
 
 #include <QImage>
@@ -325,6 +326,10 @@ private:
     ActionEnabling m_enabling;
     KeyDispatch m_keys;
     bool m_rerouting = false;
+    // The key press last seen by the key hook and the control it was last delivered to.
+    const QEvent *m_keyEvent = nullptr;
+    quint64 m_keyTimestamp = 0;
+    QPointer<QWidget> m_keyReceiver;
     QMetaObject::Connection m_focusConnection;
 
     QTimer timerPierwszyStart;

@@ -838,15 +838,23 @@ void TForm_WorkSpace::wheelEvent(QWheelEvent *event)
         setFocus();
         const QPoint p = event->position().toPoint();
         m_editor.LastWindowPoint = p;
-        m_editor.HandleCanvasWheel(event->angleDelta().y() > 0, keysOf(event->modifiers()));
+        if (const int direction = WheelDirection(event->angleDelta(), event->modifiers()))
+            m_editor.HandleCanvasWheel(direction > 0, keysOf(event->modifiers()));
     });
     event->accept();
 }
 
-void TForm_WorkSpace::HandleCanvasWheel(bool up)
+void TForm_WorkSpace::HandleCanvasWheel(bool up, Qt::KeyboardModifiers modifiers)
 {
     setFocus();
-    m_editor.HandleCanvasWheel(up, keysOf(QGuiApplication::queryKeyboardModifiers()));
+    m_editor.HandleCanvasWheel(up, keysOf(modifiers));
+}
+
+int WheelDirection(QPoint angleDelta, Qt::KeyboardModifiers modifiers)
+{
+    // X11 turns the wheel with Alt held into a horizontal one.
+    const int delta = angleDelta.y() != 0 || !modifiers.testFlag(Qt::AltModifier) ? angleDelta.y() : angleDelta.x();
+    return delta > 0 ? 1 : delta < 0 ? -1 : 0;
 }
 
 void TForm_WorkSpace::keyPressEvent(QKeyEvent *event)

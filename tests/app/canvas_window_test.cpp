@@ -572,3 +572,46 @@ TEST_F(CanvasWindowTest, OpeningShowsTheFirstSheetWithItsObjectsAtOnce)
     EXPECT_EQ(album().sqlObiekty().recordCount(), 2);
     EXPECT_EQ(ed().Scene.SceneObjects.size(), 2u);
 }
+
+// Keys as the window system delivers them: to the window, which hands them to the focus.
+TEST_F(CanvasWindowTest, OnePageKeyIsOneSheetWithTheFocusOnTheCanvas)
+{
+    goToSheet(10);
+    focusCanvas();
+    QTest::keyClick(window->windowHandle(), Qt::Key_PageDown);
+    EXPECT_EQ(album().currentSheetId(), 11);
+    focusCanvas();
+    QTest::keyClick(window->windowHandle(), Qt::Key_PageDown);
+    EXPECT_EQ(album().currentSheetId(), 12);
+    focusCanvas();
+    QTest::keyClick(window->windowHandle(), Qt::Key_PageUp);
+    EXPECT_EQ(album().currentSheetId(), 11);
+    focusCanvas();
+    QTest::keyClick(window->windowHandle(), Qt::Key_PageUp);
+    EXPECT_EQ(album().currentSheetId(), 10);
+}
+
+// X11 delivers the wheel with Alt held as a horizontal delta (and Alt among the modifiers).
+TEST_F(CanvasWindowTest, AltWheelAsX11DeliversItZoomsTheCropBothWays)
+{
+    leftClick(centreOf(201));
+    ASSERT_NE(ed().Scene.Selected, nullptr);
+    ASSERT_EQ(ed().Scene.Selected->ID, 201);
+    const auto crop = [&] { return ed().FindSceneObject(201)->PARAMS.value(QStringLiteral("Kadr")); };
+    const auto altWheel = [&](int delta) {
+        const QPointF global = gl()->mapToGlobal(QPointF(centreOf(201)));
+        QWheelEvent e(window->windowHandle()->mapFromGlobal(global), global, QPoint(), QPoint(delta, 0),
+                      Qt::NoButton, Qt::AltModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window->windowHandle(), &e);
+    };
+    ASSERT_EQ(crop(), QStringLiteral("0;0;30;20"));
+    altWheel(120); // forward: zoom in, a smaller crop
+    const doc::Rect in = doc::TextToRect(crop());
+    EXPECT_LT(in.Width, 30);
+    EXPECT_LT(in.Height, 20);
+    altWheel(-120); // back: zoom out, a larger crop
+    const doc::Rect out = doc::TextToRect(crop());
+    EXPECT_GT(out.Width, in.Width);
+    EXPECT_GT(out.Height, in.Height);
+    EXPECT_EQ(ed().View.Zoom, 0); // the view did not zoom
+}
