@@ -141,7 +141,8 @@ TFormAppZR8::TFormAppZR8()
 
     Panel1 = new QWidget(AdvSplitter2);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setToolTip(QStringLiteral("TWorkSpace"));
+    // The skin engine's key of the panel; a hint that is not shown, so no tooltip.
+    Panel1->setProperty("Hint", QStringLiteral("TWorkSpace"));
     auto *p1Layout = new QVBoxLayout(Panel1);
     p1Layout->setContentsMargins(0, 0, 0, 0);
     AdvSplitter1 = new ClickSplitter(Qt::Vertical, Panel1);
@@ -153,7 +154,7 @@ TFormAppZR8::TFormAppZR8()
     workAreaLayout->setContentsMargins(0, 0, 0, 0);
     Panel2 = new QWidget(m_workArea);
     Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setToolTip(QStringLiteral("TWorkSpace"));
+    Panel2->setProperty("Hint", QStringLiteral("TWorkSpace"));
     Panel2->setFocusPolicy(Qt::StrongFocus);
     auto *workLayout = new QVBoxLayout(Panel2);
     workLayout->setContentsMargins(0, 0, 0, 0);
@@ -655,12 +656,16 @@ void TFormAppZR8::ApplyLanguage()
 void TFormAppZR8::ReadSettings()
 {
     doc::SettingsFile file(doc::settingsFilePath(m_folders->DataDir));
-    *m_settings = doc::ReadSettings(file, m_folders->DocumentsDir, m_master.params());
+    *m_settings = doc::ReadSettings(file, m_folders->DocumentsDir, m_folders->AlbumsDir(), m_master.params());
     m_album->LastAlbumDir = m_settings->LastAlbumDir;
+    m_settingsRead = true;
 }
 
 void TFormAppZR8::WriteSettings()
 {
+    // A start-up block that failed before the settings were read leaves the user's file as it is.
+    if (!m_settingsRead)
+        return;
     if (!m_album->LastAlbumDir.isEmpty())
         m_settings->LastAlbumDir = m_album->LastAlbumDir;
     doc::SettingsFile file(doc::settingsFilePath(m_folders->DataDir));
@@ -1053,7 +1058,7 @@ void TFormAppZR8::aNewAlbumExecute()
 void TFormAppZR8::aOpenAlbumExecute()
 {
     const QString path = ws::DialogService::openFile(
-        captionText(), m_album->LastAlbumDir.isEmpty() ? m_folders->DocumentsDir : m_album->LastAlbumDir,
+        captionText(), m_album->LastAlbumDir.isEmpty() ? m_folders->AlbumsDir() : m_album->LastAlbumDir,
         {langOr(1003, QStringLiteral("Albums")) + QStringLiteral(" (*.kdv2 *.fdb)"),
          langOr(1004, QStringLiteral("All files")) + QStringLiteral(" (*)")});
     if (!path.isEmpty()) {

@@ -326,6 +326,7 @@ private:
     ActionEnabling m_enabling;
     KeyDispatch m_keys;
     bool m_rerouting = false;
+    bool m_settingsRead = false;
     // The key press last seen by the key hook and the control it was last delivered to.
     const QEvent *m_keyEvent = nullptr;
     quint64 m_keyTimestamp = 0;

@@ -12,8 +12,7 @@ int main(int argc, char **argv)
 {
     zv::app::QuitOnSignal::blockSignals();
     zv::app::ZvApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Zorvintelle"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zorvintelle"));
+    zv::app::ZvApplication::setIdentity();
     try {
         const QString privateDir = zv::privateBaseDir();
         zv::app::SingleInstance instance(privateDir + QStringLiteral("Qelvox_zr8.instance"));

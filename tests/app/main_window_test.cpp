@@ -150,3 +150,72 @@ TEST(ExceptionHook, NamesTheControlAndItsParentsOrATimerAlone)
     timer.setObjectName("timerPokazMiniatury");
     EXPECT_EQ(app::ZvApplication::exceptionPath(&timer, "late"), "timerPokazMiniatury >> \nlate");
 }
+
+// One bad switch ends the start-up block before the settings are read: closing then leaves the
+// user's settings file exactly as it was.
+TEST_F(MainWindowTest, SettingsNeverReadAreNeverWrittenBack)
+{
+    test::execSql(dataDir + "MASTER20.FDB",
+                  {"update PARAMETRY set WARTOSC = 'off' where SEKCJA = 'FunkcjeOnOff' and NAZWA = 'F002'"});
+    const QByteArray settings = "[Dirs]\r\nLastAlbumDir=/home/anna/Albums/\r\n[Interfejs]\r\nThumbBarSize=120\r\n";
+    {
+        QFile f(dataDir + "Zorvintelle.ini");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(settings);
+    }
+    {
+        app::TFormAppZR8 window;
+        window.show();
+        ASSERT_TRUE(waitFor([&] { return window.firstStartTimerRan(); }));
+        ASSERT_FALSE(dialogs.isEmpty()); // the block's failure was shown
+        window.close();
+    }
+    QFile f(dataDir + "Zorvintelle.ini");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), settings);
+}
+
+// Without a saved album folder the first Open dialog starts where the edition keeps its albums.
+TEST_F(MainWindowTest, TheFirstOpenDialogStartsInTheDataFoldersAlbums)
+{
+    demoAlbum();
+    app::TFormAppZR8 window;
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return window.firstStartTimerRan(); }));
+    dialogs.clear();
+    window.action("aOpenAlbum")->trigger();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].kind, ws::DialogService::Request::Kind::OpenFile);
+    EXPECT_EQ(dialogs[0].folder, dataDir + "Albums/");
+    window.close();
+}
+
+// The work panels carry the skin key "TWorkSpace" as a hint that is not shown: never a tooltip.
+TEST_F(MainWindowTest, TheWorkPanelsShowNoTooltipAndKeepTheirSkinKey)
+{
+    app::TFormAppZR8 window;
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return window.firstStartTimerRan(); }));
+    for (const char *name : {"Panel1", "Panel2"}) {
+        SCOPED_TRACE(name);
+        auto *panel = window.findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->toolTip(), "");
+        EXPECT_EQ(panel->property("Hint").toString(), "TWorkSpace");
+    }
+    // Nothing between the canvas and the window offers a tooltip.
+    for (QWidget *w = window.workPanel(); w; w = w->parentWidget())
+        EXPECT_EQ(w->toolTip(), "") << w->objectName().toStdString();
+    window.close();
+}
+
+// The caption names the product once: no display name for the window system to append.
+TEST(ApplicationIdentity, GivesTheWindowSystemNoDisplayNameToAppend)
+{
+    const QString before = QCoreApplication::applicationName();
+    app::ZvApplication::setIdentity();
+    EXPECT_EQ(QCoreApplication::applicationName(), "Zorvintelle");
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "probe");
+    QCoreApplication::setApplicationName(before);
+}

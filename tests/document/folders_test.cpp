@@ -64,3 +64,12 @@ TEST(Folders, ALinkInPlaceOfTheTemporaryFolderIsRefused)
     EXPECT_THROW(InitFolders(), Exception);
     qputenv("XDG_RUNTIME_DIR", saved);
 }
+
+TEST(Folders, AlbumsAreLookedForInTheDataFoldersAlbumsWhileItIsThere)
+{
+    const QString data = test::newTempFolder(QStringLiteral("data"));
+    const Folders f = makeFolders(QStringLiteral("/opt/zv/bin"), QStringLiteral("/home/anna/Documents"), data, {});
+    EXPECT_EQ(f.AlbumsDir(), "/home/anna/Documents/");
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("Albums")));
+    EXPECT_EQ(f.AlbumsDir(), f.DataDir + "Albums/");
+}
