@@ -1,4 +1,5 @@
 #include "app/form_app_zr8.h"
+#include "app/quit_on_signal.h"
 #include "app/single_instance.h"
 #include "app/zv_application.h"
 #include "document/log.h"
@@ -9,12 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QCoreApplication>
+#include <QApplication>
+
+#include <csignal>
+#include <pthread.h>
 
 using namespace zv;
 
@@ -218,4 +224,49 @@ TEST(ApplicationIdentity, GivesTheWindowSystemNoDisplayNameToAppend)
     QCoreApplication::setApplicationName(QStringLiteral("probe"));
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), "probe");
     QCoreApplication::setApplicationName(before);
+}
+
+// A termination signal while the start-up warning box is up (an empty data folder) ends the box
+// and closes the window the ordinary way; the main event loop is then not entered.
+TEST_F(MainWindowTest, ATerminationSignalEndsTheProgramWhateverModalBoxIsUp)
+{
+    QFile::remove(dataDir + "MASTER20.FDB");
+    ws::DialogService::setResponder({}); // the real box
+    app::QuitOnSignal::blockSignals();   // this thread's mask; the signal goes to this thread only
+    app::QuitOnSignal quit;
+    app::TFormAppZR8 window;
+    quit.closeOnRequest(window);
+    bool boxSeen = false;
+    bool boxOutlivedTheSignal = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!boxSeen && modal && modal->isVisible()) {
+            boxSeen = true;
+            waited.restart();
+            pthread_kill(pthread_self(), SIGTERM);
+        } else if (waited.elapsed() > 10000) {
+            // Bounded: a box the signal did not end is ended here, and the test fails.
+            poll.stop();
+            if (modal) {
+                boxOutlivedTheSignal = boxSeen;
+                modal->close();
+                if (auto *d = qobject_cast<QDialog *>(modal))
+                    d->reject();
+            }
+        } else if (boxSeen && !modal) {
+            poll.stop();
+        }
+    });
+    poll.start();
+    window.show(); // the first show's block fails and its box waits for the user
+    EXPECT_TRUE(boxSeen);
+    EXPECT_FALSE(boxOutlivedTheSignal);
+    EXPECT_TRUE(quit.requested());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(readFile(dataDir + "Zorvintelle.log").contains("[U1.FS.85]"));
 }
