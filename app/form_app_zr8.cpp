@@ -20,6 +20,7 @@
 #include "platform/core/folders.h"
 #include "platform/db/database.h"
 #include "render/arkusz.h"
+#include "document/codecs.h"
 #include "workspace/dialog_service.h"
 #include "workspace/form_workspace.h"
 
@@ -454,6 +455,11 @@ void TFormAppZR8::FormCreate()
     }
     doc::ErrorLog::setWarningBox(
         [](const QString &caption, const QString &text) { ws::DialogService::warning(caption, text); });
+    // An impossible date text (a calendar's start date) beeps and is shown in a plain box.
+    doc::setDateErrorService([](const QString &message) {
+        QApplication::beep();
+        ws::DialogService::message(kTitle, message);
+    });
     ws::DialogService::setParentWindow(this);
 
     m_settings = std::make_unique<doc::Settings>();
@@ -587,6 +593,7 @@ void TFormAppZR8::FormDestroy()
         m_album.reset();
         ws::DialogService::setParentWindow(nullptr);
         doc::ErrorLog::setWarningBox({});
+        doc::setDateErrorService({});
         doc::ErrorLog::close();
     } catch (const Exception &e) {
         doc::LogError(QStringLiteral("U1.FD.143"), e.message(), false);

@@ -5,6 +5,7 @@
 #include "app/canvas_dock.h"
 #include "app/form_app_zr8.h"
 #include "document/album.h"
+#include "document/codecs.h"
 #include "document/params_text.h"
 #include "tests/app/window_fixture.h"
 #include "tests/render/sheet_render_album.h"
@@ -614,4 +615,24 @@ TEST_F(CanvasWindowTest, AltWheelAsX11DeliversItZoomsTheCropBothWays)
     EXPECT_GT(out.Width, in.Width);
     EXPECT_GT(out.Height, in.Height);
     EXPECT_EQ(ed().View.Zoom, 0); // the view did not zoom
+}
+
+// An impossible start date is told to the user (the window installs the date-error service).
+TEST_F(CanvasWindowTest, AnImpossibleCalendarDateIsShownBeforeThePickerOpens)
+{
+    rightClick(centreOf(204));
+    ASSERT_TRUE(act("aCalendarDate")->isEnabled());
+    ed().FindSceneObject(204)->PARAMS.setValue(QStringLiteral("Data"), QStringLiteral("31-02-2016"));
+    dialogs.clear();
+    act("aCalendarDate")->trigger();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].kind, ws::DialogService::Request::Kind::Message);
+    EXPECT_EQ(dialogs[0].text, "Date error: '31-02-2016'");
+    cw().datePicker()->aCancelExecute();
+
+    // The same service for every reader of date texts.
+    dialogs.clear();
+    EXPECT_EQ(doc::TextToDate(QStringLiteral("30-02-2020")), doc::zeroDate());
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].text, "Date error: '30-02-2020'");
 }
