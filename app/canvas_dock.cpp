@@ -5,7 +5,10 @@
 #include "render/gen_arkusz_render.h"
 #include "workspace/dialog_service.h"
 
+#include <QDrag>
+#include <QMimeData>
 #include <QPainter>
+#include <QPixmap>
 
 namespace zv::app {
 
@@ -176,6 +179,25 @@ void CanvasDock::applyCalendarFile(doc::TObj &target, const QString &file)
 void CanvasDock::addContentObject(QPoint at, const QString &kind, const QString &file)
 {
     m_app.AddContentObject(at.x(), at.y(), kind, file);
+}
+
+void CanvasDock::swapPhotos(int a, int b)
+{
+    m_app.SwapPhotos(a, b);
+}
+
+void CanvasDock::startDragImage(const QString &kind, const QString &file, const QImage &bitmap)
+{
+    // The platform's drag with this program's type; its picture under the mouse. The strip
+    // switches sheets while it hovers over a thumbnail, and the canvas takes the drop.
+    auto *drag = new QDrag(&m_window->workSpace());
+    drag->setMimeData(ws::makeDragMimeData(kind, file));
+    if (!bitmap.isNull()) {
+        drag->setPixmap(QPixmap::fromImage(bitmap));
+        drag->setHotSpot(QPoint(bitmap.width() / 2, bitmap.height() / 2));
+    }
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+    m_window->EndDrag();
 }
 
 void CanvasDock::editBackground(int)

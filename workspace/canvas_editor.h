@@ -95,6 +95,10 @@ public:
     // What a dropped photo or calendar does; (x, y) in canvas units, target none on free page.
     void DropPhoto(doc::TObj *target, const QString &kind, const QString &file, int x, int y);
     void DropCalendar(doc::TObj *target, const QString &kind, const QString &file, int x, int y);
+    // A drag of this program over the canvas at a window point: whether a drop is taken there;
+    // the drop target follows (one frame when it changes). The drop runs what the kind does.
+    bool FormDragOver(const QString &kind, const QString &file, int x, int y);
+    void FormDragDrop(const QString &kind, const QString &file, int x, int y);
 
     // Backgrounds: whether a half (2 the right, anything else the left) may be edited; a pouch
     // window without its photo may not, and says so with text 6017 when asked to.
@@ -128,6 +132,7 @@ public:
     bool SwapIconShown = false;
     bool SwapDragRunning = false;
     int SwapSourceId = 0;
+    int SwapTargetId = 0;
     int CursorIndex = curDefault;
 
     // Feature flags.

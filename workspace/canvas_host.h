@@ -53,9 +53,12 @@ public:
     virtual void addImageObject(QPoint at, const QString &kind, const QString &file) {}
     virtual void applyCalendarFile(doc::TObj &target, const QString &file) {}
     virtual void addContentObject(QPoint at, const QString &kind, const QString &file) {}
+    // Exchanges the photos of two photo objects (a dragged onto b, also from another sheet).
+    virtual void swapPhotos(int a, int b) {}
     // Opens the background editor modally for a side (0 whole sheet, 1 left, 2 right).
     virtual void editBackground(int side) {}
-    // Starts the floating drag image of a drag (the drag window).
+    // Runs a drag of this program with its picture under the mouse; returns when it ends
+    // (dropped or cancelled), after the canvas's drag state is cleared.
     virtual void startDragImage(const QString &kind, const QString &file, const QImage &bitmap) {}
 
     // Window services; do nothing by default.

@@ -79,6 +79,7 @@ CanvasWindow::CanvasWindow(CanvasHost &host, CanvasCommands &commands, QWidget *
     // The context menu opens at the release, by the object under the mouse, not at the press.
     m_ws->setContextMenuPolicy(Qt::PreventContextMenu);
     m_ws->installEventFilter(this);
+    m_ws->setAcceptDrops(true);
     layout->addWidget(m_ws);
     setFocusProxy(m_ws);
 
@@ -667,6 +668,40 @@ bool CanvasWindow::eventFilter(QObject *watched, QEvent *event)
             if (!Panel1->underMouse())
                 Panel1->hide();
             break;
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *de = static_cast<QDragMoveEvent *>(event);
+            const auto drag = ownDrag(*de);
+            const QPoint p = de->position().toPoint();
+            const bool accept = drag && editor().FormDragOver(drag->first, drag->second, p.x(), p.y());
+            if (Panel2->isVisible())
+                PickBackgroundHalf(-1);
+            // The enter of this program's drag is taken wherever it comes in, so that the moves
+            // over the page keep coming; the moves say where a drop is taken.
+            if (accept || (event->type() == QEvent::DragEnter && drag))
+                de->acceptProposedAction();
+            else
+                de->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *de = static_cast<QDropEvent *>(event);
+            const auto drag = ownDrag(*de);
+            const QPoint p = de->position().toPoint();
+            if (!drag || !editor().FormDragOver(drag->first, drag->second, p.x(), p.y())) {
+                de->ignore();
+                return true;
+            }
+            de->acceptProposedAction();
+            {
+                std::optional<doc::BusyCursor> busy;
+                if (doc::Album *album = m_host.album())
+                    busy.emplace(album->view());
+                editor().FormDragDrop(drag->first, drag->second, p.x(), p.y());
+            }
+            m_ws->setFocus();
+            return true;
+        }
         default:
             break;
         }
@@ -722,6 +757,13 @@ void CanvasWindow::HideBackgroundDropPanel()
     Panel2->hide();
     m_hint->hide();
     editor().Scene.DropTarget = nullptr;
+}
+
+void CanvasWindow::EndDrag()
+{
+    HideBackgroundDropPanel();
+    editor().SwapDragRunning = false;
+    m_ws->RedrawScene();
 }
 
 int CanvasWindow::PickBackgroundHalf(int x)

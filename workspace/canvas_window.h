@@ -137,6 +137,9 @@ public:
     // The background drop panel.
     void ShowBackgroundDropPanel();
     void HideBackgroundDropPanel();
+    // The end of every drag of this program, dropped or cancelled: the drop panel hidden, no drop
+    // target, no photo swap running.
+    void EndDrag();
     int PickBackgroundHalf(int x);
     // A drop of this program's drag on the miniature: the file becomes the background of the
     // last pick's half (or of the whole sheet); refused while nothing is picked.
