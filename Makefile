@@ -1,6 +1,6 @@
 # make run: install what is missing, build, install the demo lab edition when it is not there,
 #           and start the program.
-# make test: install what is missing, build and run every test (under a virtual display).
+# make test: install what is missing, build and run every test (window tests start their own virtual display).
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
@@ -22,7 +22,7 @@ run: build
 	$(BUILD)/bin/zorvintelle
 
 test: build
-	cd $(BUILD) && xvfb-run -a -s "-screen 0 1600x1000x24" ctest --output-on-failure -j $(JOBS) --timeout 300
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 bench: build
 	cmake --build $(BUILD) --target benchmarks -j $(JOBS)

@@ -181,9 +181,19 @@ void CanvasDock::addContentObject(QPoint at, const QString &kind, const QString 
     m_app.AddContentObject(at.x(), at.y(), kind, file);
 }
 
-void CanvasDock::swapPhotos(int a, int b)
+void CanvasDock::applyLibraryItem(doc::TObj &target, const QString &kind, const QString &file)
 {
-    m_app.SwapPhotos(a, b);
+    m_app.ApplyLibraryItem(target, kind, file);
+}
+
+void CanvasDock::applyLayoutFile(const QString &file)
+{
+    m_app.ApplyLayoutFile(file);
+}
+
+void CanvasDock::swapPhotos(int sourceId, int targetId)
+{
+    m_app.SwapPhotos(sourceId, targetId);
 }
 
 void CanvasDock::startDragImage(const QString &kind, const QString &file, const QImage &bitmap)
@@ -197,7 +207,7 @@ void CanvasDock::startDragImage(const QString &kind, const QString &file, const 
         drag->setHotSpot(QPoint(bitmap.width() / 2, bitmap.height() / 2));
     }
     drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
-    m_window->EndDrag();
+    m_window->DragEnded();
 }
 
 void CanvasDock::editBackground(int)

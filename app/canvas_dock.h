@@ -62,7 +62,9 @@ public:
     void addImageObject(QPoint at, const QString &kind, const QString &file) override;
     void applyCalendarFile(doc::TObj &target, const QString &file) override;
     void addContentObject(QPoint at, const QString &kind, const QString &file) override;
-    void swapPhotos(int a, int b) override;
+    void applyLibraryItem(doc::TObj &target, const QString &kind, const QString &file) override;
+    void applyLayoutFile(const QString &file) override;
+    void swapPhotos(int sourceId, int targetId) override;
     void editBackground(int side) override;
     void startDragImage(const QString &kind, const QString &file, const QImage &bitmap) override;
     void updateActions() override;

@@ -3,6 +3,7 @@
 #include "app/action_rules.h"
 #include "app/gen_arkusz_geometry.h"
 #include "app/key_dispatch.h"
+#include "calendar/obj_calendar.h"
 #include "document/album.h"
 #include "document/feature_switches.h"
 #include "document/folders.h"
@@ -37,6 +38,16 @@ class QToolButton;
 
 namespace zv::ws {
 class CanvasWindow;
+class TForm_AlbumWizard;
+}
+namespace zv::library {
+class TFrame_Files;
+}
+namespace zv::ed {
+class TFrame_Tabela;
+}
+namespace zv::doc {
+class SettingsFile;
 }
 
 namespace zv::app {
@@ -61,6 +72,9 @@ public:
     void OpenAlbum(const QString &path);
     void CloseAlbum();
     bool CommitAlbum();
+    // Commits the open album before the window leaves it (open another, close); when the commit
+    // fails the user is asked whether to leave anyway and lose the changes since the last save.
+    bool MayLeaveAlbum();
     void UndoToLastCommit();
 
     // Object, background and sheet operations (document/): doors that run them with the
@@ -137,12 +151,21 @@ public:
     void PlaceThumbBar(bool left, int size) override;
     void SetupLibraryPanels();
     void FreeSideFrames();
+    // The library bar's browsers (app/form_app_zr8_library.cpp).
+    void CreateLibraryFrames();
+    void SetupLibraryFrame(library::TFrame_Files *frame, const QString &kind, const QString &root, const QString &mask);
+    void StopLibraryFrames();
+    void ReselectLibraryFrames(int panelIndex);
+    void CloseLibraryPreview();
     void UpdateLayoutsFrameMask();
     QString LayoutFileMaskOfCurrentSheet() const;
 
     // The application's message hook: wheel routing, page and zoom keys, the actions' keys.
     // True when the event was consumed.
     bool ApplicationEvents1Message(QObject *receiver, QEvent *event);
+
+    // The album wizard that "New" shows, made at its first use and kept until exit.
+    ws::TForm_AlbumWizard *albumWizard();
 
     doc::Album &album() { return *m_album; }
     const doc::Folders &folders() const { return *m_folders; }
@@ -194,6 +217,8 @@ public:
     void setCurrentThumbImage(const QImage &thumbnail) override;
     void setThumbImage(int recNo, const QImage &thumbnail) override;
     void setLayoutsMask(const QString &mask) override;
+    void refreshUsedPhotoMarks() override;
+    void clearUsedPhotoMarks() override;
     void updateLayoutsFrameMask() override { UpdateLayoutsFrameMask(); }
     void focusWorkPanel() override;
     void updateActions() override { UpdateActions(); }
@@ -219,6 +244,11 @@ public:
     bool deleteDecorationsActionVisible() const override;
     void setLastImageDir(const QString &dir) override;
     void setDefaultFrame34(bool on) override;
+    void bindOptionsFrame(doc::Album &album) override;
+    void SetupColorPicker();
+    void LoadColorPickerSettings(doc::SettingsFile &file);
+    void SaveColorPickerSettings(doc::SettingsFile &file);
+    void clearOptionsFrame() override;
 
     bool FirstShow = true;
     QString CompanyId;
@@ -294,6 +324,10 @@ private:
     QString m_startupProblem;
     GenArkuszGeometry m_geometry;
     std::unique_ptr<doc::Album> m_album;
+    // The calendar renderer, made when first needed (the library panels or the first album) and
+    // kept to exit, so its name files are read once.
+    std::unique_ptr<cal::TForm_ObjCalendar> m_calendars;
+    cal::TForm_ObjCalendar &Calendars();
     std::unique_ptr<render::GenArkuszRender> m_renderers;
     std::unique_ptr<render::AlbumSheetServices> m_sheetServices;
     std::unique_ptr<wizard::TForm_PageLayout> m_pageLayouts;
@@ -312,8 +346,8 @@ private:
     QWidget *m_workArea = nullptr; // keeps the strip's size while the work panel is hidden
     QWidget *Panel2 = nullptr;     // work panel hosting the canvas
     NavBar *AdvNavBar1 = nullptr;
-    QMap<QString, QFrame *> m_libraryFrames;
-    QFrame *FOpcje = nullptr;
+    QMap<QString, library::TFrame_Files *> m_libraryFrames;
+    ed::TFrame_Tabela *FOpcje = nullptr;
     int m_navHandleWidth = 0;
 
     PlaceholderCanvas *m_placeholderCanvas = nullptr;
@@ -333,6 +367,7 @@ private:
     QPointer<QWidget> m_keyReceiver;
     QMetaObject::Connection m_focusConnection;
 
+    ws::TForm_AlbumWizard *Form_AlbumWizard = nullptr; // a child of the window
     QTimer timerPierwszyStart;
     QTimer timerPokazMiniatury;
     bool m_firstStartTimerRan = false;

@@ -83,3 +83,21 @@ CREATE TABLE OPCJE (
 
 CREATE INDEX IX_OBIEKTY_ARKUSZ ON OBIEKTY (ARKUSZ_ID, KOLEJ);
 CREATE INDEX IX_PARAMETRY_NAME ON PARAMETRY (SEKCJA, PARAMETR);
+
+-- The editor options of an album, shown in the options panel: the canvas grid and what the
+-- canvas shows. Groups are named by their SYMBOL, which the canvas reads as its section.
+INSERT INTO OPCJE (ID, KOLEJ, NAZWA, WARTOSC, TYP, MASKA, VMIN, VMAX, OPIS, SYMBOL) VALUES (1, 1, 'Grid', NULL, 'Group', NULL, NULL, NULL, NULL, 'Grid');
+INSERT INTO OPCJE (ID, KOLEJ, NAZWA, WARTOSC, TYP, MASKA, VMIN, VMAX, OPIS, SYMBOL) VALUES (2, 2, 'Enabled', '0', 'CheckBox', NULL, NULL, NULL, 'Objects snap to the grid', 'Enabled');
+INSERT INTO OPCJE (ID, KOLEJ, NAZWA, WARTOSC, TYP, MASKA, VMIN, VMAX, OPIS, SYMBOL) VALUES (3, 3, 'Visible', '0', 'CheckBox', NULL, NULL, NULL, 'The grid is drawn while snapping is on', 'Visible');
+INSERT INTO OPCJE (ID, KOLEJ, NAZWA, WARTOSC, TYP, MASKA, VMIN, VMAX, OPIS, SYMBOL) VALUES (4, 4, 'InMargins', '0', 'CheckBox', NULL, NULL, NULL, 'The grid starts at the outer margin', 'Margins');
+INSERT INTO OPCJE (ID, KOLEJ, NAZWA, WARTOSC, TYP, MASKA, VMIN, VMAX, OPIS, SYMBOL) VALUES (5, 5, 'DensityX', '10', 'Number', NULL, 2, 200, 'Columns of the grid', 'DensityX');
+INSERT INTO OPCJE (ID, KOLEJ, NAZWA, WARTOSC, TYP, MASKA, VMIN, VMAX, OPIS, SYMBOL) VALUES (6, 6, 'DensityY', '20', 'Number', NULL, 2, 200, 'Rows of the grid', 'DensityY');
+INSERT INTO OPCJE (ID, KOLEJ, NAZWA, WARTOSC, TYP, MASKA, VMIN, VMAX, OPIS, SYMBOL) VALUES (7, 7, 'Color1', '00000040', 'ColorRGBA', NULL, NULL, NULL, 'Colour of the grid lines', 'Color1');
+INSERT INTO OPCJE (ID, KOLEJ, NAZWA, WARTOSC, TYP, MASKA, VMIN, VMAX, OPIS, SYMBOL) VALUES (8, 8, 'Color2', '0000FF80', 'ColorRGBA', NULL, NULL, NULL, 'Colour of every n-th line', 'Color2');
+INSERT INTO OPCJE (ID, KOLEJ, NAZWA, WARTOSC, TYP, MASKA, VMIN, VMAX, OPIS, SYMBOL) VALUES (9, 9, 'Line2Every', '10', 'Number', NULL, 1, 100, 'Every n-th line takes the second colour', 'Line2Every');
+INSERT INTO OPCJE (ID, KOLEJ, NAZWA, WARTOSC, TYP, MASKA, VMIN, VMAX, OPIS, SYMBOL) VALUES (10, 10, 'Cross', '0', 'CheckBox', NULL, NULL, NULL, 'Crosses at the grid points instead of lines', 'Cross');
+INSERT INTO OPCJE (ID, KOLEJ, NAZWA, WARTOSC, TYP, MASKA, VMIN, VMAX, OPIS, SYMBOL) VALUES (11, 11, 'Show', NULL, 'Group', NULL, NULL, NULL, NULL, 'Show');
+INSERT INTO OPCJE (ID, KOLEJ, NAZWA, WARTOSC, TYP, MASKA, VMIN, VMAX, OPIS, SYMBOL) VALUES (12, 12, 'Margins', '0', 'Combo', 'Never
+When broken
+Always', NULL, NULL, 'When the margins are drawn', 'Margins');
+ALTER SEQUENCE GEN_OPCJE_ID RESTART WITH 12;

@@ -26,8 +26,10 @@ public:
     virtual void redrawScene() {}
     virtual void clearScene() {}
 
-    // Options frame: bind to the album's "OPCJE" table and add the rows kept in code.
+    // Options frame: bind to the album's "OPCJE" table and add the rows kept in code; empty it
+    // before the album's connection goes away.
     virtual void bindOptionsFrame(Album &album) {}
+    virtual void clearOptionsFrame() {}
 
     // Thumbnail strip.
     virtual void loadPriceList(int productId) {}

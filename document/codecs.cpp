@@ -6,7 +6,14 @@
 #include "document/units.h"
 #include "platform/core/error.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <cerrno>
 #include <charconv>
+#include <iconv.h>
+#include <optional>
 #include <cmath>
 #include <limits>
 
@@ -198,6 +205,73 @@ TShadow ReadShadowSpec(const QString &spec)
     shadow.DX = f.size() > 2 ? strToIntDef(f[2], 10) : 10;
     shadow.DY = f.size() > 3 ? strToIntDef(f[3], 10) : 10;
     return shadow;
+}
+
+} // namespace zv::doc
+
+namespace zv::doc {
+
+namespace {
+
+// Windows-1250 through the C library's converter; a byte it cannot map becomes U+FFFD, so a
+// damaged file still reads.
+QString decodeWindows1250(const QByteArray &bytes)
+{
+    iconv_t cd = iconv_open("UTF-16LE", "WINDOWS-1250");
+    if (cd == iconv_t(-1))
+        return QString::fromLatin1(bytes);
+    QString out;
+    out.reserve(bytes.size());
+    QByteArray buffer(4096, Qt::Uninitialized);
+    char *in = const_cast<char *>(bytes.constData());
+    size_t inLeft = size_t(bytes.size());
+    while (inLeft > 0) {
+        char *dst = buffer.data();
+        size_t dstLeft = size_t(buffer.size());
+        const size_t r = iconv(cd, &in, &inLeft, &dst, &dstLeft);
+        out += QString::fromUtf16(reinterpret_cast<const char16_t *>(buffer.constData()),
+                                  (buffer.size() - qsizetype(dstLeft)) / 2);
+        if (r == size_t(-1) && errno != E2BIG) {
+            out += QChar(QChar::ReplacementCharacter);
+            ++in;
+            --inLeft;
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
+} // namespace
+
+QString DecodeText(const QByteArray &bytes)
+{
+    // Only a byte-order mark is taken as a sign here (no guess from the first character).
+    if (const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder decoder(*bom); // drops the mark
+        return decoder.decode(bytes);
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return decodeWindows1250(bytes);
+}
+
+QString ReadTextFile(const QString &path)
+{
+    constexpr qint64 kMaxTextFileBytes = 16 * 1024 * 1024;
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw Exception(QStringLiteral("The file %1 does not exist").arg(path), Exception::Kind::NotFound);
+    if (!info.isFile() || info.size() > kMaxTextFileBytes)
+        throw Exception(QStringLiteral("%1 is no text file of a sane size").arg(path), Exception::Kind::IO);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()), Exception::Kind::IO);
+    const QByteArray bytes = file.read(kMaxTextFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw Exception(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()), Exception::Kind::IO);
+    return DecodeText(bytes);
 }
 
 } // namespace zv::doc

@@ -91,11 +91,14 @@ void TIniStrings::loadFromFile(const QString &path)
     setText(decoder.decode(data));
 }
 
-void TIniStrings::saveToFile(const QString &path) const
+void TIniStrings::saveToFile(const QString &path, bool ownerOnly) const
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw Exception(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()), Exception::Kind::IO);
+    // The rights are set on the new file before a byte is in it; the rename keeps them.
+    if (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw Exception(QStringLiteral("Cannot restrict %1: %2").arg(path, file.errorString()), Exception::Kind::IO);
     file.write(text().toUtf8());
     if (!file.commit())
         throw Exception(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()), Exception::Kind::IO);

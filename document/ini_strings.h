@@ -24,7 +24,9 @@ public:
     void setText(const QString &text);
     // UTF-8 (a byte-order mark, UTF-8 or UTF-16, is honoured and dropped). Throw zv::Exception.
     void loadFromFile(const QString &path);
-    void saveToFile(const QString &path) const;
+    // ownerOnly: the file is readable and writable by its owner alone (mode 0600), also when it
+    // was there before with wider rights; for personal data such as the customer's.
+    void saveToFile(const QString &path, bool ownerOnly = false) const;
 
     const QStringList &lines() const { return m_lines; }
     void setLines(const QStringList &lines) { m_lines = lines; }

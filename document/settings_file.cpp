@@ -46,8 +46,10 @@ bool hasLineBreak(const QString &text)
 
 } // namespace
 
-SettingsFile::SettingsFile(QString path)
+SettingsFile::SettingsFile(QString path, Writes writes, LineEnd lineEnd)
     : m_path(std::move(path))
+    , m_writes(writes)
+    , m_lineEnd(lineEnd)
 {
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
@@ -143,8 +145,19 @@ void SettingsFile::writeString(const QString &section, const QString &key, const
             lines.append(line);
         }
     }
-    save(lines);
+    if (m_writes == Writes::Immediate)
+        save(lines);
     m_lines = lines;
+}
+
+void SettingsFile::clear()
+{
+    m_lines.clear();
+}
+
+void SettingsFile::flush() const
+{
+    save(m_lines);
 }
 
 void SettingsFile::writeInteger(const QString &section, const QString &key, int value)
@@ -162,7 +175,7 @@ void SettingsFile::save(const QStringList &lines) const
     QByteArray bytes;
     for (const QString &l : lines) {
         bytes += l.toUtf8();
-        bytes += '\n';
+        bytes += m_lineEnd == LineEnd::CRLF ? "\r\n" : "\n";
     }
     // Written beside and moved into place, so a failed write never leaves half a file.
     QSaveFile file(m_path);

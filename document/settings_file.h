@@ -13,11 +13,16 @@ namespace zv::doc {
 // failure stay written.
 //
 // Unlike QSettings nothing is escaped or quoted, and a line the reader does not understand is
-// kept as it stands. Text is UTF-8 (a byte-order mark is honoured); lines end with LF when written.
+// kept as it stands. Text is UTF-8 (a byte-order mark is honoured); lines end with LF when written,
+// or CR LF for files that other programs of the lab read.
 class SettingsFile {
 public:
-    // Reads the file when it is there; a missing or unreadable file reads as empty.
-    explicit SettingsFile(QString path);
+    enum class Writes { Immediate, OnFlush };
+    enum class LineEnd { LF, CRLF };
+
+    // Reads the file when it is there; a missing or unreadable file reads as empty. With
+    // Writes::OnFlush the writes change the document only and flush() writes the file once.
+    explicit SettingsFile(QString path, Writes writes = Writes::Immediate, LineEnd lineEnd = LineEnd::LF);
 
     const QString &path() const { return m_path; }
 
@@ -35,6 +40,11 @@ public:
     void writeInteger(const QString &section, const QString &key, int value);
     void writeBool(const QString &section, const QString &key, bool value);
 
+    // Erases every section and key (written with the next write or flush).
+    void clear();
+    // Writes the whole document; throws zv::Exception when the file cannot be written.
+    void flush() const;
+
 private:
     // Line ranges of the first block of a section: header index, or -1.
     int findSection(const QString &section) const;
@@ -43,6 +53,8 @@ private:
     void save(const QStringList &lines) const;
 
     QString m_path;
+    Writes m_writes = Writes::Immediate;
+    LineEnd m_lineEnd = LineEnd::LF;
     QStringList m_lines;
 };
 

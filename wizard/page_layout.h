@@ -6,27 +6,38 @@
 
 #include "document/folders.h"
 #include "document/operation_services.h"
+#include "wizard/layout_preview.h"
+#include "wizard/layout_save.h"
 #include "wizard/page_layout_file.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace zv::doc {
 class Album;
 class TIniStrings;
 } // namespace zv::doc
 
+namespace zv::render {
+class PhotoRenderer;
+}
+
 namespace zv::wizard {
 
 class TForm_PageLayout : public doc::PageLayouts {
 public:
+    // Object sections a layout may hold; a larger one is refused (logged and shown).
+    static constexpr int kMaxLayoutObjects = 250;
+
     // Receives the caller's user data and one progress text.
     using ProgressFunction = std::function<void(void *userData, const QString &text)>;
 
+    // photos draws the decorations of layout previews; without it previews are not drawn.
     TForm_PageLayout(doc::Album &album, doc::ObjectRenderer &renderer, doc::SheetServices &sheets,
-                     doc::Folders folders);
+                     doc::Folders folders, render::PhotoRenderer *photos = nullptr);
 
     // Preconditions: the sheet cursor stands on the target sheet, the object cursor holds its
     // objects, and the sheet's geometry is selected.
@@ -39,8 +50,13 @@ public:
     // pictures and calendar templates from their files).
     void RegeneratePageTextures();
 
+    // The current sheet as a layout file (see wizard/layout_save.h); uklad is the sheet's code.
+    SaveLayoutResult SavePageLayout(const SaveLayoutOptions &options, const QString &uklad, const QString &path);
+    // A layout file drawn over the whole target in the current sheet geometry's proportions.
+    void DrawLayoutPreview(QImage &target, const QString &path);
+
     const doc::Folders &folders() const { return m_folders; }
-    void setFolders(const doc::Folders &folders) { m_folders = folders; }
+    void setFolders(const doc::Folders &folders);
 
 private:
     void applyObject(const doc::TIniStrings &layout, const QString &section, const PageArea &area);
@@ -53,6 +69,8 @@ private:
     doc::ObjectRenderer &m_renderer;
     doc::SheetServices &m_sheets;
     doc::Folders m_folders;
+    render::PhotoRenderer *m_photos = nullptr;
+    std::unique_ptr<LayoutPreview> m_preview;
     ProgressFunction m_onProgress;
     void *m_onProgressData = nullptr;
     QStringList m_used;

@@ -93,42 +93,6 @@ QString LayoutFileMaskFor(const LayoutSheetKind &s)
     return LayoutFileMask(kind, division, aspect);
 }
 
-std::optional<QString> ResolveLibraryPath(const QString &folder, const QString &relative, const QString &tag)
-{
-    if (relative.isEmpty())
-        return folder;
-    const auto refuse = [&] {
-        doc::LogError(tag, QStringLiteral("Path outside its library: ") + relative);
-        return std::optional<QString>();
-    };
-    if (QDir::isAbsolutePath(relative) || relative.startsWith(u'/'))
-        return refuse();
-    for (const QString &step : relative.split(u'/'))
-        if (step == u"..")
-            return refuse();
-
-    const QString full = folder + relative;
-    // A link inside the folder may still point out of it: whatever part of the path exists
-    // must resolve inside the folder's own real path.
-    const QString realFolder = QFileInfo(folder).canonicalFilePath();
-    if (!realFolder.isEmpty()) {
-        QString probe = QDir::cleanPath(full);
-        while (!probe.isEmpty() && !QFileInfo(probe).exists() && !QFileInfo(probe).isSymLink()) {
-            const QString up = QFileInfo(probe).path();
-            if (up == probe)
-                break;
-            probe = up;
-        }
-        const QFileInfo info(probe);
-        if (info.isSymLink() && !info.exists())
-            return refuse();   // a dangling link: its target cannot be checked
-        const QString real = info.canonicalFilePath();
-        if (!real.isEmpty() && real != realFolder && !real.startsWith(realFolder + u'/'))
-            return refuse();
-    }
-    return full;
-}
-
 QString RelativeLibraryPath(const QString &folder, const QString &path)
 {
     if (!folder.isEmpty() && path.startsWith(folder))
@@ -149,15 +113,36 @@ const char *const kTextKeys[] = {"Font",      "Align",     "FontKolorA", "FontKo
 
 } // namespace
 
-void WriteLayoutObject(doc::TIniStrings &layout, const doc::TObj &obj, const PageArea &area,
-                       const doc::Folders &folders, bool decorations, bool withShadow)
+QString LibraryStoredName(const QString &folder, const QString &path, const QString &tag)
 {
+    if (path.isEmpty())
+        return path;
+    if (!folder.isEmpty() && path.startsWith(folder)) {
+        const QString rest = path.mid(folder.size());
+        if (!rest.isEmpty() && ResolveLibraryPath(folder, rest, tag))
+            return rest;
+        return QString();
+    }
+    doc::LogError(tag, QStringLiteral("Path outside its library: ") + path);
+    return QString();
+}
+
+namespace {
+
+const QString kSaveTag = QStringLiteral("UPL.SPL.1");
+
+} // namespace
+
+QList<LayoutKey> LayoutObjectKeys(const doc::TObj &obj, const PageArea &area, const doc::Folders &folders,
+                                  bool decorations, bool withShadow)
+{
+    QList<LayoutKey> keys;
     const QString &kind = obj.TYP;
     if (kind != u"FOTKA" && kind != u"TEKST" && kind != u"KLIPART" && kind != u"KALENDARZ")
-        return;
-    const auto key = [&](const QString &name, const QString &value) { layout.append(name + u'=' + value); };
+        return keys;
+    const QString section = kLayoutObjectPrefix + QString::number(obj.KOLEJ);
+    const auto key = [&](const QString &name, const QString &value) { keys.append({section, name, value}); };
     const doc::RectF r = PixelsToPercent({obj.POZX, obj.POZY, obj.SZER, obj.WYS}, area);
-    layout.append(u'[' + kLayoutObjectPrefix + QString::number(obj.KOLEJ) + u']');
     key(QStringLiteral("Type"), kind);
     key(QStringLiteral("Rect"), doc::RectFToText(r.X, r.Y, r.Width, r.Height));
     key(QStringLiteral("Rotare"), QString::number(obj.OBROT));
@@ -167,54 +152,83 @@ void WriteLayoutObject(doc::TIniStrings &layout, const doc::TObj &obj, const Pag
         if (decorations) {
             const QString ramka = p.value(QStringLiteral("Ramka"));
             key(QStringLiteral("Ramka"),
-                ramka.left(8) == u"Standard" ? ramka : RelativeLibraryPath(folders.FramesDir(), ramka));
+                ramka.left(8) == u"Standard" ? ramka : LibraryStoredName(folders.FramesDir(), ramka, kSaveTag));
             const QString maska = p.value(QStringLiteral("Maska"));
-            key(QStringLiteral("Maska"), RelativeLibraryPath(maskFolder(maska, folders), maska));
-            key(QStringLiteral("Efekt"), RelativeLibraryPath(folders.EffectsDir(), p.value(QStringLiteral("Efekt"))));
+            key(QStringLiteral("Maska"), LibraryStoredName(maskFolder(maska, folders), maska, kSaveTag));
+            key(QStringLiteral("Efekt"),
+                LibraryStoredName(folders.EffectsDir(), p.value(QStringLiteral("Efekt")), kSaveTag));
         }
     } else if (kind == u"TEKST") {
         for (const char *name : kTextKeys)
             key(QLatin1String(name), p.value(QLatin1String(name)));
     } else if (kind == u"KLIPART") {
-        key(QStringLiteral("File"), RelativeLibraryPath(folders.ClipartsDir(), obj.PLIK));
+        key(QStringLiteral("File"), LibraryStoredName(folders.ClipartsDir(), obj.PLIK, kSaveTag));
     } else {
         key(QStringLiteral("CalendarType"), p.value(QStringLiteral("CalendarType")));
-        key(QStringLiteral("File"), RelativeLibraryPath(folders.CalendarsDir(), obj.PLIK));
+        key(QStringLiteral("File"), LibraryStoredName(folders.CalendarsDir(), obj.PLIK, kSaveTag));
     }
     if (withShadow)
         key(QStringLiteral("Cien"), p.value(QStringLiteral("Cien")));
+    return keys;
 }
 
-void WriteLayoutBackground(doc::TIniStrings &layout, const doc::ParamsText &sheet, int side, const doc::Folders &folders)
+QList<LayoutKey> LayoutBackgroundKeys(const doc::ParamsText &sheet, int side, const doc::Folders &folders,
+                                      bool *outsideLibrary)
 {
-    QStringList lines;
+    QList<LayoutKey> keys;
+    const auto key = [&](const QString &name, const QString &value) { keys.append({kLayoutBackground, name, value}); };
     const auto half = [&](const QString &r, const QString &w) {
         const QString typ = sheet.value(QStringLiteral("Typ") + r);
         if (typ == u"KOLOR") {
-            lines << QStringLiteral("Typ") + w + QStringLiteral("=KOLOR");
+            key(QStringLiteral("Typ") + w, QStringLiteral("KOLOR"));
             for (const char *k : {"KolorA", "KolorB", "GradKat"})
-                lines << QLatin1String(k) + w + u'=' + sheet.value(QLatin1String(k) + r);
+                key(QLatin1String(k) + w, sheet.value(QLatin1String(k) + r));
         } else if (typ == u"FOTKA") {
-            lines << QStringLiteral("Typ") + w + QStringLiteral("=FOTKA");
+            key(QStringLiteral("Typ") + w, QStringLiteral("FOTKA"));
             const QString plik = sheet.value(QStringLiteral("Plik") + r);
-            if (!folders.ThemesDir().isEmpty() && plik.startsWith(folders.ThemesDir())) {
-                lines << QStringLiteral("Plik") + w + u'=' + plik.mid(folders.ThemesDir().size());
-                lines << QStringLiteral("Kadr") + w + u'=' + sheet.value(QStringLiteral("Kadr") + r);
+            const QString &themes = folders.ThemesDir();
+            const QString stored =
+                !themes.isEmpty() && plik.startsWith(themes) ? LibraryStoredName(themes, plik, kSaveTag) : QString();
+            if (!stored.isEmpty()) {
+                key(QStringLiteral("Plik") + w, stored);
+                key(QStringLiteral("Kadr") + w, sheet.value(QStringLiteral("Kadr") + r));
+            } else if (outsideLibrary) {
+                *outsideLibrary = true;
             }
         }
     };
     if (side == 0) {
-        lines << QStringLiteral("SZYK=") + sheet.value(QStringLiteral("SZYK"));
+        key(QStringLiteral("SZYK"), sheet.value(QStringLiteral("SZYK")));
         half(QStringLiteral("1"), QStringLiteral("1"));
         half(QStringLiteral("2"), QStringLiteral("2"));
     } else {
         half(side == 2 ? QStringLiteral("2") : QStringLiteral("1"), QString());
     }
-    if (side != 0 && lines.isEmpty())
+    return keys;
+}
+
+namespace {
+
+void appendSection(doc::TIniStrings &layout, const QList<LayoutKey> &keys)
+{
+    if (keys.isEmpty())
         return;
-    layout.append(u'[' + kLayoutBackground + u']');
-    for (const QString &l : lines)
-        layout.append(l);
+    layout.append(u'[' + keys.first().Section + u']');
+    for (const LayoutKey &k : keys)
+        layout.append(k.Name + u'=' + k.Value);
+}
+
+} // namespace
+
+void WriteLayoutObject(doc::TIniStrings &layout, const doc::TObj &obj, const PageArea &area,
+                       const doc::Folders &folders, bool decorations, bool withShadow)
+{
+    appendSection(layout, LayoutObjectKeys(obj, area, folders, decorations, withShadow));
+}
+
+void WriteLayoutBackground(doc::TIniStrings &layout, const doc::ParamsText &sheet, int side, const doc::Folders &folders)
+{
+    appendSection(layout, LayoutBackgroundKeys(sheet, side, folders));
 }
 
 } // namespace zv::wizard

@@ -4,7 +4,9 @@
 // per-cent rectangles of the page area, section names, file names and library-relative paths.
 
 #include "document/codecs.h"
+#include "document/file_helpers.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -59,23 +61,42 @@ struct LayoutSheetKind {
 };
 QString LayoutFileMaskFor(const LayoutSheetKind &sheet);
 
-// A path of a layout resolved in its library folder (which ends with '/'). An empty relative
-// path gives the folder itself. A path that would lead out of the folder (absolute, with a
-// ".." step, or through a link pointing elsewhere) is refused: logged under tag, none returned.
-std::optional<QString> ResolveLibraryPath(const QString &folder, const QString &relative, const QString &tag);
+// The one resolver of library paths (document/file_helpers.h).
+using doc::ResolveLibraryPath;
 // The stored form of a file in a library folder: the path without the folder in front. A path
 // outside the folder stays as it is (the applier will refuse it rather than guess).
 QString RelativeLibraryPath(const QString &folder, const QString &path);
 
-// Appends one object section ("[Object<KOLEJ>]" and its keys in the file's order; empty values
-// are written too). decorations writes a photo's Ramka, Maska and Efekt, withShadow Cien.
-// Kinds a layout does not keep ("XFOTKA" and unknown ones) append nothing.
+// One key of a layout section, in the file's order.
+struct LayoutKey {
+    QString Section;
+    QString Name;
+    QString Value;
+};
+
+// The stored name of a library file: the path without its folder in front. A path that does not
+// lie under the folder (or that leaves it again through "..", or through a link) has no stored
+// name: the key is written empty and the path logged under tag, so a layout never names a file
+// outside the libraries.
+QString LibraryStoredName(const QString &folder, const QString &path, const QString &tag);
+
+// The keys of one object section ("Object<KOLEJ>") in the file's order; empty values are kept.
+// decorations gives a photo's Ramka, Maska and Efekt, withShadow Cien. Kinds a layout does not
+// keep ("XFOTKA" and unknown ones) give no keys.
+QList<LayoutKey> LayoutObjectKeys(const doc::TObj &obj, const PageArea &area, const doc::Folders &folders,
+                                  bool decorations, bool withShadow);
+// The Background section's keys for the sheet's PARAMS: for the whole sheet (side 0) SZYK and
+// both halves with their suffixes, for one page (side 1 or 2) that half without suffix. Only
+// "KOLOR" and "FOTKA" halves are written; a photo outside the Themes folder keeps only its kind
+// and sets outsideLibrary.
+QList<LayoutKey> LayoutBackgroundKeys(const doc::ParamsText &sheetParams, int side, const doc::Folders &folders,
+                                      bool *outsideLibrary = nullptr);
+
+// Appends one object section and its keys (see LayoutObjectKeys).
 void WriteLayoutObject(doc::TIniStrings &layout, const doc::TObj &obj, const PageArea &area,
                        const doc::Folders &folders, bool decorations, bool withShadow);
-// Appends the Background section for the sheet's PARAMS: for the whole sheet (side 0) SZYK and
-// both halves with their suffixes, for one page (side 1 or 2) that half without suffix, and
-// nothing when that half is of a kind a layout does not keep. Only "KOLOR" and "FOTKA" halves are
-// written; a photo outside the Themes folder keeps only its kind.
+// Appends the Background section (see LayoutBackgroundKeys); nothing for one page whose half is
+// of a kind a layout does not keep.
 void WriteLayoutBackground(doc::TIniStrings &layout, const doc::ParamsText &sheetParams, int side,
                            const doc::Folders &folders);
 

@@ -789,56 +789,6 @@ void CanvasEditor::StartPhotoSwapDrag()
     m_host.startDragImage(QStringLiteral("ZAMIANAFOTKI"), s->PLIK, bitmap);
 }
 
-bool CanvasEditor::FormDragOver(const QString &kind, const QString &, int x, int y)
-{
-    const render::TArkusz *g = hasSheet() ? geometry() : nullptr;
-    if (!g || !View.PointOnPage(x, y, Scene.LayoutCode))
-        return false; // the target stays as it was
-    doc::TObj *target = nullptr;
-    bool accept = false;
-    if (kind == u"FOTKA") {
-        target = HitTestObjects(Scene, View, x, y, QStringLiteral("FOTKA"), true);
-        accept = target || PhotoDropOnEmpty;
-    } else if (kind == u"KLIPART") {
-        accept = true;
-    } else if (kind == u"KALENDARZ") {
-        target = HitTestObjects(Scene, View, x, y, QStringLiteral("KALENDARZ"));
-        accept = true;
-    } else if (kind == u"ZAMIANAFOTKI") {
-        target = HitTestObjects(Scene, View, x, y, QStringLiteral("FOTKA"), true);
-        SwapTargetId = target ? target->ID : 0;
-        if (target && target->ID == SwapSourceId)
-            target = nullptr;
-        accept = target != nullptr;
-    }
-    // Frames, masks, effects and page layouts come from library panels whose drags are not there
-    // yet; every other kind (themes go to the background drop panel) is refused.
-    if (target != Scene.DropTarget) {
-        Scene.DropTarget = target;
-        m_surface.drawFrame();
-    }
-    // On a sheet covered with a material nothing new is placed, only dropped onto an object.
-    if (g->Typ1.contains(QLatin1String("SKORA")))
-        accept = Scene.DropTarget != nullptr;
-    return accept;
-}
-
-void CanvasEditor::FormDragDrop(const QString &kind, const QString &file, int x, int y)
-{
-    doc::TObj *target = Scene.DropTarget;
-    Scene.DropTarget = nullptr;
-    const QPoint at = View.CanvasToPage(x, y);
-    if (kind == u"FOTKA")
-        DropPhoto(target, kind, file, at.x(), at.y());
-    else if (kind == u"KLIPART")
-        m_host.addImageObject(at, kind, file);
-    else if (kind == u"KALENDARZ")
-        DropCalendar(target, kind, file, at.x(), at.y());
-    else if (kind == u"ZAMIANAFOTKI" && target)
-        m_host.swapPhotos(SwapSourceId, SwapTargetId);
-    m_host.updateActions();
-}
-
 void CanvasEditor::DropPhoto(doc::TObj *target, const QString &kind, const QString &file, int x, int y)
 {
     if (target) {

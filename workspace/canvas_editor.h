@@ -95,10 +95,12 @@ public:
     // What a dropped photo or calendar does; (x, y) in canvas units, target none on free page.
     void DropPhoto(doc::TObj *target, const QString &kind, const QString &file, int x, int y);
     void DropCalendar(doc::TObj *target, const QString &kind, const QString &file, int x, int y);
-    // A drag of this program over the canvas at a window point: whether a drop is taken there;
-    // the drop target follows (one frame when it changes). The drop runs what the kind does.
+    // A drag of this program over the canvas at a window point: whether it is taken there (its
+    // target highlighted), and the drop, which runs the album operation of its kind.
     bool FormDragOver(const QString &kind, const QString &file, int x, int y);
     void FormDragDrop(const QString &kind, const QString &file, int x, int y);
+    // Every drag's end, dropped or not, anywhere.
+    void EndDrag();
 
     // Backgrounds: whether a half (2 the right, anything else the left) may be edited; a pouch
     // window without its photo may not, and says so with text 6017 when asked to.
@@ -133,6 +135,7 @@ public:
     bool SwapDragRunning = false;
     int SwapSourceId = 0;
     int SwapTargetId = 0;
+    bool PressOnPage = false;
     int CursorIndex = curDefault;
 
     // Feature flags.

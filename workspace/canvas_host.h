@@ -53,8 +53,12 @@ public:
     virtual void addImageObject(QPoint at, const QString &kind, const QString &file) {}
     virtual void applyCalendarFile(doc::TObj &target, const QString &file) {}
     virtual void addContentObject(QPoint at, const QString &kind, const QString &file) {}
-    // Exchanges the photos of two photo objects (a dragged onto b, also from another sheet).
-    virtual void swapPhotos(int a, int b) {}
+    // A frame, mask, effect overlay or shadow file applied to the target.
+    virtual void applyLibraryItem(doc::TObj &target, const QString &kind, const QString &file) {}
+    // A layout file replaces the arrangement of the current sheet.
+    virtual void applyLayoutFile(const QString &file) {}
+    // Two photos exchange their pictures (by ID; also across sheets).
+    virtual void swapPhotos(int sourceId, int targetId) {}
     // Opens the background editor modally for a side (0 whole sheet, 1 left, 2 right).
     virtual void editBackground(int side) {}
     // Runs a drag of this program with its picture under the mouse; returns when it ends

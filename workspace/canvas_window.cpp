@@ -12,6 +12,7 @@
 #include "workspace/dialog_service.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDragEnterEvent>
@@ -669,39 +670,9 @@ bool CanvasWindow::eventFilter(QObject *watched, QEvent *event)
                 Panel1->hide();
             break;
         case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto *de = static_cast<QDragMoveEvent *>(event);
-            const auto drag = ownDrag(*de);
-            const QPoint p = de->position().toPoint();
-            const bool accept = drag && editor().FormDragOver(drag->first, drag->second, p.x(), p.y());
-            if (Panel2->isVisible())
-                PickBackgroundHalf(-1);
-            // The enter of this program's drag is taken wherever it comes in, so that the moves
-            // over the page keep coming; the moves say where a drop is taken.
-            if (accept || (event->type() == QEvent::DragEnter && drag))
-                de->acceptProposedAction();
-            else
-                de->ignore();
-            return true;
-        }
-        case QEvent::Drop: {
-            auto *de = static_cast<QDropEvent *>(event);
-            const auto drag = ownDrag(*de);
-            const QPoint p = de->position().toPoint();
-            if (!drag || !editor().FormDragOver(drag->first, drag->second, p.x(), p.y())) {
-                de->ignore();
-                return true;
-            }
-            de->acceptProposedAction();
-            {
-                std::optional<doc::BusyCursor> busy;
-                if (doc::Album *album = m_host.album())
-                    busy.emplace(album->view());
-                editor().FormDragDrop(drag->first, drag->second, p.x(), p.y());
-            }
-            m_ws->setFocus();
-            return true;
-        }
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return canvasDragEvent(event);
         default:
             break;
         }
@@ -710,6 +681,45 @@ bool CanvasWindow::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool CanvasWindow::canvasDragEvent(QEvent *event)
+{
+    auto *drag = static_cast<QDropEvent *>(event);
+    const std::optional<std::pair<QString, QString>> own = ownDrag(*drag);
+    if (!own) {
+        drag->ignore();
+        return true;
+    }
+    const QPoint p = drag->position().toPoint();
+    if (event->type() == QEvent::Drop) {
+        {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            struct Restore {
+                ~Restore() { QApplication::restoreOverrideCursor(); }
+            } restore;
+            editor().FormDragDrop(own->first, own->second, p.x(), p.y());
+        }
+        drag->acceptProposedAction();
+        m_ws->setFocus();
+        return true;
+    }
+    const bool accept = editor().FormDragOver(own->first, own->second, p.x(), p.y());
+    if (Panel2->isVisible())
+        PickBackgroundHalf(-1);
+    // The enter is always taken, so that the moves that follow are seen; each move says whether
+    // the point under the mouse takes the drop.
+    if (event->type() == QEvent::DragEnter || accept)
+        drag->acceptProposedAction();
+    else
+        drag->ignore();
+    return true;
+}
+
+void CanvasWindow::DragEnded()
+{
+    HideBackgroundDropPanel();
+    editor().EndDrag();
 }
 
 void CanvasWindow::resizeEvent(QResizeEvent *event)
@@ -759,12 +769,6 @@ void CanvasWindow::HideBackgroundDropPanel()
     editor().Scene.DropTarget = nullptr;
 }
 
-void CanvasWindow::EndDrag()
-{
-    HideBackgroundDropPanel();
-    editor().SwapDragRunning = false;
-    m_ws->RedrawScene();
-}
 
 int CanvasWindow::PickBackgroundHalf(int x)
 {

@@ -137,10 +137,10 @@ public:
     // The background drop panel.
     void ShowBackgroundDropPanel();
     void HideBackgroundDropPanel();
-    // The end of every drag of this program, dropped or cancelled: the drop panel hidden, no drop
-    // target, no photo swap running.
-    void EndDrag();
     int PickBackgroundHalf(int x);
+    // The end of every drag of this program, dropped or not: the drop panel goes and the
+    // canvas forgets its drop target.
+    void DragEnded();
     // A drop of this program's drag on the miniature: the file becomes the background of the
     // last pick's half (or of the whole sheet); refused while nothing is picked.
     bool MiniaturaTla_OnDragDrop(const QString &file);
@@ -177,6 +177,7 @@ private:
     void pumpAndDraw();
     void ShowHalfHint(int pick);
     bool dropPanelEvent(QObject *watched, QEvent *event);
+    bool canvasDragEvent(QEvent *event);
 
     CanvasHost &m_host;
     CanvasCommands &m_commands;

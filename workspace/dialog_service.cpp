@@ -73,6 +73,13 @@ QString DialogService::openFile(const QString &caption, const QString &folder, c
     return QFileDialog::getOpenFileName(parentWindow(), caption, folder, filters.join(QStringLiteral(";;")));
 }
 
+QString DialogService::saveFile(const QString &caption, const QString &folder, const QStringList &filters)
+{
+    if (responder())
+        return responder()({Request::Kind::SaveFile, caption, {}, filters, folder}).path;
+    return QFileDialog::getSaveFileName(parentWindow(), caption, folder, filters.join(QStringLiteral(";;")));
+}
+
 } // namespace zv::ws
 
 namespace zv::ws {

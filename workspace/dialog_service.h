@@ -17,11 +17,11 @@ public:
     enum class Answer { Yes, No, Ok, Cancel };
 
     struct Request {
-        enum class Kind { Warning, Information, Question, OpenFile, OpenUrl, Message } kind;
+        enum class Kind { Warning, Information, Question, OpenFile, OpenUrl, SaveFile, Message } kind;
         QString caption;
         QString text;        // OpenUrl: the address
-        QStringList filters; // OpenFile: name filters
-        QString folder;      // OpenFile: where to start
+        QStringList filters; // OpenFile, SaveFile: name filters
+        QString folder;      // OpenFile, SaveFile: where to start
     };
     // Answers a request instead of showing it: Answer for boxes, a path (or "") for file dialogs.
     struct Reply {
@@ -39,6 +39,7 @@ public:
     static void message(const QString &caption, const QString &text);
     static bool question(const QString &caption, const QString &text); // true for Yes
     static QString openFile(const QString &caption, const QString &folder, const QStringList &filters);
+    static QString saveFile(const QString &caption, const QString &folder, const QStringList &filters);
     // Hands an address to the desktop's "open" (a browser, a mail program).
     static void openUrl(const QUrl &url);
 };

@@ -1,6 +1,7 @@
 #include "platform/imaging/effects.h"
 
 #include "platform/imaging/blur.h"
+#include "platform/imaging/color_spaces.h"
 #include "platform/imaging/pixels.h"
 
 #include <algorithm>
@@ -65,56 +66,6 @@ ChannelLut curveLut(const ColorCurveParams &p)
         return makeLut([value](double v) { return v <= value ? 0.0 : (v - value) * 255.0 / (255.0 - value); });
     }
     return identityLut();
-}
-
-// Hue 0..1, saturation and lightness 0..1, from and to components 0..1.
-void rgbToHsl(double r, double g, double b, double &h, double &s, double &l)
-{
-    const double mx = std::max({r, g, b});
-    const double mn = std::min({r, g, b});
-    l = (mx + mn) / 2.0;
-    const double d = mx - mn;
-    if (d <= 0.0) {
-        h = 0;
-        s = 0;
-        return;
-    }
-    s = l > 0.5 ? d / (2.0 - mx - mn) : d / (mx + mn);
-    if (mx == r)
-        h = (g - b) / d + (g < b ? 6.0 : 0.0);
-    else if (mx == g)
-        h = (b - r) / d + 2.0;
-    else
-        h = (r - g) / d + 4.0;
-    h /= 6.0;
-}
-
-double hueToComponent(double p, double q, double t)
-{
-    if (t < 0)
-        t += 1;
-    if (t > 1)
-        t -= 1;
-    if (t < 1.0 / 6)
-        return p + (q - p) * 6 * t;
-    if (t < 0.5)
-        return q;
-    if (t < 2.0 / 3)
-        return p + (q - p) * (2.0 / 3 - t) * 6;
-    return p;
-}
-
-void hslToRgb(double h, double s, double l, double &r, double &g, double &b)
-{
-    if (s <= 0) {
-        r = g = b = l;
-        return;
-    }
-    const double q = l < 0.5 ? l * (1 + s) : l + s - l * s;
-    const double p = 2 * l - q;
-    r = hueToComponent(p, q, h + 1.0 / 3);
-    g = hueToComponent(p, q, h);
-    b = hueToComponent(p, q, h - 1.0 / 3);
 }
 
 int toByte(double unit)

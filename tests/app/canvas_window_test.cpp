@@ -763,3 +763,62 @@ TEST_F(CanvasWindowTest, TheSwapDragReachesAPhotoOfAnotherSheet)
     ASSERT_NE(ed().Scene.Selected, nullptr);
     EXPECT_EQ(ed().Scene.Selected->ID, 210);
 }
+
+TEST_F(CanvasWindowTest, LibraryDragsLandOnTheirTargetsAndAClipartIsOneUndoStep)
+{
+    const QString folder = test::newTempFolder(QStringLiteral("library"));
+    const QString clip = folder + QStringLiteral("star.png");
+    ASSERT_TRUE(test::solidImage(64, 64, 0xFFFF00FF).save(clip, "PNG"));
+    const QString frame = folder + QStringLiteral("wood.png");
+    ASSERT_TRUE(test::solidImage(64, 64, 0x80402000).save(frame, "PNG"));
+    const QString photo = folder + QStringLiteral("sea.jpg");
+    ASSERT_TRUE(test::solidImage(300, 200, 0xFF2060A0).save(photo, "JPEG"));
+
+    // A drag from another program has no source here: the canvas refuses it at the door.
+    QMimeData mime;
+    mime.setData(QString::fromLatin1(ws::kDragMimeType), ("KLIPART\n" + clip).toUtf8());
+    QDragEnterEvent enter(emptyPagePoint(true), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(gl(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+
+    const QPoint text = centreOf(202);
+    const QPoint plain = centreOf(201);
+    EXPECT_FALSE(ed().FormDragOver(QStringLiteral("MOTYW"), photo, plain.x(), plain.y()));
+    EXPECT_FALSE(ed().FormDragOver(QStringLiteral("RAMKA"), frame, text.x(), text.y()));
+    EXPECT_EQ(ed().Scene.DropTarget, nullptr);
+    ASSERT_TRUE(ed().FormDragOver(QStringLiteral("RAMKA"), frame, plain.x(), plain.y()));
+    ASSERT_NE(ed().Scene.DropTarget, nullptr);
+    EXPECT_EQ(ed().Scene.DropTarget->ID, 201);
+    ed().FormDragDrop(QStringLiteral("RAMKA"), frame, plain.x(), plain.y());
+    EXPECT_EQ(ed().Scene.DropTarget, nullptr);
+    EXPECT_EQ(paramsOf(201, "Ramka"), frame);
+
+    // A photo over a photo replaces its picture.
+    ASSERT_TRUE(ed().FormDragOver(QStringLiteral("FOTKA"), photo, plain.x(), plain.y()));
+    ed().FormDragDrop(QStringLiteral("FOTKA"), photo, plain.x(), plain.y());
+    db::Query q(album().IBTransactionAlbum());
+    q.setSql(QStringLiteral("select PLIK from OBIEKTY where ID = 201"));
+    q.exec();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.asString(QStringLiteral("PLIK")), photo);
+    q.close();
+
+    // A clipart is added where it is dropped, over the photo too, and Undo takes it away.
+    const auto cliparts = [&] {
+        db::Query c(album().IBTransactionAlbum());
+        c.setSql(QStringLiteral("select count(*) as N from OBIEKTY where ARKUSZ_ID = 11 and TYP = 'KLIPART' and PLIK = :p"));
+        c.bind(QStringLiteral("p"), clip);
+        c.exec();
+        const int n = c.next() ? c.asInt(QStringLiteral("N")) : -1;
+        c.close();
+        return n;
+    };
+    ASSERT_TRUE(ed().FormDragOver(QStringLiteral("KLIPART"), clip, plain.x(), plain.y()));
+    EXPECT_EQ(ed().Scene.DropTarget, nullptr);
+    ed().FormDragDrop(QStringLiteral("KLIPART"), clip, plain.x(), plain.y());
+    EXPECT_EQ(cliparts(), 1);
+    undo();
+    EXPECT_EQ(cliparts(), 0);
+    cw().DragEnded();
+    EXPECT_EQ(ed().Scene.DropTarget, nullptr);
+}

@@ -7,6 +7,8 @@
 #include "document/params_text.h"
 #include "document/sheet_thumbnails.h"
 #include "order/album_price.h"
+#include "editors/frame_tabela.h"
+#include "platform/imaging/texture.h"
 #include "tests/app/window_fixture.h"
 #include "workspace/thumb_bar.h"
 #include "workspace/thumb_bar_layout.h"
@@ -16,6 +18,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QTableWidget>
 #include <QTest>
 
 #include <memory>
@@ -120,7 +123,7 @@ TEST_F(DemoAlbumTest, ObjectsCarryTheirPicturesAndTextures)
         "select o.ID, o.TYP, a.KOLEJ, o.SZER, o.WYS, b.FULLBIN, b.VIEWBIN, b.TEXTURA, b.TRESC from OBIEKTY o "
         "join ARKUSZE a on a.ID = o.ARKUSZ_ID join OBIEKTYBIN b on b.OBIEKTID = o.ID order by a.KOLEJ, o.KOLEJ"));
     QMap<int, int> photosPerSheet;
-    int texts = 0;
+    int texts = 0, calendars = 0;
     for (const QVariantMap &o : objects) {
         SCOPED_TRACE(QStringLiteral("object %1 (%2)").arg(o["ID"].toInt()).arg(o["TYP"].toString()).toStdString());
         EXPECT_EQ(o["TEXTURA"].toByteArray().size(), kTextureBytes);
@@ -132,6 +135,16 @@ TEST_F(DemoAlbumTest, ObjectsCarryTheirPicturesAndTextures)
             EXPECT_EQ(full.width() * full.height(), 2000 * 1500);
             EXPECT_FALSE(QImage::fromData(o["VIEWBIN"].toByteArray()).isNull());
             ++photosPerSheet[o["KOLEJ"].toInt()];
+        } else if (o["TYP"].toString() == u"KALENDARZ") {
+            // The edition's month calendar on the last spread, drawn as a calendar: the
+            // headline's blue band at the top of its texture, white paper below.
+            EXPECT_EQ(o["KOLEJ"].toInt(), 4);
+            EXPECT_TRUE(QString::fromUtf8(o["TRESC"].toByteArray()).contains(QStringLiteral("<CalendarType")));
+            const QImage texture = imaging::textureFromBytes(o["TEXTURA"].toByteArray());
+            const QRgb band = qUnpremultiply(texture.pixel(256, 50));
+            EXPECT_GT(qBlue(band), qRed(band) + 40);
+            EXPECT_EQ(qUnpremultiply(texture.pixel(256, 400)) | 0x0F0F0F, 0xFFFFFFFFu);
+            ++calendars;
         } else {
             EXPECT_EQ(o["TYP"].toString(), "TEKST");
             EXPECT_EQ(o["KOLEJ"].toInt(), 0);
@@ -140,10 +153,11 @@ TEST_F(DemoAlbumTest, ObjectsCarryTheirPicturesAndTextures)
         }
     }
     EXPECT_EQ(texts, 1);
-    // The cover's photo, two on the first spread, the layout's three, two on each after it.
-    QMap<int, int> expected{{0, 1}, {1, 2}, {2, 3}};
-    for (int kolej = 3; kolej < 12; ++kolej)
-        expected[kolej] = 2;
+    EXPECT_EQ(calendars, 1);
+    // The cover's photo, two on the first spread, the layout's three, two, one beside the calendar.
+    QMap<int, int> expected{{0, 1}, {1, 2}, {2, 3}, {3, 2}, {4, 1}};
+    for (int kolej = 5; kolej < 12; ++kolej)
+        expected[kolej] = 2; // the plainer spreads up to the product's page count
     EXPECT_EQ(photosPerSheet, expected);
 }
 
@@ -164,4 +178,29 @@ TEST_F(DemoAlbumTest, IsAValidAlbumOfItsProductWithRoomToAddAndDeleteASheet)
     EXPECT_TRUE(menu.SheetAdd);
     EXPECT_TRUE(menu.SheetIns);
     EXPECT_TRUE(menu.SheetDel);
+}
+
+TEST_F(DemoAlbumTest, OptionsPanelShowsTheAlbumsEditorOptionsAndWritesAnEdit)
+{
+    auto *grid = window->findChild<ed::TFrame_Tabela *>(QStringLiteral("FOpcje"));
+    ASSERT_NE(grid, nullptr);
+    const ed::PropertyGridModel &m = grid->model();
+    // The album's twelve rows and the two kept in code (the test program's folder has no
+    // translation file, so the names stand as the table has them).
+    ASSERT_EQ(m.rowCount(), 14);
+    EXPECT_EQ(m.row(0).name, "Grid");
+    EXPECT_EQ(m.row(1).name, "Enabled");
+    EXPECT_EQ(m.row(12).symbol, "NewPhoto");
+    EXPECT_EQ(m.row(13).value, "Yes"); // the photo editor's 4:3 default is on
+    EXPECT_TRUE(grid->grid()->isEnabled());
+    EXPECT_EQ(grid->grid()->item(1, 1)->checkState(), Qt::Unchecked);
+
+    // Ticking the check box in the table stores the option in the album's transaction.
+    grid->grid()->item(1, 1)->setCheckState(Qt::Checked);
+    EXPECT_EQ(rows("select WARTOSC from OPCJE where ID = 2").value(0).value("WARTOSC").toString(), "1");
+    EXPECT_EQ(m.row(1).value, "Yes");
+
+    window->CloseAlbum();
+    EXPECT_EQ(m.rowCount(), 0);
+    EXPECT_FALSE(grid->grid()->isEnabled());
 }

@@ -1,18 +1,17 @@
 // Test programs start here: a private data folder and engine lock folder per program, so
 // tests never touch the user's files and never share the engine's locks with other users.
 #include "tests/support/test_env.h"
+#include "platform/db/database.h"
 
 #include <gtest/gtest.h>
 
 #ifdef ZV_TEST_GUI
-#include <QApplication>
-#include <xcb/xcb.h>
+#include "tests/support/test_display.h"
 
-#include <chrono>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <thread>
-#include <unistd.h>
+#include <QApplication>
+#include <QFileInfo>
+
+#include <cstdio>
 using TestApp = QApplication;
 #else
 #include <QGuiApplication>
@@ -20,47 +19,27 @@ using TestApp = QGuiApplication;
 #endif
 #include <QDir>
 
-#ifdef ZV_TEST_GUI
-// Many test programs start at once against one virtual display, which refuses most connections
-// that arrive together. The programs therefore connect one at a time (a lock file per display),
-// and each waits until the display answers.
-class DisplayConnectLock {
-public:
-    DisplayConnectLock()
-    {
-        const QByteArray display = qgetenv("DISPLAY").replace(':', '_').replace('/', '_');
-        const QByteArray path = (QDir::tempPath() + QStringLiteral("/zv-test-display") + QString::fromLatin1(display)
-                                 + QStringLiteral(".lock"))
-                                    .toLocal8Bit();
-        m_fd = ::open(path.constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-        if (m_fd >= 0)
-            ::flock(m_fd, LOCK_EX);
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            xcb_connection_t *c = xcb_connect(nullptr, nullptr);
-            const bool ok = xcb_connection_has_error(c) == 0;
-            xcb_disconnect(c);
-            if (ok)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    }
-    ~DisplayConnectLock() { release(); }
-    void release()
-    {
-        if (m_fd >= 0) {
-            ::flock(m_fd, LOCK_UN);
-            ::close(m_fd);
-        }
-        m_fd = -1;
-    }
+#include <cstring>
 
-private:
-    int m_fd = -1;
-};
-#endif
+namespace {
+
+// Listing the tests runs none of them, so it needs neither an application nor a display.
+bool onlyListing(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (onlyListing(argc, argv))
+        return RUN_ALL_TESTS();
 #ifndef ZV_TEST_GUI
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -72,12 +51,17 @@ int main(int argc, char **argv)
     qputenv("FIREBIRD_LOCK", (root + QStringLiteral("fblock")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", root.toLocal8Bit());
 #ifdef ZV_TEST_GUI
-    DisplayConnectLock connecting;
+    zv::test::PrivateDisplay display;
+    std::string error;
+    if (!display.start(error)) {
+        std::fprintf(stderr, "%s: no virtual display for the window tests: %s\n",
+                     QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit().constData(), error.c_str());
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
 #endif
     TestApp app(argc, argv);
-#ifdef ZV_TEST_GUI
-    connecting.release();
-#endif
-    ::testing::InitGoogleTest(&argc, argv);
+    // Album files are checked by the program's checker, as the program does.
+    zv::db::Database::setCheckerProgram(zv::test::programDir() + QStringLiteral("zorvintelle-check"));
     return RUN_ALL_TESTS();
 }
