@@ -249,12 +249,12 @@ void TFormAppZR8::createActions()
                  K(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, Qt::Key_F9),
                  [this] { aTranslatorExecute(); });
 
-    defineAction(2, "aPhotoEdit", "Edit photo", {}, K(Qt::Key_Return), [this] { aObjectDialogExecute(); });
-    defineAction(2, "aPhotoFrame", "Photo frame", {}, K(Qt::Key_F4), [this] { aObjectDialogExecute(); });
-    defineAction(2, "aTextEdit", "Edit text", {}, K(Qt::Key_Return), [this] { aObjectDialogExecute(); });
-    defineAction(2, "aCalendarEdit", "Edition of calendar", {}, K(Qt::Key_Return), [this] { aObjectDialogExecute(); });
-    defineAction(2, "aOpacity", "Opacity", {}, K(Qt::Key_F5), [this] { aObjectDialogExecute(); });
-    defineAction(2, "aShadow", "Object's shadow", {}, K(Qt::Key_F6), [this] { aObjectDialogExecute(); });
+    defineAction(2, "aPhotoEdit", "Edit photo", {}, K(Qt::Key_Return), [this] { aObjectDialogExecute(QStringLiteral("aPhotoEdit")); });
+    defineAction(2, "aPhotoFrame", "Photo frame", {}, K(Qt::Key_F4), [this] { aObjectDialogExecute(QStringLiteral("aPhotoFrame")); });
+    defineAction(2, "aTextEdit", "Edit text", {}, K(Qt::Key_Return), [this] { aObjectDialogExecute(QStringLiteral("aTextEdit")); });
+    defineAction(2, "aCalendarEdit", "Edition of calendar", {}, K(Qt::Key_Return), [this] { aObjectDialogExecute(QStringLiteral("aCalendarEdit")); });
+    defineAction(2, "aOpacity", "Opacity", {}, K(Qt::Key_F5), [this] { aObjectDialogExecute(QStringLiteral("aOpacity")); });
+    defineAction(2, "aShadow", "Object's shadow", {}, K(Qt::Key_F6), [this] { aObjectDialogExecute(QStringLiteral("aShadow")); });
     defineAction(2, "aDeleteMaskFrameObject", "Delete mask/frame/object", {}, K(Qt::Key_Delete),
                  [this] { aDeleteMaskFrameObjectExecute(); });
     defineAction(2, "aDeleteShadowObject", "Delete shadow/object", {}, K(Qt::Key_Delete),
@@ -1103,7 +1103,10 @@ void TFormAppZR8::aAddPhotoExecute()
 void TFormAppZR8::aAddTextExecute()
 {
     AddContentObject(0, 0, QStringLiteral("TEKST"), QString());
-    // The text editor opens on the new text here once it is built; its close updates the actions.
+    // The text editor opens on the new text.
+    ws::CanvasWindow *cw = canvasWindow();
+    if (doc::TObj *selected = cw ? cw->workSpace().SelectedObject() : nullptr; selected && selected->TYP == u"TEKST")
+        canvasDock()->windowEditors().EditText(*selected);
     UpdateActions();
 }
 
@@ -1183,11 +1186,15 @@ void TFormAppZR8::aTranslatorExecute()
     featureUnavailable(); // the translator library
 }
 
-void TFormAppZR8::aObjectDialogExecute()
+void TFormAppZR8::aObjectDialogExecute(const QString &action)
 {
     if (!m_canvas->selectedObject())
         return;
-    featureUnavailable(); // the photo, frame, text, calendar, opacity or shadow dialog
+    // The dialog edits the canvas's own record of the object in place.
+    ws::CanvasWindow *cw = canvasWindow();
+    doc::TObj *selected = cw ? cw->workSpace().SelectedObject() : nullptr;
+    if (!selected || !canvasDock()->windowEditors().EditWithAction(action, *selected))
+        featureUnavailable(); // the photo and calendar editors are not there yet
     UpdateActions();
 }
 
