@@ -41,9 +41,9 @@ TForm_PhotoFrame::TForm_PhotoFrame(ObjectDialogHost &host, QWidget *parent) : Ob
     m_rect->setObjectName(QStringLiteral("rbRectangle"));
     m_ellipse = new QRadioButton(tr("Ellipse"), this);
     m_ellipse->setObjectName(QStringLiteral("rbEllipse"));
-    auto *shapes = new QButtonGroup(this);
-    shapes->addButton(m_rect);
-    shapes->addButton(m_ellipse);
+    m_shapes = new QButtonGroup(this);
+    m_shapes->addButton(m_rect);
+    m_shapes->addButton(m_ellipse);
     grid->addWidget(m_rect, 0, 0);
     grid->addWidget(m_ellipse, 0, 1);
     m_color1 = NewColorButton(this, QStringLiteral("AdvGlowButton1"));
@@ -98,10 +98,10 @@ TForm_PhotoFrame::TForm_PhotoFrame(ObjectDialogHost &host, QWidget *parent) : Ob
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    connect(shapes, &QButtonGroup::buttonClicked, this, [this] {
+    connect(m_shapes, &QButtonGroup::buttonClicked, this, [this](QAbstractButton *b) {
         if (!m_obj)
             return;
-        m_working.Shape = m_rect->isChecked() ? QStringLiteral("Rectangle") : QStringLiteral("Ellipse");
+        m_working.Shape = b == m_rect ? QStringLiteral("Rectangle") : QStringLiteral("Ellipse");
         setChanged(true);
         applyFrame();
         updateControls();
@@ -144,12 +144,10 @@ void TForm_PhotoFrame::loadState()
     const FrameControlState s = FrameControls(m_working);
     const QSignalBlocker b1(m_width), b2(m_angle);
     // Neither shape checked for a picture frame or no frame.
-    m_rect->setAutoExclusive(false);
-    m_ellipse->setAutoExclusive(false);
+    m_shapes->setExclusive(false);
     m_rect->setChecked(s.Rectangle);
     m_ellipse->setChecked(s.Ellipse);
-    m_rect->setAutoExclusive(true);
-    m_ellipse->setAutoExclusive(true);
+    m_shapes->setExclusive(true);
     m_gradient->setChecked(m_working.Gradient);
     SetSwatch(m_color1, m_working.ColorA, true);
     SetSwatch(m_color2, m_working.ColorB, m_working.Gradient);

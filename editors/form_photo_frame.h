@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -54,6 +55,7 @@ private:
     void applyFrame();
     void rebuildPreview();
 
+    QButtonGroup *m_shapes = nullptr;
     QRadioButton *m_rect = nullptr;
     QRadioButton *m_ellipse = nullptr;
     QToolButton *m_color1 = nullptr;
