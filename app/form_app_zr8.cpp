@@ -4,6 +4,7 @@
 #include "app/canvas_dock.h"
 #include "app/placeholder_canvas.h"
 #include "app/side_widgets.h"
+#include "app/skin_images.h"
 #include "app/window_layout.h"
 #include "document/external_address.h"
 #include "document/file_helpers.h"
@@ -292,6 +293,8 @@ void TFormAppZR8::createToolbar()
         auto *b = new QToolButton(AdvPanel1);
         b->setObjectName(QStringLiteral("AdvGlowButton%1").arg(buttonNo));
         b->setDefaultAction(a);
+        // The toolbar's image list holds a picture per button, in their order.
+        a->setProperty(kImageIndexProperty, buttonNo - 1);
         // Images come with the skin; until then the caption shows.
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);
@@ -481,7 +484,9 @@ void TFormAppZR8::showEvent(QShowEvent *event)
 void TFormAppZR8::FormShow()
 {
     SkinThumbBar();
+    LoadSkinImages(*this, ImageLogo, {m_folders->ProgramDir, m_folders->DataDir});
     try {
+        SkinAllForms(m_folders->ProgramDir + QStringLiteral("Images/"));
         if (!m_startupProblem.isEmpty())
             throw Exception(m_startupProblem);
         ConnectMaster();
@@ -706,6 +711,11 @@ void TFormAppZR8::CreateSideFrames()
     FOpcje->setObjectName(QStringLiteral("FOpcje"));
     FOpcje->LoadGroupPictures(m_folders->ProgramDir + QStringLiteral("Images/"));
     options->layout()->addWidget(FOpcje);
+    // The side panels' image lists: one entry per panel, built-in entries empty.
+    QList<QImage> large(image + 1), small(image + 1);
+    LoadImageListPngs(large, m_folders->ProgramDir, QStringLiteral("IconRP32"));
+    LoadImageListPngs(small, m_folders->ProgramDir, QStringLiteral("IconRP16"));
+    AdvNavBar1->setTabImages(std::move(large), std::move(small));
     auto *calibrate = new QToolButton(options);
     calibrate->setObjectName(QStringLiteral("btnMonitorCalibration"));
     calibrate->setDefaultAction(m_actions.value(QStringLiteral("aMonitorCalibration")));
