@@ -3,6 +3,7 @@
 #include "app/form_action.h"
 #include "app/canvas_dock.h"
 #include "app/placeholder_canvas.h"
+#include "app/library_panels.h"
 #include "app/side_widgets.h"
 #include "app/skin_images.h"
 #include "app/window_layout.h"
@@ -23,6 +24,8 @@
 #include "render/arkusz.h"
 #include "editors/frame_tabela.h"
 #include "workspace/dialog_service.h"
+#include "workspace/library/frame_files.h"
+#include "workspace/form_album_wizard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,27 +58,6 @@ QString langOr(int number, const QString &fallback)
     const QString t = doc::LangText(number);
     return t.isEmpty() ? fallback : t;
 }
-
-// The library panels top to bottom; library is the data folder's library (-1: the user's disks).
-struct LibraryPanelDef {
-    const char *panel;
-    const char *caption;
-    const char *frame;
-    const char *kind;
-    int library;
-    const char *mask;
-};
-constexpr LibraryPanelDef kLibraryPanels[] = {
-    {"NavBarPanelFILES", "Files", "FPliki", "FOTKA", -1, "*.jpeg;*.jpg;*.png;*.gif;*.tiff;*.tif;*.bmp"},
-    {"NavBarPanelTHEMES", "Themes", "FMotywy", "MOTYW", doc::Folders::Themes, "*.jpeg;*.jpg;*.png;*.bgcolor"},
-    {"NavBarPanelFRAMES", "Frames", "FRamki", "RAMKA", doc::Folders::Frames, "*.png;*.frame"},
-    {"NavBarPanelMASKS", "Masks", "FMaski", "MASKA", doc::Folders::Masks, "*.png"},
-    {"NavBarPanelEFFECTS", "Effects", "FEfekty", "EFEKT", doc::Folders::Effects, "*.png;*.shadow"},
-    {"NavBarPanelCLIPARTS", "Cliparts", "FKliparty", "KLIPART", doc::Folders::Cliparts, "*.png"},
-    {"NavBarPanelCALENDARS", "Calendars", "FKalendarze", "KALENDARZ", doc::Folders::Calendars, "*.calendar"},
-    // Matches nothing until a sheet is shown.
-    {"NavBarPanelLAYOUTS", "Layouts", "FUklady", "UKLAD", doc::Folders::Layouts, "*.layoutNULL"},
-};
 
 const QStringList kAlwaysEnabled = {QStringLiteral("aOpenAlbum"), QStringLiteral("aClose"),
                                     QStringLiteral("aTranslator"), QStringLiteral("aMonitorCalibration")};
@@ -574,6 +556,7 @@ void TFormAppZR8::FormClose()
         doc::setCurrentMasterParams(nullptr);
         if (m_album && m_album->IBDatabaseAlbum().connected())
             m_album->IBDatabaseAlbum().disconnect();
+        StopLibraryFrames();
         WriteSettings();
         FreeSideFrames();
         if (!m_folders->TempDir.isEmpty())
@@ -661,9 +644,11 @@ void TFormAppZR8::ApplyLanguage()
 void TFormAppZR8::ReadSettings()
 {
     doc::SettingsFile file(doc::settingsFilePath(m_folders->DataDir));
-    *m_settings = doc::ReadSettings(file, m_folders->DocumentsDir, m_master.params());
+    LibraryPanelSettings panels(m_libraryFrames);
+    *m_settings = doc::ReadSettings(file, m_folders->DocumentsDir, m_master.params(), &panels);
     LoadColorPickerSettings(file);
     m_album->LastAlbumDir = m_settings->LastAlbumDir;
+    albumWizard()->LoadWizardLayout(file);
 }
 
 void TFormAppZR8::WriteSettings()
@@ -671,8 +656,11 @@ void TFormAppZR8::WriteSettings()
     if (!m_album->LastAlbumDir.isEmpty())
         m_settings->LastAlbumDir = m_album->LastAlbumDir;
     doc::SettingsFile file(doc::settingsFilePath(m_folders->DataDir));
-    doc::WriteSettings(file, *m_settings);
+    LibraryPanelSettings panels(m_libraryFrames);
+    doc::WriteSettings(file, *m_settings, &panels);
     SaveColorPickerSettings(file);
+    if (Form_AlbumWizard)
+        Form_AlbumWizard->SaveWizardLayout(file);
 }
 
 void TFormAppZR8::ApplyMasterParams()
@@ -696,16 +684,8 @@ void TFormAppZR8::CreateSideFrames()
     AdvSplitter1->setCollapsible(0, true);
     AdvSplitter1->setCollapsible(1, false);
 
-    int image = 0;
-    for (const LibraryPanelDef &def : kLibraryPanels) {
-        NavBarPanel *panel = AdvNavBar1->addPanel(QString::fromLatin1(def.panel), QString::fromLatin1(def.caption), image++);
-        // An empty frame holds the library's place until the browser fills it.
-        auto *frame = new QFrame(panel);
-        frame->setObjectName(QString::fromLatin1(def.frame));
-        frame->setFrameShape(QFrame::NoFrame);
-        panel->layout()->addWidget(frame);
-        m_libraryFrames.insert(frame->objectName(), frame);
-    }
+    CreateLibraryFrames();
+    const int image = AdvNavBar1->panelCount();
     NavBarPanel *options = AdvNavBar1->addPanel(QStringLiteral("NavBarPanelOPTIONS"), QStringLiteral("Options"), image);
     FOpcje = new ed::TFrame_Tabela(options);
     FOpcje->setObjectName(QStringLiteral("FOpcje"));
@@ -787,28 +767,6 @@ void TFormAppZR8::PlaceThumbBar(bool left, int size)
     AdvSplitter1->setSizes({shown, std::max(0, total - shown)});
 }
 
-void TFormAppZR8::SetupLibraryPanels()
-{
-    const std::array<bool, 7> switches = doc::readLibraryPanelSwitches(m_master.params());
-    for (const LibraryPanelDef &def : kLibraryPanels) {
-        const bool on = def.library < 0 || switches[def.library];
-        const QString root = def.library < 0 ? QString() : m_folders->LibraryDirs[def.library];
-        NavBarPanel *panel = AdvNavBar1->panelByName(QString::fromLatin1(def.panel));
-        if (!panel)
-            continue;
-        if (libraryPanelKept(on, root)) {
-            // The browser reads these when it starts on the frame.
-            QFrame *frame = m_libraryFrames.value(QString::fromLatin1(def.frame));
-            frame->setProperty("kind", QString::fromLatin1(def.kind));
-            frame->setProperty("rootFolder", root);
-            frame->setProperty("fileMask", QString::fromLatin1(def.mask));
-        } else {
-            m_libraryFrames.remove(QString::fromLatin1(def.frame));
-            AdvNavBar1->removePanel(panel);
-        }
-    }
-}
-
 void TFormAppZR8::FreeSideFrames()
 {
     // The strip, the library frames in their order and the options frame; the empty panels stay
@@ -849,9 +807,9 @@ void TFormAppZR8::UpdateLayoutsFrameMask()
 
 void TFormAppZR8::setLayoutsMask(const QString &mask)
 {
-    QFrame *layouts = m_libraryFrames.value(QStringLiteral("FUklady"));
-    if (layouts && layouts->property("fileMask").toString() != mask)
-        layouts->setProperty("fileMask", mask);
+    library::TFrame_Files *layouts = m_libraryFrames.value(QStringLiteral("FUklady"));
+    if (layouts && layouts->fileMask() != mask)
+        layouts->SetFileMask(mask);
 }
 
 // --- Strip splitter and library bar --------------------------------------------------------------
@@ -898,6 +856,8 @@ void TFormAppZR8::AdvNavBar1CollapsChange()
 {
     AdvNavBar1->setSplitterPosition(AdvNavBar1->collapsed() ? AdvNavBar1->panelCount() : m_settings->RPSplitPos);
     applyNavBarWidth();
+    if (AdvNavBar1->collapsed())
+        CloseLibraryPreview();
 }
 
 void TFormAppZR8::AdvNavBar1MouseMove(QPoint pos)
@@ -931,9 +891,9 @@ void TFormAppZR8::AdvNavBar1Click(int index)
     AdvNavBar1CollapsChange();
 }
 
-void TFormAppZR8::AdvNavBar1Change(int)
+void TFormAppZR8::AdvNavBar1Change(int index)
 {
-    // The library browser reselects its saved folder here once it fills the frames.
+    ReselectLibraryFrames(index);
 }
 
 // --- Application hooks ---------------------------------------------------------------------------
@@ -1049,9 +1009,22 @@ void TFormAppZR8::featureUnavailable()
 
 void TFormAppZR8::aNewAlbumExecute()
 {
-    // The album wizard creates and opens the new album; until it is there the open album stays.
-    featureUnavailable();
+    // The wizard creates and opens the new album once its generation step is there; until then
+    // the open album stays open behind it, committed.
+    if (m_album->IBDatabaseAlbum().connected())
+        m_album->CommitAlbum();
+    ws::TForm_AlbumWizard *wizard = albumWizard();
+    if (m_masterParams.SkipPhotosStep)
+        wizard->SkipPhotosStep();
+    wizard->exec();
     UpdateActions();
+}
+
+ws::TForm_AlbumWizard *TFormAppZR8::albumWizard()
+{
+    if (!Form_AlbumWizard)
+        Form_AlbumWizard = new ws::TForm_AlbumWizard(m_master, m_folders->DataDir, m_folders->ProgramDir, this);
+    return Form_AlbumWizard;
 }
 
 void TFormAppZR8::aOpenAlbumExecute()

@@ -36,6 +36,10 @@ class QToolButton;
 
 namespace zv::ws {
 class CanvasWindow;
+class TForm_AlbumWizard;
+}
+namespace zv::library {
+class TFrame_Files;
 }
 namespace zv::ed {
 class TFrame_Tabela;
@@ -142,12 +146,21 @@ public:
     void PlaceThumbBar(bool left, int size) override;
     void SetupLibraryPanels();
     void FreeSideFrames();
+    // The library bar's browsers (app/form_app_zr8_library.cpp).
+    void CreateLibraryFrames();
+    void SetupLibraryFrame(library::TFrame_Files *frame, const QString &kind, const QString &root, const QString &mask);
+    void StopLibraryFrames();
+    void ReselectLibraryFrames(int panelIndex);
+    void CloseLibraryPreview();
     void UpdateLayoutsFrameMask();
     QString LayoutFileMaskOfCurrentSheet() const;
 
     // The application's message hook: wheel routing, page and zoom keys, the actions' keys.
     // True when the event was consumed.
     bool ApplicationEvents1Message(QObject *receiver, QEvent *event);
+
+    // The album wizard that "New" shows, made at its first use and kept until exit.
+    ws::TForm_AlbumWizard *albumWizard();
 
     doc::Album &album() { return *m_album; }
     const doc::Folders &folders() const { return *m_folders; }
@@ -199,6 +212,8 @@ public:
     void setCurrentThumbImage(const QImage &thumbnail) override;
     void setThumbImage(int recNo, const QImage &thumbnail) override;
     void setLayoutsMask(const QString &mask) override;
+    void refreshUsedPhotoMarks() override;
+    void clearUsedPhotoMarks() override;
     void updateLayoutsFrameMask() override { UpdateLayoutsFrameMask(); }
     void focusWorkPanel() override;
     void updateActions() override { UpdateActions(); }
@@ -322,7 +337,7 @@ private:
     QWidget *m_workArea = nullptr; // keeps the strip's size while the work panel is hidden
     QWidget *Panel2 = nullptr;     // work panel hosting the canvas
     NavBar *AdvNavBar1 = nullptr;
-    QMap<QString, QFrame *> m_libraryFrames;
+    QMap<QString, library::TFrame_Files *> m_libraryFrames;
     ed::TFrame_Tabela *FOpcje = nullptr;
     int m_navHandleWidth = 0;
 
@@ -338,6 +353,7 @@ private:
     bool m_rerouting = false;
     QMetaObject::Connection m_focusConnection;
 
+    ws::TForm_AlbumWizard *Form_AlbumWizard = nullptr; // a child of the window
     QTimer timerPierwszyStart;
     QTimer timerPokazMiniatury;
     bool m_firstStartTimerRan = false;

@@ -10,6 +10,7 @@
 //   --save: keep the encoded sheet, to look at
 //   --render-only N: build the album, then only render the sheet N times (for a profiler)
 
+#include "bench/bench_album.h"
 #include "bench/bench_support.h"
 #include "document/album.h"
 #include "document/album_view.h"
@@ -54,9 +55,13 @@ namespace {
 
 const doc::DbCredentials kCredentials{QStringLiteral("sysdba"), QStringLiteral("pinecrawl")};
 
-constexpr int kPhotoWidth = 6000;
-constexpr int kPhotoHeight = 4000;
-constexpr int kPhotoCount = 6;
+using bench::cropParams;
+using bench::cropRect;
+using bench::kPhotoCount;
+using bench::kPhotoHeight;
+using bench::kPhotoWidth;
+using bench::Layout;
+using bench::sheetLayout;
 
 QString programFolder()
 {
@@ -125,25 +130,6 @@ private:
     std::unique_ptr<db::Transaction> m_tr;
 };
 
-// The crop (Kadr) of a 6000 x 4000 photo that fills a frame of the given proportions, centred.
-QRect cropRect(QSize frame)
-{
-    const double aspect = double(frame.width()) / frame.height();
-    double w = kPhotoWidth, h = kPhotoWidth / aspect;
-    if (h > kPhotoHeight) {
-        h = kPhotoHeight;
-        w = kPhotoHeight * aspect;
-    }
-    return QRect(int((kPhotoWidth - w) / 2), int((kPhotoHeight - h) / 2), int(w), int(h));
-}
-
-QString cropParams(QSize frame)
-{
-    const QRect r = cropRect(frame);
-    return QStringLiteral("Kadr=%1;%2;%3;%4\r\nFotoSzer=%5\r\nFotoWys=%6")
-        .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(kPhotoWidth).arg(kPhotoHeight);
-}
-
 // A round badge with a soft edge and a transparent surround, as a clipart PNG.
 QByteArray clipartPng(int size)
 {
@@ -159,30 +145,6 @@ QByteArray clipartPng(int size)
     p.drawEllipse(QRectF(0, 0, size, size));
     p.end();
     return imaging::encodeImage(image, QStringLiteral("image/png"));
-}
-
-struct Layout {
-    std::vector<QRect> photos;
-};
-
-// Each 3543-pixel page: one wide photo at the top and two below it inside 10 mm margins; a
-// caption under the left page's photos, a title over the right page's wide photo and a clipart
-// over the corner of its photos.
-Layout sheetLayout(int page)
-{
-    const int m = page * 10 / 300; // 10 mm
-    const int inner = page - 2 * m;
-    const int wideH = inner * 6 / 10;
-    const int smallW = (inner - m) / 2;
-    const int smallH = inner / 3;
-    Layout l;
-    for (int side = 0; side < 2; ++side) {
-        const int ox = side * page + m;
-        l.photos.push_back(QRect(ox, m, inner, wideH));
-        l.photos.push_back(QRect(ox, 2 * m + wideH, smallW, smallH));
-        l.photos.push_back(QRect(ox + smallW + m, 2 * m + wideH, smallW, smallH));
-    }
-    return l;
 }
 
 // Writes the test photos as JPEG files (at the encoder's default quality, the way the program

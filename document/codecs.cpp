@@ -6,7 +6,12 @@
 #include "document/units.h"
 #include "platform/core/error.h"
 
+#include <QStringDecoder>
+
+#include <cerrno>
 #include <charconv>
+#include <iconv.h>
+#include <optional>
 #include <cmath>
 #include <limits>
 
@@ -198,6 +203,56 @@ TShadow ReadShadowSpec(const QString &spec)
     shadow.DX = f.size() > 2 ? strToIntDef(f[2], 10) : 10;
     shadow.DY = f.size() > 3 ? strToIntDef(f[3], 10) : 10;
     return shadow;
+}
+
+} // namespace zv::doc
+
+namespace zv::doc {
+
+namespace {
+
+// Windows-1250 through the C library's converter; a byte it cannot map becomes U+FFFD, so a
+// damaged file still reads.
+QString decodeWindows1250(const QByteArray &bytes)
+{
+    iconv_t cd = iconv_open("UTF-16LE", "WINDOWS-1250");
+    if (cd == iconv_t(-1))
+        return QString::fromLatin1(bytes);
+    QString out;
+    out.reserve(bytes.size());
+    QByteArray buffer(4096, Qt::Uninitialized);
+    char *in = const_cast<char *>(bytes.constData());
+    size_t inLeft = size_t(bytes.size());
+    while (inLeft > 0) {
+        char *dst = buffer.data();
+        size_t dstLeft = size_t(buffer.size());
+        const size_t r = iconv(cd, &in, &inLeft, &dst, &dstLeft);
+        out += QString::fromUtf16(reinterpret_cast<const char16_t *>(buffer.constData()),
+                                  (buffer.size() - qsizetype(dstLeft)) / 2);
+        if (r == size_t(-1) && errno != E2BIG) {
+            out += QChar(QChar::ReplacementCharacter);
+            ++in;
+            --inLeft;
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
+} // namespace
+
+QString DecodeText(const QByteArray &bytes)
+{
+    // Only a byte-order mark is taken as a sign here (no guess from the first character).
+    if (const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bytes)) {
+        QStringDecoder decoder(*bom); // drops the mark
+        return decoder.decode(bytes);
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return decodeWindows1250(bytes);
 }
 
 } // namespace zv::doc

@@ -98,3 +98,11 @@ struct TShadow {
 TShadow ReadShadowSpec(const QString &spec);
 
 } // namespace zv::doc
+
+namespace zv::doc {
+
+// The one decoder of 8-bit and Unicode text files: a byte-order mark selects UTF-8, UTF-16 or
+// UTF-32 (and is dropped); text without one is UTF-8 when it is valid UTF-8, else Windows-1250.
+QString DecodeText(const QByteArray &bytes);
+
+} // namespace zv::doc

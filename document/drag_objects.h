@@ -49,4 +49,11 @@ public:
     QStringList Files;
 };
 
+// The MIME type of drags that start inside this program; its data is the kind and the files,
+// one a line, in UTF-8 ("kind\nfile" for one item).
+inline constexpr const char *kDragMimeType = "application/x-zorvintelle-drag";
+QByteArray DragMimeText(const QString &kind, const QStringList &files);
+// The kind and the files of such data; none when it holds no kind line.
+std::optional<TDCObject2> ParseDragMimeText(const QByteArray &data);
+
 } // namespace zv::doc

@@ -168,6 +168,13 @@ bool PriceList::CanRemoveSheet(int pages) const
     return b > 0 && nameAt(b - 1) == pages - 1;
 }
 
+Amount PriceShare(Amount amount, const QString &priceType, int pageCount)
+{
+    const QString type = priceType.trimmed();
+    const qint64 multiplier = type == u"R" ? pageCount : type == u"K" ? pageCount - 1 : 1;
+    return amount * multiplier;
+}
+
 Amount RecalculateAlbumPrice(doc::Album &album, const PriceList &priceList, int pageCount, const QLocale &locale)
 {
     const Amount base = ReadPriceText(priceList.value(pageCount), locale);
@@ -191,9 +198,8 @@ Amount RecalculateAlbumPrice(doc::Album &album, const PriceList &priceList, int 
     sqlKalkulator.first();
     for (int r = 1; r <= sqlKalkulator.recordCount(); ++r) {
         sqlKalkulator.setRecNo(r);
-        const QString type = sqlKalkulator.asString(QStringLiteral("TYPCENY")).trimmed();
-        const qint64 multiplier = type == u"R" ? pageCount : type == u"K" ? pageCount - 1 : 1;
-        total += sqlKalkulator.asScaled(QStringLiteral("CENA"), 4) * multiplier;
+        total += PriceShare(sqlKalkulator.asScaled(QStringLiteral("CENA"), 4),
+                            sqlKalkulator.asString(QStringLiteral("TYPCENY")), pageCount);
     }
     album.params().SetAlbumParam(QStringLiteral("album"), QStringLiteral("cena"), FormatPrice(total, locale));
     album.CommitAlbum();

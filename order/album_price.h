@@ -63,6 +63,10 @@ private:
     QList<Line> m_lines;
 };
 
+// One price line's share of the total: the amount per page ("R"), per page less one ("K") or once
+// (any other type, blanks around the code ignored).
+Amount PriceShare(Amount amount, const QString &priceType, int pageCount);
+
 // Rewrites the base row of KALKULATOR (its first row in ID order: TEKST the page count, CENA the
 // list's price of that count) and stores the total of all rows, priced per page ("R"), per page
 // less one ("K") or once, as album/cena; then commits the album. An album without price rows

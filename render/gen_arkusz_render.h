@@ -42,6 +42,7 @@ public:
 
     // Where the long renders report their steps (none: nowhere).
     void setProgress(RenderProgress *progress) { m_sheets.setProgress(progress); }
+    RenderProgress *progress() const { return m_sheets.progress(); }
 
     TGenArkusz &geometry() { return m_geometry; }
     BackgroundService &background() { return m_background; }

@@ -41,6 +41,7 @@ public:
                   CalendarRenderer &calendars, RenderProgress *progress = nullptr);
 
     void setProgress(RenderProgress *progress) { m_progress = progress; }
+    RenderProgress *progress() const { return m_progress; }
 
     // params: the sheet's PARAMS; sheet: its row, image row and objects.
     QImage RenderSheet(int mode, int side, const doc::ParamsText &params, SheetSource &sheet);

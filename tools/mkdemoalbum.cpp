@@ -285,7 +285,7 @@ void fillAlbum(DemoAlbum &demo, const QString &pictures, const QString &layoutsD
 
     // Spread 2: the edition's three-photo layout, its frames filled with photos.
     demo.addSheet();
-    doc::ObjectOperations(demo.ctx()).ApplyLayoutFile(layoutsDir + QStringLiteral("Photos3.ID66.layout"));
+    doc::ObjectOperations(demo.ctx()).ApplyLayoutFile(layoutsDir + QStringLiteral("Pages/Photos3.ID66.layout"));
     backgrounds.ApplyBackgroundFile(writeColorFile(pictures, QStringLiteral("Dune"), "FAEDCD", "D4A373", "45"), 0);
     const QList<int> frames = demo.photoFrames();
     if (frames.size() != 3)

@@ -381,6 +381,9 @@ TEST_F(MainWindowTest, AnExceptionInATimerIsLoggedWithTheTimerAlone)
 
 TEST_F(MainWindowTest, LibraryPanelsFollowTheirSwitchesAndFolders)
 {
+    // The edition's own libraries go, but for those this test keeps.
+    for (const char *library : {"Themes", "Effects", "Cliparts", "Calendars"})
+        QDir(dataDir + library).removeRecursively();
     QDir().mkpath(dataDir + "Masks");
     QDir().mkpath(dataDir + "Frames");
     QDir().mkpath(dataDir + "Layouts");

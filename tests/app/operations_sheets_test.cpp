@@ -104,7 +104,7 @@ TEST_F(OperationsTest, RenderedThumbnailOfTheCurrentSheetIsStored)
 TEST_F(OperationsTest, LayoutFileFillsTheSheetThroughThePageLayoutsAndUndoTakesItBack)
 {
     goToSheet(12);
-    const QString layout = dataDir + "Layouts/Photos1Text.ID72.layout";
+    const QString layout = dataDir + "Layouts/Pages/Photos1Text.ID72.layout";
     ASSERT_TRUE(QFileInfo::exists(layout));
     window->ApplyLayoutFile(layout);
     EXPECT_EQ(scalar("select count(*) from OBIEKTY where ARKUSZ_ID = 12 and TYP = 'FOTKA'").toInt(), 1);

@@ -283,3 +283,33 @@ TEST(Codecs, ShadowFiles)
 
     EXPECT_THROW(ReadShadowSpec(folder + "missing.shadow"), zv::Exception);
 }
+
+TEST(Codecs, DecodeTextByByteOrderMarkElseUtf8ElseWindows1250)
+{
+    const QString word = QString::fromUtf16(u"Łódź – żółw");
+    QByteArray utf16le("\xFF\xFE");
+    QByteArray utf16be("\xFE\xFF");
+    for (QChar c : word) {
+        utf16le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        utf16be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    }
+    struct Row {
+        const char *what;
+        QByteArray bytes;
+        QString expected;
+    };
+    const Row rows[] = {
+        {"UTF-8", word.toUtf8(), word},
+        {"UTF-8 with its mark dropped", QByteArray("\xEF\xBB\xBF") + word.toUtf8(), word},
+        {"UTF-16 little-endian", utf16le, word},
+        {"UTF-16 big-endian", utf16be, word},
+        {"Windows-1250", QByteArray("\xA3\xF3" "d\x9F \x96 \xBF\xF3\xB3w"), word},
+        {"ASCII", QByteArray("plain"), QStringLiteral("plain")},
+        {"empty", QByteArray(), QString()},
+        {"a byte Windows-1250 leaves unmapped", QByteArray("a\x98" "b"), QString::fromUtf16(u"a\uFFFDb")},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(DecodeText(r.bytes), r.expected);
+    }
+}

@@ -115,6 +115,14 @@ public:
                  {{"id", 900 + id++}, {"s", p[0]}, {"n", p[1]}, {"v", p[2]}});
     }
 
+    // Replaces an album parameter (the first row found wins, so the old one goes).
+    void setParam(const QString &section, const QString &name, const QString &value)
+    {
+        exec("delete from PARAMETRY where SEKCJA = :s and PARAMETR = :n", {{"s", section}, {"n", name}});
+        exec("insert into PARAMETRY (ID, SEKCJA, PARAMETR, WARTOSC) values (gen_id(GEN_PARAMETRY_ID, 1), :s, :n, :v)",
+             {{"s", section}, {"n", name}, {"v", value}});
+    }
+
     void sheet(const SheetRow &s)
     {
         exec("insert into ARKUSZE (ID, KOLEJ, UKLAD, PARAMS) values (:id, :k, :u, :p)",

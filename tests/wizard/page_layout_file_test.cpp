@@ -245,8 +245,12 @@ TEST(PageLayoutFile, WrittenSectionsReadBackUnderACommaLocale)
 
 TEST(PageLayoutFile, DemoEditionLayoutsAreWellFormed)
 {
+    // The library's layouts lie in its sub-folders, the folders of its tree.
     const QDir dir(test::sourceDir() + "/data/edition/Layouts");
-    const QStringList files = dir.entryList({"*.layout"}, QDir::Files);
+    QStringList files;
+    for (const QString &sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const QString &name : QDir(dir.filePath(sub)).entryList({"*.layout"}, QDir::Files))
+            files << sub + '/' + name;
     ASSERT_FALSE(files.isEmpty());
     QStringList masks;
     for (const QString &name : files) {

@@ -63,7 +63,7 @@ struct DemoLayoutTest : ::testing::Test {
     doc::TIniStrings demoLayout(const QString &name)
     {
         doc::TIniStrings l;
-        l.loadFromFile(test::sourceDir() + "/data/edition/Layouts/" + name);
+        l.loadFromFile(test::sourceDir() + "/data/edition/Layouts/Pages/" + name);
         return l;
     }
 };

@@ -1,0 +1,129 @@
+#pragma once
+
+// Our layer over libcurl for the lab's FTP and mail servers. An FTP client owns one curl handle
+// for its whole life (a send), a mail is sent on a handle of its own; every handle is limited to the one protocol it needs, verifies TLS, and
+// takes its credentials through options (never in a URL, never in a log or trace). A blocking
+// call keeps the window painting: its progress callback pumps Qt events and aborts the call
+// within a second once the caller's keep-running test answers false.
+// The curl headers stay in the .cpp files.
+
+#include "platform/core/error.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace zv::net {
+
+// A failure of a network call: our message (the server's last reply text when there is one,
+// else the library's error text), the server's last reply code (0 when none came), whether the
+// data transfer had begun, and whether the caller stopped the call.
+class NetError : public Exception {
+public:
+    NetError(const QString &message, int replyCode, bool transferBegan, bool stopped);
+    int replyCode() const noexcept { return m_replyCode; }
+    bool transferBegan() const noexcept { return m_transferBegan; }
+    bool stopped() const noexcept { return m_stopped; }
+
+private:
+    int m_replyCode;
+    bool m_transferBegan;
+    bool m_stopped;
+};
+
+// What a blocking call reports while it runs, and how it is stopped. Every member may be empty.
+struct TransferControl {
+    // Asked about every 25 ms during a transfer and at least once a second otherwise; false
+    // aborts the call, which then throws NetError with stopped() set.
+    std::function<bool()> keepRunning;
+    // The data transfer of a put begins (size 0 when unknown), advances (bytes so far) and ends
+    // (also after a failure once it had begun).
+    std::function<void(qint64 size)> workBegin;
+    std::function<void(qint64 count)> work;
+    std::function<void()> workEnd;
+    // Short status texts of the client: "Connected.", "Disconnected.", "Transfer aborted.".
+    std::function<void(const QString &text)> status;
+    // Protocol lines as they go out and come in, with every secret masked (MaskProtocolLine).
+    std::function<void(const QString &line)> trace;
+};
+
+// Masks the secrets of one protocol line of a trace: the argument of "USER" and "PASS", the
+// argument of "AUTH" beyond the mechanism's name, and every client line of an authentication
+// exchange (inAuthExchange, kept by the caller: set by an outgoing "AUTH", cleared by an incoming
+// reply that is not a 334 continuation), and the text of a 331 reply (which may repeat the account
+// name). Outgoing lines start with "> ", incoming with "< ".
+QString MaskProtocolLine(const QString &line, bool &inAuthExchange);
+
+struct FtpOptions {
+    QString host;
+    int port = 21;
+    QString user;
+    QString password;
+    bool passive = true;          // else active (the client listens for the data connection)
+    int connectTimeoutMs = 5000;
+    int readTimeoutMs = 5000;     // replies, data stalls and the active-mode listen
+};
+
+// One FTP connection: binary transfers over IPv4, no proxy, paths absolute (the client never
+// changes folder on its own), no command or path with a line break or NUL.
+class FtpClient {
+public:
+    explicit FtpClient(TransferControl control = {});
+    ~FtpClient();
+    FtpClient(const FtpClient &) = delete;
+    FtpClient &operator=(const FtpClient &) = delete;
+
+    void setOptions(const FtpOptions &options);
+    const FtpOptions &options() const { return m_options; }
+
+    // Connects and logs in; throws NetError. A call while connected does nothing.
+    void connect();
+    // Sends QUIT and closes the connection; never throws. The handle stays for the next connect.
+    void disconnect();
+    // Whether the control connection is open; a call that lost it reconnects by itself.
+    bool connected() const;
+
+    void makeDir(const QString &path);                 // MKD
+    void changeDir(const QString &path);               // CWD
+    void deleteFile(const QString &path);              // DELE
+    void rename(const QString &from, const QString &to); // RNFR, RNTO
+    // Stores the local file at the absolute remote path, overwriting.
+    void put(const QString &localPath, const QString &remotePath);
+
+    // The last reply of the server: its code (0 when none) and its text.
+    int lastReplyCode() const { return m_lastCode; }
+    QString lastReplyText() const { return m_lastText; }
+
+    struct Impl;
+
+private:
+    void commands(const QStringList &list);
+
+    TransferControl m_control;
+    FtpOptions m_options;
+    std::unique_ptr<Impl> m_impl;
+    int m_lastCode = 0;
+    QString m_lastText;
+};
+
+struct SmtpOptions {
+    QString host;
+    int port = 25;
+    QString user;                 // empty: no login
+    QString password;
+    // TLS through STARTTLS, TLS 1.2 or later, peer and host name verified; a server that offers
+    // no STARTTLS fails the call before any login. Without it the connection stays plain.
+    bool requireTls = false;
+    QString caFile;               // trust anchors; empty: the system's store
+    int connectTimeoutMs = 5000;
+    int readTimeoutMs = 10000;
+};
+
+// Sends one composed message (headers and body, CR LF lines) to the recipients; throws NetError.
+void SendMail(const SmtpOptions &options, const QString &from, const QStringList &recipients,
+              const QByteArray &message, const TransferControl &control = {});
+
+} // namespace zv::net

@@ -1,0 +1,121 @@
+// The library bar of the main window on a copy of the demo edition: every library panel gets
+// its browser over the edition's library, the photos panel its tree of the user's folders, and
+// the panels' settings sections are read at start and written at exit.
+
+#include "app/form_app_zr8.h"
+#include "app/side_widgets.h"
+#include "document/settings_file.h"
+#include "tests/app/window_fixture.h"
+#include "workspace/library/folder_tree.h"
+#include "workspace/library/frame_files.h"
+#include "workspace/library/photo_view.h"
+#include "workspace/library/thumbnail_loader.h"
+
+#include <QApplication>
+#include <QListView>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace zv;
+using test::MainWindowTest;
+using test::waitFor;
+
+namespace {
+
+void start(app::TFormAppZR8 &window)
+{
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return window.firstStartTimerRan(); }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, LibraryPanelsBrowseTheEditionsLibrariesAndKeepTheirSettings)
+{
+    // The user's documents folder holds the edition's photos.
+    library::SysTreeView::Places places;
+    places.documents = dataDir;
+    places.home = dataDir + "Photos";
+    places.volumes = {QStringLiteral("/")};
+    library::SysTreeView::setPlacesOverride(&places);
+    const QString docs = QDir(dataDir).dirName();
+    {
+        doc::SettingsFile ini(doc::settingsFilePath(dataDir));
+        ini.writeString("RPanelFiles", "TreePath", "Desktop;" + docs + ";Photos;");
+        ini.writeInteger("RPanelThemes", "ThumbSize", 80);
+        ini.writeString("RPanelThemes", "TreePath", "Patterns;");
+    }
+    {
+        app::TFormAppZR8 window;
+        start(window);
+        QStringList panels;
+        for (int i = 0; i < window.navBar()->panelCount(); ++i)
+            panels << window.navBar()->panel(i)->objectName();
+        EXPECT_EQ(panels, QStringList({"NavBarPanelFILES", "NavBarPanelTHEMES", "NavBarPanelFRAMES", "NavBarPanelMASKS",
+                                       "NavBarPanelEFFECTS", "NavBarPanelCLIPARTS", "NavBarPanelCALENDARS",
+                                       "NavBarPanelLAYOUTS", "NavBarPanelOPTIONS"}));
+
+        const struct {
+            const char *frame, *kind, *library, *firstFolder;
+            int files;
+        } rows[] = {
+            {"FMotywy", "MOTYW", "Themes/", "Colours/", 2},   {"FRamki", "RAMKA", "Frames/", "Classic/", 2},
+            {"FMaski", "MASKA", "Masks/", "Shapes/", 4},      {"FEfekty", "EFEKT", "Effects/", "Light/", 3},
+            {"FKliparty", "KLIPART", "Cliparts/", "Shapes/", 2}, {"FKalendarze", "KALENDARZ", "Calendars/", "Month/", 1},
+            {"FUklady", "UKLAD", "Layouts/", "Covers/", 0},
+        };
+        for (const auto &r : rows) {
+            SCOPED_TRACE(r.frame);
+            auto *f = window.findChild<library::TFrame_Files *>(r.frame);
+            ASSERT_NE(f, nullptr);
+            EXPECT_TRUE(f->isSetUp());
+            EXPECT_EQ(f->kind(), QString::fromLatin1(r.kind));
+            EXPECT_EQ(f->rootFolder(), dataDir + r.library);
+            if (QString::fromLatin1(r.frame) == "FMotywy")
+                continue;
+            EXPECT_EQ(f->currentFolder(), dataDir + r.library + r.firstFolder) << "the first folder without a saved path";
+            EXPECT_EQ(f->grid().fileCount(), r.files);
+        }
+        // The themes panel reads its size but not the tree path, which only the photos panel keeps.
+        auto *themes = window.findChild<library::TFrame_Files *>("FMotywy");
+        EXPECT_EQ(themes->thumbSize(), 80);
+        EXPECT_EQ(themes->currentFolder(), dataDir + "Themes/Colours/");
+        EXPECT_EQ(themes->grid().captionAt(0), "Cream");
+
+        auto *photos = window.findChild<library::TFrame_Files *>("FPliki");
+        ASSERT_NE(photos, nullptr);
+        EXPECT_EQ(photos->kind(), "FOTKA");
+        EXPECT_EQ(photos->currentFolder(), dataDir + "Photos/");
+        ASSERT_EQ(photos->grid().fileCount(), 5);
+        EXPECT_EQ(photos->grid().captionAt(0), "Bay.png");
+        ASSERT_TRUE(photos->loader().waitIdle(30000));
+        for (int i = 0; i < 5; ++i)
+            EXPECT_FALSE(photos->grid().cell(i)->thumbnail.isNull()) << i;
+        EXPECT_TRUE(photos->gridView()->isVisibleTo(&window));
+
+        // "Show photo" opens the preview over the strip and work panel; another panel closes it.
+        photos->ShowSelectedPreview();
+        library::TForm_PhotoView *view = library::TForm_PhotoView::existing();
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->isVisible());
+        EXPECT_EQ(view->shownPath(), dataDir + "Photos/Bay.png");
+        window.navBar()->setActivePanelIndex(2);
+        EXPECT_FALSE(view->isVisible());
+
+        // Another folder, then closing: the photos panel's tree path and every panel's sizes are written.
+        photos->treeView()->setCurrentItem(photos->treeView()->topLevelItem(0));
+        window.close();
+    }
+    library::SysTreeView::setPlacesOverride(nullptr);
+    doc::SettingsFile ini(doc::settingsFilePath(dataDir));
+    EXPECT_EQ(ini.readString("RPanelFiles", "TreePath", ""), "Desktop;");
+    EXPECT_EQ(ini.readString("RPanelThemes", "TreePath", ""), "Patterns;") << "left as it was";
+    EXPECT_EQ(ini.readInteger("RPanelThemes", "ThumbSize", 0), 80);
+    for (const char *section : {"RPanelFiles", "RPanelFrames", "RPanelMasks", "RPanelEffects", "RPanelCliparts",
+                                "RPanelCalendars", "RPanelLayouts"}) {
+        SCOPED_TRACE(section);
+        EXPECT_TRUE(ini.keyExists(section, "ThumbSize"));
+        EXPECT_GE(ini.readInteger(section, "TreeViewHeight", 0), 60);
+    }
+}

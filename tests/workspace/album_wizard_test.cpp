@@ -1,0 +1,483 @@
+// The album wizard walked on the demo edition: steps enabled and disabled by the rules, the
+// product list, page count, options, material and price in two locales, the scenario list with
+// previews and descriptions, a scenario that is no XML, keys and wheel, and Close refused while
+// a generation runs.
+#include "document/log.h"
+#include "platform/db/database.h"
+#include "document/master_database.h"
+#include "document/settings_file.h"
+#include "tests/support/test_env.h"
+#include "workspace/dialog_service.h"
+#include "workspace/form_album_wizard.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace zv;
+using namespace zv::ws;
+
+namespace {
+
+QString readText(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(f.readAll());
+}
+
+struct AlbumWizardTest : ::testing::Test {
+    QString dataDir;
+    doc::MasterDatabase master;
+    std::unique_ptr<TForm_AlbumWizard> wizard;
+    QList<DialogService::Request> dialogs;
+
+    void SetUp() override
+    {
+        const QString edition = QStringLiteral(ZV_BUILD_DIR "/edition/");
+        dataDir = test::newTempFolder(QStringLiteral("data"));
+        ASSERT_TRUE(QFile::copy(doc::masterDatabasePath(edition), doc::masterDatabasePath(dataDir)));
+        QFile::setPermissions(doc::masterDatabasePath(dataDir), QFile::ReadOwner | QFile::WriteOwner);
+        QDir().mkpath(dataDir + QStringLiteral("Scenarios"));
+        for (const QString &f : QDir(edition + QStringLiteral("Scenarios")).entryList(QDir::Files))
+            QFile::copy(edition + QStringLiteral("Scenarios/") + f, dataDir + QStringLiteral("Scenarios/") + f);
+        master.ConnectMaster(doc::masterDatabasePath(dataDir), doc::readDbCredentials(doc::editionConfigPath(edition)));
+        doc::ErrorLog::open(dataDir + QStringLiteral("log.txt"));
+        DialogService::setResponder([this](const DialogService::Request &r) {
+            dialogs << r;
+            return DialogService::Reply{};
+        });
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void TearDown() override
+    {
+        wizard.reset();
+        DialogService::setResponder({});
+        doc::ErrorLog::close();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    void open()
+    {
+        wizard = std::make_unique<TForm_AlbumWizard>(master, dataDir, test::programDir());
+        wizard->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard.get()));
+        QApplication::setActiveWindow(wizard.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(wizard.get()));
+    }
+    QList<bool> steps() const
+    {
+        QList<bool> out;
+        for (int i = 0; i < wizard->stepControl()->count(); ++i)
+            out << wizard->stepControl()->isTabEnabled(i);
+        return out;
+    }
+    QString cell(int row, int column) const
+    {
+        const QTableWidgetItem *item = wizard->priceGridWidget()->item(row, column);
+        return item ? item->text() : QString();
+    }
+    ThumbPanel *productNamed(const QString &name) const
+    {
+        for (ThumbPanel *p : wizard->productPanels())
+            if (p->caption() == name)
+                return p;
+        return nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(AlbumWizardTest, ProductStepSelectsTheFirstProductAndOnlyTheNextStepOpens)
+{
+    open();
+    EXPECT_EQ(wizard->CurrentStep, 1);
+    EXPECT_EQ(wizard->categoryPager()->count(), 2);
+    ASSERT_EQ(wizard->productPanels().size(), 2);
+    ASSERT_NE(wizard->ProductPanel, nullptr);
+    EXPECT_EQ(wizard->ProductPanel->caption(), QStringLiteral("Classic photo book 30x30"));
+    EXPECT_EQ(wizard->ProductWidth, 300);
+    EXPECT_EQ(wizard->ProductIni.ALModel, QStringLiteral("SQ30"));
+    EXPECT_EQ(steps(), (QList<bool>{true, true, false, false, false}));
+    EXPECT_FALSE(wizard->backButton()->isEnabled());
+    EXPECT_TRUE(wizard->nextButton()->isEnabled());
+    EXPECT_TRUE(wizard->cancelButton()->isEnabled());
+    // The price bar stays hidden on the product page.
+    EXPECT_FALSE(wizard->pageCountSlider()->isVisible());
+    // A description label of each product carries its HTML text.
+    EXPECT_TRUE(wizard->productPanels()[0]->findChild<QLabel *>(QStringLiteral("AlbumLabelDesc1"))->text().contains(
+        QStringLiteral("Hardcover with your own photo")));
+
+    // A click on another product chooses it; the other category lists its own.
+    QTest::mouseClick(wizard->productPanels()[1], Qt::LeftButton);
+    EXPECT_EQ(wizard->ProductPanel->caption(), QStringLiteral("Leather photo book 25x25"));
+    wizard->categoryPager()->setCurrentIndex(1);
+    ASSERT_EQ(wizard->productPanels().size(), 1);
+    EXPECT_EQ(wizard->ProductPanel->caption(), QStringLiteral("Stapled booklet 20x15"));
+    EXPECT_TRUE(wizard->nextButton()->isEnabled());
+}
+
+TEST_F(AlbumWizardTest, ACategoryWithoutProductsLeavesNextDisabled)
+{
+    master.Disconnect();
+    {
+        db::Database db;
+        db.connect({doc::masterDatabasePath(dataDir), "sysdba", "pinecrawl"});
+        db::Transaction tr(db);
+        db::execute(tr, QStringLiteral("insert into KATEGORIE (ID, KOLEJ, NAZWA) values (9, 9, 'Empty')"));
+        tr.commit();
+        db.disconnect();
+    }
+    master.ConnectMaster(doc::masterDatabasePath(dataDir),
+                         doc::readDbCredentials(doc::editionConfigPath(QStringLiteral(ZV_BUILD_DIR "/edition/"))));
+    open();
+    wizard->categoryPager()->setCurrentIndex(2);
+    EXPECT_TRUE(wizard->productPanels().isEmpty());
+    EXPECT_EQ(wizard->ProductPanel, nullptr);
+    EXPECT_FALSE(wizard->nextButton()->isEnabled());
+    EXPECT_EQ(steps(), (QList<bool>{true, false, false, false, false}));
+}
+
+TEST_F(AlbumWizardTest, OptionsShowPageCountOptionsMaterialsAndTheTotal)
+{
+    open();
+    QTest::mouseClick(wizard->productPanels()[1], Qt::LeftButton); // leather: materials
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    ASSERT_EQ(wizard->CurrentStep, 2);
+    EXPECT_EQ(wizard->pager()->currentWidget()->objectName(), QStringLiteral("tsOpcje"));
+    EXPECT_TRUE(wizard->pageCountSlider()->isVisible());
+    EXPECT_TRUE(wizard->totalLabel()->isVisible());
+    EXPECT_EQ(steps(), (QList<bool>{true, true, true, false, false}));
+
+    // Eleven steps from 10 pages, the middle one (11 div 2 = 5th) chosen: 14 pages.
+    EXPECT_EQ(wizard->pageCountSlider()->maximum(), 11);
+    EXPECT_EQ(wizard->pageCountSlider()->value(), 5);
+    EXPECT_TRUE(wizard->pageCountSlider()->isEnabled());
+    EXPECT_EQ(wizard->PageCount(), 14);
+    EXPECT_EQ(wizard->SheetCount(), 15);
+    EXPECT_EQ(wizard->pageCountLabel()->text(), QStringLiteral("14"));
+    EXPECT_EQ(cell(0, 2), QStringLiteral("76.00"));
+    EXPECT_EQ(cell(1, 0), QStringLiteral("Paper"));
+    EXPECT_EQ(cell(1, 3), QStringLiteral("page"));
+    EXPECT_EQ(cell(2, 3), QStringLiteral("album"));
+    EXPECT_EQ(wizard->priceDropDown(1)->currentText(), QStringLiteral("Matt 250 g"));
+    EXPECT_EQ(wizard->totalLabel()->text(), QStringLiteral("76.00"));
+    EXPECT_EQ(wizard->currencyLabel()->text(), QStringLiteral("EUR"));
+    EXPECT_EQ(cell(3, 2), QStringLiteral("76.00")); // the footer
+
+    // Pearl paper per page: 0.70 x 14; gold foil once.
+    wizard->priceDropDown(1)->setCurrentIndex(1);
+    wizard->priceDropDown(2)->setCurrentIndex(1);
+    EXPECT_EQ(cell(1, 2), QStringLiteral("0.70"));
+    EXPECT_EQ(wizard->totalLabel()->text(), QStringLiteral("97.80"));
+    // The page-count drop-down moves the slider, the slider the row.
+    wizard->priceDropDown(0)->setCurrentIndex(10);
+    EXPECT_EQ(wizard->pageCountSlider()->value(), 11);
+    EXPECT_EQ(wizard->pageCountLabel()->text(), QStringLiteral("20"));
+    EXPECT_EQ(wizard->totalLabel()->text(), QStringLiteral("120.00")); // 94 + 14 + 12
+    wizard->pageCountSlider()->setValue(1);
+    EXPECT_EQ(wizard->priceDropDown(0)->currentText(), QStringLiteral("10"));
+    EXPECT_EQ(wizard->totalLabel()->text(), QStringLiteral("83.00")); // 64 + 7 + 12
+
+    // The materials of the product, the first chosen without a click.
+    ASSERT_TRUE(wizard->materialBox()->isVisible());
+    ASSERT_EQ(wizard->materialPanels().size(), 2);
+    EXPECT_EQ(wizard->MaterialPanel, wizard->materialPanels()[0]);
+    EXPECT_EQ(wizard->MaterialPanel->caption(), QStringLiteral("Black leather"));
+    EXPECT_EQ(wizard->MaterialPanel->fill(), ThumbPanel::Fill::Selected);
+    QTest::mouseClick(wizard->materialPanels()[1], Qt::LeftButton);
+    EXPECT_EQ(wizard->MaterialPanel->tag(), 2);
+    EXPECT_EQ(wizard->materialPanels()[0]->fill(), ThumbPanel::Fill::Normal);
+
+    // Back to the products and another one: the grid is built anew, without materials.
+    QTest::mouseClick(wizard->backButton(), Qt::LeftButton);
+    EXPECT_EQ(steps(), (QList<bool>{true, true, false, false, false}));
+    QTest::mouseClick(wizard->productPanels()[0], Qt::LeftButton);
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    EXPECT_FALSE(wizard->materialBox()->isVisible());
+    EXPECT_EQ(cell(1, 0), QStringLiteral("Paper"));
+    EXPECT_EQ(cell(2, 3), QStringLiteral("page, except one"));
+    EXPECT_EQ(wizard->totalLabel()->text(), QStringLiteral("49.90"));
+}
+
+TEST_F(AlbumWizardTest, PricesFollowTheUsersLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    open();
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    EXPECT_EQ(cell(0, 2), QStringLiteral("49,90"));
+    wizard->priceDropDown(3)->setCurrentIndex(2); // the linen box, 24.00
+    EXPECT_EQ(cell(3, 2), QStringLiteral("24,00"));
+    wizard->priceDropDown(1)->setCurrentIndex(2); // pearl paper, 0.90 per page of 14
+    EXPECT_EQ(wizard->totalLabel()->text(), QStringLiteral("86,50"));
+}
+
+TEST_F(AlbumWizardTest, HiddenPricesAndTheFirstPageCount)
+{
+    master.Disconnect();
+    {
+        db::Database db;
+        db.connect({doc::masterDatabasePath(dataDir), "sysdba", "pinecrawl"});
+        db::Transaction tr(db);
+        db::execute(tr, QStringLiteral("update ALBUMY set PARAMS = '[Cennik]' || ascii_char(10) || 'UkryjCeny=1' where ID = 1"));
+        db::execute(tr, QStringLiteral("update PARAMETRY set WARTOSC = '0' where NAZWA = 'default_page_count'"));
+        tr.commit();
+        db.disconnect();
+    }
+    master.ConnectMaster(doc::masterDatabasePath(dataDir),
+                         doc::readDbCredentials(doc::editionConfigPath(QStringLiteral(ZV_BUILD_DIR "/edition/"))));
+    open();
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    EXPECT_EQ(wizard->pageCountSlider()->value(), 1);
+    EXPECT_EQ(wizard->PageCount(), 10);
+    EXPECT_EQ(wizard->SheetCount(), 10); // no cover section
+    EXPECT_TRUE(wizard->pageCountLabel()->isVisible());
+    EXPECT_FALSE(wizard->totalLabel()->isVisible());
+    EXPECT_FALSE(wizard->priceLabel()->isVisible());
+    EXPECT_EQ(cell(0, 2), QString());
+    EXPECT_EQ(cell(0, 3), QString());
+    wizard->priceDropDown(3)->setCurrentIndex(1); // the cardboard box still counts
+    EXPECT_EQ(wizard->totalLabel()->text(), QStringLiteral("9.90"));
+}
+
+TEST_F(AlbumWizardTest, ScenarioStepListsTheModelsScenariosWithPreviewAndDescription)
+{
+    open();
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    ASSERT_EQ(wizard->CurrentStep, 3);
+    EXPECT_FALSE(wizard->pageCountSlider()->isVisible());
+    EXPECT_EQ(steps(), (QList<bool>{true, true, true, true, false}));
+    EXPECT_EQ(wizard->ALModel, QStringLiteral("SQ30"));
+    QListWidget *list = wizard->scenarioList();
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Family"));
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Travel"));
+    EXPECT_FALSE(list->item(1)->icon().isNull()); // the preview drawn by the build
+
+    // Nothing chosen: the panel's own text on white.
+    EXPECT_FALSE(wizard->scenarioDocument().active());
+    EXPECT_FALSE(wizard->scenarioInfoBox()->isVisible());
+    EXPECT_EQ(wizard->scenarioPreviewPanel()->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_TRUE(wizard->noScenarioText()->text().contains(QStringLiteral("No scenario chosen.")));
+
+    list->setCurrentRow(1);
+    ASSERT_TRUE(wizard->scenarioDocument().active());
+    EXPECT_TRUE(wizard->scenarioInfoBox()->isVisible());
+    EXPECT_FALSE(wizard->scenarioImage()->pixmap().isNull());
+    EXPECT_EQ(wizard->scenarioCaption()->text(), QStringLiteral("Travel journal"));
+    EXPECT_TRUE(wizard->scenarioDescription()->text().contains(
+        QStringLiteral("<P align=\"center\">three or four photos on every spread between. </P>")));
+    EXPECT_EQ(wizard->Scenario.CountA, 1);
+    EXPECT_EQ(wizard->Scenario.MiddlePhotoCounts, (QStringList{QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("2")}));
+    EXPECT_EQ(wizard->Scenario.EdgePhotoCount, 2);
+    // The info box: bottom left, 260 x 170, 10 pixels from the edges; the panel in the
+    // scenario's colour, which hides its own text.
+    const QRect box = wizard->scenarioInfoBox()->geometry();
+    EXPECT_EQ(box.size(), QSize(260, 170));
+    EXPECT_EQ(box.left(), 10);
+    EXPECT_EQ(box.bottom() + 1, wizard->scenarioPreviewPanel()->height() - 10);
+    EXPECT_EQ(wizard->scenarioPreviewPanel()->palette().color(QPalette::Window), QColor(0xE9, 0xEE, 0xF3));
+    EXPECT_EQ(wizard->noScenarioText()->palette().color(QPalette::WindowText), QColor(0xE9, 0xEE, 0xF3));
+
+    // Its link opens only through the address check.
+    wizard->PanelX_OnAnchorClick(QStringLiteral("https://example.org/travel"));
+    wizard->PanelX_OnAnchorClick(QStringLiteral("file:///etc/passwd"));
+    wizard->PanelX_OnAnchorClick(QStringLiteral("javascript:alert(1)"));
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].kind, DialogService::Request::Kind::OpenUrl);
+    EXPECT_EQ(dialogs[0].text, QStringLiteral("https://example.org/travel"));
+
+    // Back to the products: another product drops the scenario and lists its own model's.
+    wizard->stepControl()->setCurrentIndex(0);
+    EXPECT_EQ(wizard->CurrentStep, 1);
+    QTest::mouseClick(wizard->productPanels()[1], Qt::LeftButton);
+    EXPECT_FALSE(wizard->scenarioDocument().active());
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Classic"));
+}
+
+TEST_F(AlbumWizardTest, AScenarioThatIsNoXmlIsLoggedAndShowsNothing)
+{
+    const QString bad = dataDir + QStringLiteral("Scenarios/Broken.SQ30.scenar");
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<Scenario><Info><Name>Broken</Name></Info>");
+    f.close();
+    open();
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    QListWidget *list = wizard->scenarioList();
+    ASSERT_EQ(list->count(), 3);
+    ASSERT_EQ(list->item(0)->text(), QStringLiteral("Broken"));
+    list->setCurrentRow(0);
+    EXPECT_FALSE(wizard->scenarioDocument().active());
+    EXPECT_FALSE(wizard->scenarioInfoBox()->isVisible());
+    EXPECT_EQ(wizard->Scenario, wizard::ScenarioGroup());
+    const QString log = readText(dataDir + QStringLiteral("log.txt"));
+    EXPECT_TRUE(log.contains(QStringLiteral("[UAW.ZS.954]")));
+    EXPECT_TRUE(log.contains(QStringLiteral("The scenario could not be read:")));
+    EXPECT_TRUE(log.contains(bad));
+    EXPECT_TRUE(dialogs.isEmpty()); // nothing shown to the user
+    // Steps go on: without a scenario the album is created empty.
+    EXPECT_TRUE(wizard->nextButton()->isEnabled());
+}
+
+TEST_F(AlbumWizardTest, LaterStepsSayGenerationIsNotThereAndGoingBackClosesTheStepsBehind)
+{
+    open();
+    for (int i = 0; i < 4; ++i)
+        QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    ASSERT_EQ(wizard->CurrentStep, 5);
+    EXPECT_FALSE(wizard->nextButton()->isEnabled());
+    EXPECT_TRUE(wizard->pager()->currentWidget()->findChild<QLabel *>(QStringLiteral("NotAvailable"))->isVisible());
+    EXPECT_EQ(steps(), (QList<bool>{true, true, true, true, true}));
+    // From step 4 back to step 2: step 3 stays reachable, step 4 is closed.
+    wizard->stepControl()->setCurrentIndex(3);
+    wizard->stepControl()->setCurrentIndex(1);
+    EXPECT_EQ(wizard->CurrentStep, 2);
+    EXPECT_EQ(steps(), (QList<bool>{true, true, true, false, false}));
+    // A step change while one runs is ignored.
+    wizard->Navigating = true;
+    wizard->GoToWizardStep(3);
+    EXPECT_EQ(wizard->CurrentStep, 2);
+    wizard->Navigating = false;
+}
+
+TEST_F(AlbumWizardTest, WithoutThePhotoStepGenerationIsTheFourthStep)
+{
+    wizard = std::make_unique<TForm_AlbumWizard>(master, dataDir, test::programDir());
+    wizard->SkipPhotosStep();
+    wizard->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard.get()));
+    ASSERT_EQ(wizard->stepControl()->count(), 4);
+    EXPECT_EQ(wizard->stepControl()->tabText(3), QStringLiteral("Generating album"));
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    EXPECT_EQ(wizard->pager()->currentWidget()->objectName(), QStringLiteral("tsGenerator"));
+    EXPECT_FALSE(wizard->nextButton()->isEnabled());
+}
+
+TEST_F(AlbumWizardTest, KeysWalkTheProductListAndTheWheelScrollsItOnlyUnderTheMouse)
+{
+    open();
+    ThumbPanel *first = wizard->productPanels()[0];
+    ThumbPanel *second = wizard->productPanels()[1];
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_End);
+    EXPECT_EQ(wizard->ProductPanel, second);
+    EXPECT_EQ(QApplication::focusWidget(), second);
+    QTest::keyClick(second, Qt::Key_Home);
+    EXPECT_EQ(wizard->ProductPanel, first);
+    // Both products stand in one row: Down finds nothing and the focus stays.
+    QTest::keyClick(first, Qt::Key_Down);
+    EXPECT_EQ(wizard->ProductPanel, first);
+
+    // A double click on a product goes on to the options.
+    QTest::mouseDClick(second, Qt::LeftButton);
+    EXPECT_EQ(wizard->CurrentStep, 2);
+    EXPECT_EQ(wizard->ProductPanel, second);
+
+    // The wheel is refused by the slider and acts on the product list only under the mouse.
+    const int before = wizard->pageCountSlider()->value();
+    QWheelEvent up(QPointF(5, 5), wizard->pageCountSlider()->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, 120),
+                   Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(wizard->pageCountSlider(), &up);
+    EXPECT_EQ(wizard->pageCountSlider()->value(), before);
+    wizard->WheelStep = 0;
+    QWheelEvent down(QPointF(5, 5), QPointF(5, 5), {}, QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    EXPECT_FALSE(wizard->HandleWizardMessage(wizard->productScrollBox()->viewport(), &down));
+    wizard->WheelStep = 1;
+    EXPECT_TRUE(wizard->HandleWizardMessage(wizard->productScrollBox()->viewport(), &down));
+}
+
+TEST_F(AlbumWizardTest, CloseAndEscapeAreRefusedWhileAGenerationRuns)
+{
+    open();
+    wizard->setRunning(true);
+    QTest::keyClick(wizard.get(), Qt::Key_Escape);
+    EXPECT_TRUE(wizard->isVisible());
+    wizard->close();
+    EXPECT_TRUE(wizard->isVisible());
+    QTest::mouseClick(wizard->cancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(wizard->isVisible());
+    wizard->setRunning(false);
+    QTest::keyClick(wizard.get(), Qt::Key_Escape);
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_EQ(wizard->result(), QDialog::Rejected);
+    // A new showing starts again from step 1.
+    wizard->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard.get()));
+    EXPECT_EQ(wizard->CurrentStep, 1);
+    EXPECT_EQ(wizard->productPanels().size(), 2);
+}
+
+TEST_F(AlbumWizardTest, TheScenarioListKeepsItsWidthInTheSettingsFile)
+{
+    const QString path = dataDir + QStringLiteral("settings.ini");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[FormWizard]\r\nPanelScenariosSize=300\r\nPanelFilesSize=260\r\n");
+    }
+    wizard = std::make_unique<TForm_AlbumWizard>(master, dataDir, test::programDir());
+    wizard->LoadWizardLayout(doc::SettingsFile(path));
+    wizard->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard.get()));
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    EXPECT_EQ(wizard->scenarioList()->parentWidget()->width(), 300);
+    wizard->reject();
+    doc::SettingsFile file(path);
+    wizard->SaveWizardLayout(file);
+    EXPECT_EQ(wizard::ReadWizardLayout(doc::SettingsFile(path)), (wizard::WizardLayout{300, 260, 100}));
+}
+
+TEST_F(AlbumWizardTest, ACalendarProductWithOnePriceStepShowsTheCalendarRowAndThePickedDate)
+{
+    master.Disconnect();
+    {
+        db::Database db;
+        db.connect({doc::masterDatabasePath(dataDir), "sysdba", "pinecrawl"});
+        db::Transaction tr(db);
+        db::execute(tr, QStringLiteral("update ALBUMY set PARAMS = '[Rozkladowka]' || ascii_char(10) || 'Kalendarz=1' where ID = 1"));
+        db::execute(tr, QStringLiteral("delete from CENNIK where ALBUMID = 1 and ILSTRON > 10"));
+        tr.commit();
+        db.disconnect();
+    }
+    master.ConnectMaster(doc::masterDatabasePath(dataDir),
+                         doc::readDbCredentials(doc::editionConfigPath(QStringLiteral(ZV_BUILD_DIR "/edition/"))));
+    open();
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    // One price step: the slider cannot move.
+    EXPECT_FALSE(wizard->pageCountSlider()->isEnabled());
+    EXPECT_EQ(wizard->PageCount(), 10);
+    EXPECT_EQ(cell(1, 0), QStringLiteral("Calendar starts on"));
+    EXPECT_EQ(cell(1, 2), QStringLiteral("0.00"));
+    EXPECT_EQ(cell(1, 3), QStringLiteral("album"));
+    EXPECT_EQ(cell(1, 4), QStringLiteral("Calendar"));
+    auto *button = qobject_cast<QToolButton *>(wizard->priceGridWidget()->cellWidget(1, 1));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), doc::DateToText(wizard::DefaultCalendarStart(QDate::currentDate())));
+    wizard->CalendarStartPicked(QDate(2027, 5, 1));
+    EXPECT_EQ(wizard->CalendarStart, QDate(2027, 5, 1));
+    EXPECT_EQ(button->text(), QStringLiteral("01-05-2027"));
+    EXPECT_EQ(cell(2, 0), QStringLiteral("Paper")); // the options follow the calendar row
+}

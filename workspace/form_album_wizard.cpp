@@ -1,0 +1,1257 @@
+#include "workspace/form_album_wizard.h"
+
+#include "document/codecs.h"
+#include "document/external_address.h"
+#include "document/lang_text.h"
+#include "document/log.h"
+#include "document/master_database.h"
+#include "platform/core/error.h"
+#include "platform/imaging/codec.h"
+#include "workspace/date_picker.h"
+#include "workspace/dialog_service.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace zv::ws {
+
+namespace {
+
+constexpr int kPanelMargin = 3;
+constexpr int kSkinPanelWidth = 200;  // the skin's TThumbPanelFillNORM Width default
+constexpr int kSkinPanelHeight = 220; // and Height
+constexpr int kRowHeight = 26;
+constexpr int kWheelStep = 100;
+
+QString lang(int number, const QString &fallback)
+{
+    const QString text = doc::LangText(number);
+    return text.isEmpty() ? fallback : text;
+}
+
+// The hourglass for the length of a step.
+struct Hourglass {
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+    Hourglass(const Hourglass &) = delete;
+    Hourglass &operator=(const Hourglass &) = delete;
+};
+
+QColor colorOfTColor(doc::TColor c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+QColor colorOfText(const QString &text)
+{
+    const doc::ARGB c = doc::TextToARGB(text);
+    return QColor(qRed(c), qGreen(c), qBlue(c), qAlpha(c));
+}
+
+// Positions 0..8 in reading order as Qt alignments; others top-left.
+Qt::Alignment alignmentOf(int position)
+{
+    if (position < 0 || position > 8)
+        return Qt::AlignLeft | Qt::AlignTop;
+    const Qt::Alignment h[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    const Qt::Alignment v[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    return h[position % 3] | v[position / 3];
+}
+
+QPixmap pictureOf(const QByteArray &blob, int height, const QString &tag)
+{
+    if (blob.isEmpty())
+        return {};
+    try {
+        const QImage img = imaging::decodeImage(blob, {}, QStringLiteral("Catalogue picture"));
+        return QPixmap::fromImage(img.scaledToHeight(height, Qt::SmoothTransformation));
+    } catch (const Exception &e) {
+        doc::LogError(tag, e.message());
+        return {};
+    }
+}
+
+// "<P align="center">line</P>" per line of a product description.
+QString centredParagraphs(const QString &text)
+{
+    QString html;
+    for (const QString &line : text.split(u'\n'))
+        html += QStringLiteral("<P align=\"center\">") + QString(line).remove(u'\r') + QStringLiteral("</P>");
+    return html;
+}
+
+} // namespace
+
+// --- Thumbnail panel ----------------------------------------------------------------------------
+
+ThumbPanel::ThumbPanel(TForm_AlbumWizard &wizard, QWidget *parent, const QString &name, const QString &caption, int tag,
+                       int width, int height)
+    : QFrame(parent), m_wizard(wizard), m_caption(caption), m_tag(tag)
+{
+    setObjectName(name);
+    setFixedSize(width, height);
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::NoFrame);
+}
+
+void ThumbPanel::setFill(Fill fill)
+{
+    m_fill = fill;
+    update();
+}
+
+void ThumbPanel::addStacked(QWidget *child, int height)
+{
+    child->setParent(this);
+    const int w = width() - 4;
+    const int h = height >= 0 ? height : child->hasHeightForWidth() ? child->heightForWidth(w) : child->sizeHint().height();
+    child->setGeometry(2, m_stackBottom, w, h);
+    m_stackBottom += h + 2;
+}
+
+void ThumbPanel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QColor fills[] = {QColor(0xFF, 0xFF, 0xFF), QColor(0xE5, 0xF1, 0xFB), QColor(0xCC, 0xE4, 0xF7)};
+    p.fillRect(rect(), fills[int(m_fill)]);
+    const bool selected = m_fill == Fill::Selected;
+    p.setPen(QPen(selected ? QColor(0x00, 0x78, 0xD7) : QColor(0xC8, 0xC8, 0xC8), selected ? 2 : 1));
+    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+void ThumbPanel::focusInEvent(QFocusEvent *event)
+{
+    QFrame::focusInEvent(event);
+    // Focus that only comes back with the window (or after a pop-up) chooses nothing anew.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    m_wizard.PanelX_OnEnter(this);
+}
+
+void ThumbPanel::mousePressEvent(QMouseEvent *event)
+{
+    QFrame::mousePressEvent(event);
+    m_wizard.PanelX_OnClick(this);
+}
+
+void ThumbPanel::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QFrame::mouseDoubleClickEvent(event);
+    m_wizard.PanelX_OnDblClick(this);
+}
+
+void ThumbPanel::enterEvent(QEnterEvent *event)
+{
+    QFrame::enterEvent(event);
+    m_wizard.PanelX_OnMouseEnter(this);
+}
+
+void ThumbPanel::leaveEvent(QEvent *event)
+{
+    QFrame::leaveEvent(event);
+    m_wizard.PanelX_OnMouseLeave(this);
+}
+
+// --- The form -----------------------------------------------------------------------------------
+
+TForm_AlbumWizard::TForm_AlbumWizard(doc::MasterDatabase &master, const QString &dataDir, const QString &programDir,
+                                     QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_master(master), m_dataDir(dataDir), m_programDir(programDir)
+{
+    setObjectName(QStringLiteral("Form_AlbumWizard"));
+    setModal(true);
+    try {
+        FormCreate();
+    } catch (const Exception &e) {
+        doc::LogError(QStringLiteral("UAW.FC.95"), e.message());
+    }
+}
+
+TForm_AlbumWizard::~TForm_AlbumWizard()
+{
+    if (m_filterInstalled)
+        qApp->removeEventFilter(this);
+}
+
+QWidget *TForm_AlbumWizard::makeNotAvailablePage()
+{
+    auto *page = new QWidget;
+    auto *l = new QVBoxLayout(page);
+    auto *text = new QLabel(lang(1011, QStringLiteral("This function is not available yet.")));
+    text->setObjectName(QStringLiteral("NotAvailable"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    l->addWidget(text);
+    return page;
+}
+
+void TForm_AlbumWizard::FormCreate()
+{
+    setWindowTitle(lang(18000, QStringLiteral("New album")));
+    setMinimumSize(760, 560);
+    auto *outer = new QVBoxLayout(this);
+
+    // Step bar: only it shows the steps; keys never move it.
+    AdvSmoothStepControl1 = new QTabBar;
+    AdvSmoothStepControl1->setObjectName(QStringLiteral("AdvSmoothStepControl1"));
+    AdvSmoothStepControl1->setFocusPolicy(Qt::NoFocus);
+    AdvSmoothStepControl1->setExpanding(true);
+    AdvSmoothStepControl1->setDrawBase(false);
+    for (const char *caption : {"Product selection", "Options", "Scenario", "Photos", "Generating album"})
+        AdvSmoothStepControl1->addTab(QString::fromUtf8(caption));
+    connect(AdvSmoothStepControl1, &QTabBar::currentChanged, this, [this](int index) {
+        if (!m_stepSync && index >= 0)
+            GoToWizardStep(index + 1);
+    });
+    outer->addWidget(AdvSmoothStepControl1);
+
+    AdvSmoothTabPager1 = new QStackedWidget;
+    AdvSmoothTabPager1->setObjectName(QStringLiteral("AdvSmoothTabPager1"));
+    outer->addWidget(AdvSmoothTabPager1, 1);
+
+    // Product page: the category tabs over the product list.
+    tsProdukt = new QWidget;
+    tsProdukt->setObjectName(QStringLiteral("tsProdukt"));
+    {
+        auto *l = new QVBoxLayout(tsProdukt);
+        AdvOfficePager1 = new QTabBar;
+        AdvOfficePager1->setObjectName(QStringLiteral("AdvOfficePager1"));
+        connect(AdvOfficePager1, &QTabBar::currentChanged, this, [this](int index) {
+            if (m_stepSync || index < 0)
+                return;
+            CategoryId = AdvOfficePager1->tabData(index).toInt();
+            Hourglass busy;
+            UpdateWizardButtons(false);
+            AdvOfficePager1->setEnabled(false);
+            LoadProducts();
+            AdvOfficePager1->setEnabled(true);
+            UpdateWizardButtons(true);
+        });
+        l->addWidget(AdvOfficePager1);
+        ScrollBox1 = new QScrollArea;
+        ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+        ScrollBox1->setWidgetResizable(true);
+        FlowPanel1 = new QWidget;
+        FlowPanel1->setObjectName(QStringLiteral("FlowPanel1"));
+        m_productGrid = new QGridLayout(FlowPanel1);
+        m_productGrid->setContentsMargins(kPanelMargin, kPanelMargin, kPanelMargin, kPanelMargin);
+        m_productGrid->setSpacing(2 * kPanelMargin);
+        m_productGrid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        ScrollBox1->setWidget(FlowPanel1);
+        ScrollBox1->viewport()->installEventFilter(this);
+        l->addWidget(ScrollBox1, 1);
+    }
+    AdvSmoothTabPager1->addWidget(tsProdukt);
+
+    // Options page: the price grid and the cover materials.
+    tsOpcje = new QWidget;
+    tsOpcje->setObjectName(QStringLiteral("tsOpcje"));
+    {
+        auto *l = new QVBoxLayout(tsOpcje);
+        AdvGroupBox1 = new QGroupBox;
+        AdvGroupBox1->setObjectName(QStringLiteral("AdvGroupBox1"));
+        AdvGroupBox1->setFlat(true);
+        auto *gl = new QVBoxLayout(AdvGroupBox1);
+        SG1 = new QTableWidget(0, 5);
+        SG1->setObjectName(QStringLiteral("SG1"));
+        SG1->setHorizontalHeaderLabels({QStringLiteral("Parameter"), QStringLiteral("Value"), QStringLiteral("Price"),
+                                        QStringLiteral("Price per"), QString()});
+        SG1->verticalHeader()->hide();
+        SG1->verticalHeader()->setDefaultSectionSize(kRowHeight);
+        SG1->setColumnWidth(0, 300);
+        SG1->setColumnWidth(1, 200);
+        SG1->setColumnWidth(2, 150);
+        SG1->setColumnWidth(3, 105);
+        SG1->setColumnHidden(4, true);
+        SG1->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+        SG1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        SG1->setSelectionMode(QAbstractItemView::SingleSelection);
+        gl->addWidget(SG1, 1);
+        AdvGroupBox3 = new QGroupBox(QStringLiteral("Available cover"));
+        AdvGroupBox3->setObjectName(QStringLiteral("AdvGroupBox3"));
+        auto *ml = new QVBoxLayout(AdvGroupBox3);
+        ScrollBox2 = new QScrollArea;
+        ScrollBox2->setObjectName(QStringLiteral("ScrollBox2"));
+        ScrollBox2->setWidgetResizable(true);
+        ScrollBox2->setFixedHeight(170);
+        FlowPanel2 = new QWidget;
+        m_materialRow = new QHBoxLayout(FlowPanel2);
+        m_materialRow->setContentsMargins(kPanelMargin, kPanelMargin, kPanelMargin, kPanelMargin);
+        m_materialRow->setSpacing(2 * kPanelMargin);
+        m_materialRow->setAlignment(Qt::AlignLeft);
+        ScrollBox2->setWidget(FlowPanel2);
+        ml->addWidget(ScrollBox2);
+        AdvGroupBox3->hide();
+        gl->addWidget(AdvGroupBox3);
+        l->addWidget(AdvGroupBox1, 1);
+    }
+    AdvSmoothTabPager1->addWidget(tsOpcje);
+
+    // Scenario page: the list on the left, the preview with its info box on the right.
+    tsScenariusz = new QWidget;
+    tsScenariusz->setObjectName(QStringLiteral("tsScenariusz"));
+    {
+        auto *l = new QHBoxLayout(tsScenariusz);
+        auto *split = new QSplitter;
+        m_scenarioSplit = split;
+        AdvPanel3 = new QWidget;
+        AdvPanel3->setObjectName(QStringLiteral("AdvPanel3"));
+        auto *ll = new QVBoxLayout(AdvPanel3);
+        ll->setContentsMargins(0, 0, 0, 0);
+        FScenar = new QListWidget;
+        FScenar->setObjectName(QStringLiteral("FScenar"));
+        FScenar->setIconSize(QSize(120, 80));
+        connect(FScenar, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
+            if (!m_stepSync)
+                LoadScenario(item ? item->data(Qt::UserRole).toString() : QString());
+        });
+        ll->addWidget(FScenar);
+        AdvPanel3->resize(240, AdvPanel3->height());
+        split->addWidget(AdvPanel3);
+
+        AdvPanel2 = new QWidget;
+        AdvPanel2->setObjectName(QStringLiteral("AdvPanel2"));
+        AdvPanel2->setAutoFillBackground(true);
+        AdvPanel2->installEventFilter(this);
+        m_noScenario = new QLabel(AdvPanel2);
+        m_noScenario->setObjectName(QStringLiteral("NoScenario"));
+        m_noScenario->setAlignment(Qt::AlignCenter);
+        m_noScenario->setWordWrap(true);
+        m_noScenario->setTextFormat(Qt::RichText);
+        m_noScenario->setText(QStringLiteral("<P align=\"center\">") + lang(18025, QStringLiteral("No scenario chosen."))
+                              + QStringLiteral("<BR><BR>")
+                              + lang(18026, QStringLiteral("The album is created with empty pages.")) + QStringLiteral("</P>"));
+        Image1 = new QLabel(AdvPanel2);
+        Image1->setObjectName(QStringLiteral("Image1"));
+        Image1->setAlignment(Qt::AlignCenter);
+        ASInfoPanel1 = new QFrame(AdvPanel2);
+        ASInfoPanel1->setObjectName(QStringLiteral("ASInfoPanel1"));
+        auto *il = new QVBoxLayout(ASInfoPanel1);
+        ASInfoPanel2 = new QLabel;
+        ASInfoPanel2->setObjectName(QStringLiteral("ASInfoPanel2"));
+        ASInfoPanel2->setStyleSheet(QStringLiteral("background: transparent;"));
+        m_scenarioHtml = new QLabel;
+        m_scenarioHtml->setObjectName(QStringLiteral("ScenarioDescription"));
+        m_scenarioHtml->setTextFormat(Qt::RichText);
+        m_scenarioHtml->setWordWrap(true);
+        m_scenarioHtml->setOpenExternalLinks(false);
+        m_scenarioHtml->setStyleSheet(QStringLiteral("background: transparent;"));
+        connect(m_scenarioHtml, &QLabel::linkActivated, this, &TForm_AlbumWizard::PanelX_OnAnchorClick);
+        il->addWidget(ASInfoPanel2);
+        il->addWidget(m_scenarioHtml, 1);
+        ASInfoPanel1->hide();
+        split->addWidget(AdvPanel2);
+        split->setStretchFactor(1, 1);
+        split->setSizes({m_layout.PanelScenariosSize, 600});
+        l->addWidget(split);
+    }
+    AdvSmoothTabPager1->addWidget(tsScenariusz);
+
+    tsZdjecia = makeNotAvailablePage();
+    tsZdjecia->setObjectName(QStringLiteral("tsZdjecia"));
+    AdvSmoothTabPager1->addWidget(tsZdjecia);
+    tsGenerator = makeNotAvailablePage();
+    tsGenerator->setObjectName(QStringLiteral("tsGenerator"));
+    AdvSmoothTabPager1->addWidget(tsGenerator);
+
+    // Bottom bar: page count, price, the slider and the buttons.
+    auto *bar = new QHBoxLayout;
+    Label3 = new QLabel(QStringLiteral("Number of spreads:"));
+    Label4 = new QLabel;
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label14 = new QLabel(QStringLiteral("Price:"));
+    Label14->setObjectName(QStringLiteral("Label14"));
+    Label16 = new QLabel;
+    Label16->setObjectName(QStringLiteral("Label16"));
+    Label17 = new QLabel;
+    Label17->setObjectName(QStringLiteral("Label17"));
+    AdvTrackBar1 = new QSlider(Qt::Horizontal);
+    AdvTrackBar1->setObjectName(QStringLiteral("AdvTrackBar1"));
+    AdvTrackBar1->setMinimum(1);
+    AdvTrackBar1->setMaximum(1);
+    AdvTrackBar1->installEventFilter(this); // the wheel is refused
+    connect(AdvTrackBar1, &QSlider::valueChanged, this, [this] { AdvTrackBar1Change(); });
+    m_back = new QPushButton(QStringLiteral("Back"));
+    m_back->setObjectName(QStringLiteral("aBack"));
+    m_next = new QPushButton(QStringLiteral("Next"));
+    m_next->setObjectName(QStringLiteral("aNext"));
+    m_cancel = new QPushButton(QStringLiteral("Cancel"));
+    m_cancel->setObjectName(QStringLiteral("aCancel"));
+    for (QPushButton *b : {m_back, m_next, m_cancel})
+        b->setAutoDefault(false);
+    connect(m_back, &QPushButton::clicked, this, [this] { GoToWizardStep(CurrentStep - 1); });
+    connect(m_next, &QPushButton::clicked, this, [this] { GoToWizardStep(CurrentStep + 1); });
+    connect(m_cancel, &QPushButton::clicked, this, &TForm_AlbumWizard::reject);
+    bar->addWidget(Label3);
+    bar->addWidget(Label4);
+    bar->addSpacing(20);
+    bar->addWidget(Label14);
+    bar->addWidget(Label16);
+    bar->addWidget(Label17);
+    bar->addSpacing(20);
+    bar->addWidget(AdvTrackBar1, 1);
+    bar->addStretch();
+    bar->addWidget(m_back);
+    bar->addWidget(m_next);
+    bar->addWidget(m_cancel);
+    outer->addLayout(bar);
+}
+
+void TForm_AlbumWizard::SkipPhotosStep()
+{
+    if (m_photoStepSkipped)
+        return;
+    m_photoStepSkipped = true;
+    m_stepSync = true;
+    AdvSmoothStepControl1->removeTab(3);
+    AdvSmoothTabPager1->removeWidget(tsZdjecia);
+    AdvSmoothTabPager1->insertWidget(4, tsZdjecia);
+    m_stepSync = false;
+}
+
+void TForm_AlbumWizard::LoadWizardLayout(const doc::SettingsFile &file)
+{
+    m_layout = wizard::ReadWizardLayout(file);
+    const QList<int> sizes = m_scenarioSplit->sizes();
+    m_scenarioSplit->setSizes({m_layout.PanelScenariosSize, std::max(1, sizes.value(1, 600))});
+}
+
+void TForm_AlbumWizard::SaveWizardLayout(doc::SettingsFile &file)
+{
+    try {
+        wizard::WriteWizardLayout(file, m_layout);
+    } catch (const Exception &e) {
+        doc::LogError(QStringLiteral("U1.ZINI.316"), e.message());
+    }
+}
+
+// --- Showing and closing ------------------------------------------------------------------------
+
+void TForm_AlbumWizard::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (!m_filterInstalled) {
+        qApp->installEventFilter(this);
+        m_filterInstalled = true;
+    }
+    FormShow();
+}
+
+void TForm_AlbumWizard::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    if (m_filterInstalled) {
+        qApp->removeEventFilter(this);
+        m_filterInstalled = false;
+    }
+    FormClose();
+}
+
+void TForm_AlbumWizard::FormShow()
+{
+    Hourglass busy;
+    UpdateWizardButtons(false);
+    try {
+        if (QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            setGeometry(area.adjusted(20, 20, -20, -20));
+        }
+        CurrencyText = m_master.params().MasterParam(QStringLiteral("inne"), QStringLiteral("waluta"), QString());
+        Label17->setText(CurrencyText);
+        CurrentStep = 1;
+        Navigating = false;
+        m_stepSync = true;
+        AdvSmoothStepControl1->setCurrentIndex(0);
+        AdvSmoothTabPager1->setCurrentIndex(0);
+        m_stepSync = false;
+        ShowPriceBar(false);
+
+        CategoryId = 0;
+        ProductPanel = nullptr;
+        ProductIni = {};
+        MaterialPanel = nullptr;
+        m_gridDirty = true;
+        m_running = false;
+        CalendarStart = wizard::DefaultCalendarStart(QDate::currentDate());
+        ScenarioFolder = m_dataDir + QStringLiteral("Scenarios/");
+        LoadScenario(QString());
+        layout()->activate();
+        LoadCategories();
+        LoadProducts();
+    } catch (const Exception &e) {
+        doc::LogError(QStringLiteral("UAW.FS.163"), e.message());
+    }
+    UpdateWizardButtons(true);
+}
+
+void TForm_AlbumWizard::FormClose()
+{
+    try {
+        // The list's width as the user left it, once the scenario page was laid out.
+        if (m_scenarioPageShown && m_scenarioSplit->sizes().value(0) > 0)
+            m_layout.PanelScenariosSize = m_scenarioSplit->sizes().value(0);
+        UpdateWizardButtons(false);
+        ClearThumbPanels(m_productPanels);
+        ClearThumbPanels(m_materialPanels);
+        ProductPanel = nullptr;
+        MaterialPanel = nullptr;
+        m_products.clear();
+        m_scenario.Clear();
+        m_stepSync = true;
+        FScenar->clear();
+        while (AdvOfficePager1->count() > 0)
+            AdvOfficePager1->removeTab(0);
+        m_stepSync = false;
+        SG1->setRowCount(0);
+        m_dropDowns.clear();
+        m_gridDirty = true;
+    } catch (const Exception &e) {
+        doc::LogError(QStringLiteral("UAW.FC.104"), e.message());
+    }
+}
+
+void TForm_AlbumWizard::reject()
+{
+    if (m_running)
+        return; // an album is being generated: Stop ends it first
+    QDialog::reject();
+}
+
+void TForm_AlbumWizard::closeEvent(QCloseEvent *event)
+{
+    if (m_running) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TForm_AlbumWizard::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    PlaceScenarioInfoPanel();
+}
+
+// --- Steps --------------------------------------------------------------------------------------
+
+wizard::WizardPage TForm_AlbumWizard::activePage() const
+{
+    const QWidget *w = AdvSmoothTabPager1->currentWidget();
+    if (w == tsOpcje)
+        return wizard::WizardPage::Options;
+    if (w == tsScenariusz)
+        return wizard::WizardPage::Scenario;
+    if (w == tsZdjecia)
+        return wizard::WizardPage::Photos;
+    if (w == tsGenerator)
+        return wizard::WizardPage::Generator;
+    return wizard::WizardPage::Product;
+}
+
+void TForm_AlbumWizard::UpdateWizardButtons(bool enabled)
+{
+    wizard::WizardButtonInputs in;
+    in.page = activePage();
+    in.currentStep = CurrentStep;
+    in.stepCount = AdvSmoothStepControl1->count();
+    in.productSelected = ProductPanel != nullptr;
+    in.photoMatchRed = false; // no photos are chosen until the photo step is there
+    in.enabled = enabled;
+    const wizard::WizardButtons b = wizard::UpdateWizardButtons(in);
+    // Disabling the current tab makes the bar move on by itself: that is no step change.
+    const bool sync = m_stepSync;
+    m_stepSync = true;
+    for (int i = 0; i < b.steps.size(); ++i)
+        AdvSmoothStepControl1->setTabEnabled(i, b.steps[i]);
+    if (!Navigating && AdvSmoothStepControl1->currentIndex() != CurrentStep - 1)
+        AdvSmoothStepControl1->setCurrentIndex(CurrentStep - 1);
+    m_stepSync = sync;
+    m_back->setEnabled(b.back);
+    m_next->setEnabled(b.next);
+    m_cancel->setEnabled(b.cancel);
+}
+
+void TForm_AlbumWizard::GoToWizardStep(int n)
+{
+    if (Navigating || n < 1 || n > AdvSmoothStepControl1->count()) {
+        // A click during a step change leaves the bar where the change puts it.
+        if (!Navigating) {
+            m_stepSync = true;
+            AdvSmoothStepControl1->setCurrentIndex(CurrentStep - 1);
+            m_stepSync = false;
+        }
+        return;
+    }
+    Navigating = true;
+    {
+        Hourglass busy;
+        try {
+            try {
+                PrepareNextPage();
+            } catch (const Exception &e) {
+                doc::LogError(QStringLiteral("UAW.PZK1.351"), e.message());
+            }
+            m_stepSync = true;
+            AdvSmoothStepControl1->setCurrentIndex(n - 1);
+            AdvSmoothTabPager1->setCurrentIndex(n - 1);
+            m_stepSync = false;
+            try {
+                AfterPageChange();
+            } catch (const Exception &e) {
+                doc::LogError(QStringLiteral("UAW.PZK2.368"), e.message());
+            }
+            CurrentStep = n;
+        } catch (const Exception &e) {
+            m_stepSync = false;
+            doc::LogError(QStringLiteral("UAW.UK.312"), e.message());
+        }
+        Navigating = false;
+        UpdateWizardButtons(true);
+    }
+}
+
+void TForm_AlbumWizard::PrepareNextPage()
+{
+    const int count = AdvSmoothTabPager1->count();
+    QWidget *next = AdvSmoothTabPager1->widget((AdvSmoothTabPager1->currentIndex() + 1) % count);
+    if (next == tsOpcje && m_gridDirty) {
+        BuildPriceGrid();
+        LoadCoverMaterials();
+        const int materials = AdvGroupBox3->isVisibleTo(tsOpcje) ? AdvGroupBox3->sizeHint().height() + 6 : 0;
+        const wizard::OptionsBoxMargins m = wizard::CenterOptionsBox(
+            AdvSmoothTabPager1->width(), AdvSmoothTabPager1->height(), kRowHeight, SG1->rowCount() + 1, materials);
+        tsOpcje->layout()->setContentsMargins(m.horizontal, m.vertical, m.horizontal, m.vertical);
+    } else if (next == tsScenariusz && !m_scenario.active()) {
+        ListScenarios();
+    }
+}
+
+void TForm_AlbumWizard::AfterPageChange()
+{
+    const wizard::WizardPage page = activePage();
+    ShowPriceBar(page == wizard::WizardPage::Options || page == wizard::WizardPage::Photos);
+    if (page == wizard::WizardPage::Options)
+        SG1->setFocus();
+    if (page == wizard::WizardPage::Scenario)
+        m_scenarioPageShown = true;
+}
+
+void TForm_AlbumWizard::ShowPriceBar(bool visible)
+{
+    Label3->setVisible(visible);
+    Label4->setVisible(visible);
+    AdvTrackBar1->setVisible(visible);
+    const bool prices = visible && !ProductIni.HidePrices;
+    Label14->setVisible(prices);
+    Label16->setVisible(prices);
+    Label17->setVisible(prices);
+}
+
+// --- Thumbnail panels ---------------------------------------------------------------------------
+
+void TForm_AlbumWizard::ClearThumbPanels(QList<ThumbPanel *> &panels)
+{
+    for (auto it = panels.rbegin(); it != panels.rend(); ++it)
+        delete *it;
+    panels.clear();
+}
+
+bool TForm_AlbumWizard::IsPanelSelected(const ThumbPanel *panel) const
+{
+    if (!panel)
+        return false;
+    if (panel->objectName().contains(QStringLiteral("AlbumPanel")))
+        return panel == ProductPanel;
+    if (panel->objectName().contains(QStringLiteral("SkoraPanel")))
+        return panel == MaterialPanel;
+    return false;
+}
+
+ThumbPanel *TForm_AlbumWizard::SelectedPanelOfPage() const
+{
+    switch (activePage()) {
+    case wizard::WizardPage::Product: return ProductPanel;
+    case wizard::WizardPage::Options: return MaterialPanel;
+    default: return nullptr;
+    }
+}
+
+void TForm_AlbumWizard::PanelX_OnEnter(ThumbPanel *panel)
+{
+    Hourglass busy;
+    UpdateWizardButtons(false);
+    if (ThumbPanel *old = SelectedPanelOfPage(); old && old != panel)
+        old->setFill(ThumbPanel::Fill::Normal);
+    panel->setFill(ThumbPanel::Fill::Selected);
+    if (m_productPanels.contains(panel))
+        SelectProduct(panel);
+    else if (m_materialPanels.contains(panel))
+        MaterialPanel = panel;
+    UpdateWizardButtons(true);
+}
+
+void TForm_AlbumWizard::PanelX_OnClick(ThumbPanel *panel)
+{
+    panel->setFocus(Qt::MouseFocusReason);
+}
+
+void TForm_AlbumWizard::PanelX_OnDblClick(ThumbPanel *)
+{
+    if (m_next->isEnabled())
+        GoToWizardStep(CurrentStep + 1);
+}
+
+void TForm_AlbumWizard::PanelX_OnMouseEnter(ThumbPanel *panel)
+{
+    if (!IsPanelSelected(panel))
+        panel->setFill(ThumbPanel::Fill::Hot);
+    WheelStep = CurrentStep;
+}
+
+void TForm_AlbumWizard::PanelX_OnMouseLeave(ThumbPanel *panel)
+{
+    if (!IsPanelSelected(panel))
+        panel->setFill(ThumbPanel::Fill::Normal);
+    WheelStep = 0;
+}
+
+void TForm_AlbumWizard::PanelX_OnAnchorClick(const QString &link)
+{
+    // Only web and mail addresses of the lab's texts reach the desktop.
+    if (const std::optional<QUrl> url = doc::safeExternalUrl(link))
+        DialogService::openUrl(*url);
+    else
+        doc::LogError(QStringLiteral("Wizard.Link"), QStringLiteral("Link refused: %1").arg(link));
+}
+
+// --- Wheel and keys -----------------------------------------------------------------------------
+
+bool TForm_AlbumWizard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == AdvTrackBar1 && event->type() == QEvent::Wheel)
+        return true; // the slider ignores the wheel
+    if (watched == ScrollBox1->viewport()) {
+        if (event->type() == QEvent::Enter)
+            WheelStep = CurrentStep;
+        else if (event->type() == QEvent::Leave)
+            WheelStep = 0;
+    }
+    if (watched == AdvPanel2 && event->type() == QEvent::Resize) {
+        const QRect r = AdvPanel2->rect();
+        m_noScenario->setGeometry(r.adjusted(20, 20, -20, -20));
+        Image1->setGeometry(r);
+        if (!m_preview.isNull())
+            Image1->setPixmap(QPixmap::fromImage(m_preview.scaled(r.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        PlaceScenarioInfoPanel();
+    }
+    if (isVisible() && HandleWizardMessage(watched, event))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TForm_AlbumWizard::HandleWizardMessage(QObject *receiver, QEvent *event)
+{
+    auto *w = qobject_cast<QWidget *>(receiver);
+    if (!w || w->window() != this)
+        return false;
+    if (event->type() == QEvent::Wheel) {
+        if (WheelStep != 1)
+            return false; // the photo list of step 4 scrolls the same way once it is there
+        const auto *we = static_cast<QWheelEvent *>(event);
+        QScrollBar *bar = ScrollBox1->verticalScrollBar();
+        bar->setValue(bar->value() + (we->angleDelta().y() > 0 ? -kWheelStep : kWheelStep));
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    ThumbPanel *panel = SelectedPanelOfPage();
+    if (!panel || QApplication::focusWidget() != panel || receiver != panel)
+        return false;
+    auto *ke = static_cast<QKeyEvent *>(event);
+    switch (ke->key()) {
+    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown: case Qt::Key_Home:
+    case Qt::Key_End:
+        MoveThumbFocus(panel, ke);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TForm_AlbumWizard::MoveThumbFocus(ThumbPanel *panel, QKeyEvent *event)
+{
+    const QList<ThumbPanel *> &list = m_productPanels.contains(panel) ? m_productPanels : m_materialPanels;
+    const QScrollArea *box = m_productPanels.contains(panel) ? ScrollBox1 : ScrollBox2;
+    wizard::ThumbKey key = wizard::ThumbKey::Other;
+    switch (event->key()) {
+    case Qt::Key_Up: key = wizard::ThumbKey::Up; break;
+    case Qt::Key_Down: key = wizard::ThumbKey::Down; break;
+    case Qt::Key_PageUp: key = wizard::ThumbKey::PageUp; break;
+    case Qt::Key_PageDown: key = wizard::ThumbKey::PageDown; break;
+    case Qt::Key_Home: key = wizard::ThumbKey::Home; break;
+    case Qt::Key_End: key = wizard::ThumbKey::End; break;
+    default: break;
+    }
+    QList<QRect> rects;
+    for (const ThumbPanel *p : list)
+        rects << p->geometry();
+    const int rows = wizard::ThumbPageRows(box->viewport()->height(), panel->height(), kPanelMargin);
+    const int target = wizard::MoveThumbFocus(rects, int(list.indexOf(panel)), key, rows, kPanelMargin);
+    if (target >= 0) {
+        list[target]->setFocus(Qt::OtherFocusReason);
+        const_cast<QScrollArea *>(box)->ensureWidgetVisible(list[target], 0, 0);
+    }
+    UpdateWizardButtons(true);
+}
+
+// --- Product page -------------------------------------------------------------------------------
+
+void TForm_AlbumWizard::LoadCategories()
+{
+    m_stepSync = true;
+    while (AdvOfficePager1->count() > 0)
+        AdvOfficePager1->removeTab(0);
+    const QList<wizard::Category> categories = wizard::LoadCategories(m_master.IBTransactionMaster());
+    for (const wizard::Category &c : categories) {
+        const int index = AdvOfficePager1->addTab(c.Name);
+        AdvOfficePager1->setTabData(index, c.Id);
+        if (const QPixmap icon = pictureOf(c.Icon, 24, QStringLiteral("UAW.FS.163")); !icon.isNull())
+            AdvOfficePager1->setTabIcon(index, QIcon(icon));
+    }
+    AdvOfficePager1->setCurrentIndex(categories.isEmpty() ? -1 : 0);
+    m_stepSync = false;
+    CategoryId = categories.isEmpty() ? 0 : categories.first().Id;
+}
+
+void TForm_AlbumWizard::LoadProducts()
+{
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int boxWidth = std::max(ScrollBox1->width(), width() - 40);
+    const int columns = std::max(1, (boxWidth - scrollBar - 6) / kSkinPanelWidth);
+    const int panelWidth = (boxWidth - scrollBar - 6) / columns - 4 - 2 * kPanelMargin;
+
+    ClearThumbPanels(m_productPanels);
+    ProductPanel = nullptr;
+    m_products = wizard::LoadProducts(m_master.IBTransactionMaster(), CategoryId);
+    for (int i = 0; i < m_products.size(); ++i) {
+        const wizard::Product &p = m_products[i];
+        const int n = i + 1;
+        auto *panel = new ThumbPanel(*this, FlowPanel1, QStringLiteral("AlbumPanel%1").arg(n), p.Name, p.Id, panelWidth,
+                                     kSkinPanelHeight);
+        auto *image = new QLabel;
+        image->setObjectName(QStringLiteral("AlbumImage%1").arg(n));
+        image->setAlignment(Qt::AlignCenter);
+        image->setFixedHeight(132);
+        image->setPixmap(pictureOf(p.Icon, 132, QStringLiteral("UAW.FS.163")));
+        image->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *name = new QLabel(p.Name.trimmed());
+        name->setObjectName(QStringLiteral("AlbumLabelName%1").arg(n));
+        name->setAlignment(Qt::AlignCenter);
+        name->setWordWrap(true);
+        QFont bold = name->font();
+        bold.setBold(true);
+        name->setFont(bold);
+        name->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *desc = new QLabel(centredParagraphs(p.Description));
+        desc->setObjectName(QStringLiteral("AlbumLabelDesc%1").arg(n));
+        desc->setTextFormat(Qt::RichText);
+        desc->setWordWrap(true);
+        desc->setOpenExternalLinks(false);
+        desc->setFocusPolicy(Qt::NoFocus);
+        connect(desc, &QLabel::linkActivated, this, &TForm_AlbumWizard::PanelX_OnAnchorClick);
+        panel->addStacked(image, 132);
+        panel->addStacked(name);
+        panel->addStacked(desc);
+        m_productGrid->addWidget(panel, i / columns, i % columns);
+        m_productPanels << panel;
+    }
+    ScrollBox1->verticalScrollBar()->setValue(0);
+    FlowPanel1->adjustSize();
+    if (!m_productPanels.isEmpty()) {
+        ThumbPanel *first = m_productPanels.first();
+        first->setFocus(Qt::OtherFocusReason);
+        // Focus comes only to a visible window; select it in any case.
+        if (ProductPanel != first)
+            PanelX_OnEnter(first);
+    }
+}
+
+void TForm_AlbumWizard::SelectProduct(ThumbPanel *panel)
+{
+    ProductPanel = panel;
+    const auto it = std::find_if(m_products.begin(), m_products.end(),
+                                 [panel](const wizard::Product &p) { return p.Id == panel->tag(); });
+    if (it == m_products.end())
+        return;
+    ProductWidth = it->Width;
+    ProductHeight = it->Height;
+    ProductDpi = it->Dpi;
+    ProductIni = wizard::ReadProductParams(it->Params);
+    // Grid, materials and scenario depend on the product: built again when reached.
+    m_gridDirty = true;
+    AdvGroupBox3->hide();
+    m_scenario.Clear();
+    ASInfoPanel1->hide();
+}
+
+// --- Options page -------------------------------------------------------------------------------
+
+QComboBox *TForm_AlbumWizard::priceDropDown(int row) const
+{
+    return row >= 0 && row < m_dropDowns.size() ? m_dropDowns[row] : nullptr;
+}
+
+void TForm_AlbumWizard::BuildPriceGrid()
+{
+    try {
+        db::Transaction &tr = m_master.IBTransactionMaster();
+        const int productId = ProductPanel ? ProductPanel->tag() : 0;
+        m_grid.Build(wizard::LoadPriceSteps(tr, productId), wizard::LoadOptions(tr, productId), ProductIni,
+                     m_master.params().MasterParam(QStringLiteral("inne_wizard"), QStringLiteral("default_page_count"),
+                                                   QStringLiteral("1")),
+                     CalendarStart, QLocale(), lang(18006, QStringLiteral("Number of pages")),
+                     lang(18007, QStringLiteral("Calendar starts on")));
+        m_gridDirty = false;
+
+        const QList<wizard::PriceGridRow> &rows = m_grid.rows();
+        SG1->clearContents();
+        SG1->setRowCount(int(rows.size()) + 1);
+        m_dropDowns.clear();
+        for (int r = 0; r < rows.size(); ++r) {
+            const wizard::PriceGridRow &row = rows[r];
+            SG1->setItem(r, 0, new QTableWidgetItem(row.name));
+            auto *price = new QTableWidgetItem;
+            price->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            SG1->setItem(r, 2, price);
+            SG1->setItem(r, 3, new QTableWidgetItem);
+            QStringList lines;
+            for (const auto &c : row.choices)
+                lines << c.first << c.second;
+            SG1->setItem(r, 4, new QTableWidgetItem(row.kind == wizard::PriceGridRow::Kind::Calendar
+                                                        ? QStringLiteral("Calendar")
+                                                        : lines.join(u'\n')));
+            if (row.kind == wizard::PriceGridRow::Kind::Calendar) {
+                auto *button = new QToolButton;
+                button->setObjectName(QStringLiteral("CalendarButton"));
+                button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+                connect(button, &QToolButton::clicked, this, [this, button] {
+                    auto *picker = findChild<TForm_Calendar *>();
+                    if (!picker)
+                        picker = new TForm_Calendar(this);
+                    const QRect anchor(button->mapToGlobal(QPoint(0, 0)), button->size());
+                    picker->ShowDatePicker(anchor, this, CalendarStart,
+                                           [this](const QDate &d) { CalendarStartPicked(d); });
+                });
+                SG1->setCellWidget(r, 1, button);
+                m_dropDowns << nullptr;
+                continue;
+            }
+            // The drop-down: value and price in two columns.
+            auto *combo = new QComboBox;
+            combo->setObjectName(QStringLiteral("SG1GridDropDown%1").arg(r));
+            auto *model = new QStandardItemModel(0, 2, combo);
+            for (const auto &c : row.choices) {
+                auto *priceItem = new QStandardItem(c.second);
+                priceItem->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                model->appendRow({new QStandardItem(c.first), priceItem});
+            }
+            auto *view = new QTreeView;
+            view->setHeaderHidden(true);
+            view->setRootIsDecorated(false);
+            view->setItemsExpandable(false);
+            combo->setView(view);
+            combo->setModel(model);
+            view->setColumnWidth(0, SG1->columnWidth(1));
+            view->setColumnHidden(1, r == 0 && m_grid.hidePrices());
+            combo->setEnabled(!row.choices.isEmpty());
+            connect(combo, &QComboBox::currentIndexChanged, this, [this, r](int index) {
+                if (m_stepSync || index < 0)
+                    return;
+                m_grid.Choose(r, index);
+                if (r == 0) {
+                    m_stepSync = true;
+                    AdvTrackBar1->setValue(m_grid.position());
+                    m_stepSync = false;
+                }
+                refreshPriceGrid();
+            });
+            SG1->setCellWidget(r, 1, combo);
+            m_dropDowns << combo;
+        }
+        // Footer: the total in a larger font.
+        const int footer = int(rows.size());
+        auto *totalName = new QTableWidgetItem(lang(18005, QStringLiteral("Total")));
+        totalName->setTextAlignment(Qt::AlignCenter);
+        auto *total = new QTableWidgetItem;
+        total->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QFont big = SG1->font();
+        big.setPointSize(int(big.pointSizeF() * 1.4));
+        big.setBold(true);
+        totalName->setFont(big);
+        total->setFont(big);
+        SG1->setItem(footer, 1, totalName);
+        SG1->setItem(footer, 2, total);
+        SG1->setRowHeight(footer, int(kRowHeight * 1.3));
+
+        m_stepSync = true;
+        AdvTrackBar1->setMaximum(std::max(1, m_grid.stepCount()));
+        AdvTrackBar1->setValue(std::max(1, m_grid.position()));
+        AdvTrackBar1->setEnabled(m_grid.stepCount() > 1);
+        m_stepSync = false;
+        refreshPriceGrid();
+    } catch (const Exception &e) {
+        doc::LogError(QStringLiteral("UAW.PO.844"), e.message());
+    }
+}
+
+void TForm_AlbumWizard::refreshPriceGrid()
+{
+    const QList<wizard::PriceGridRow> &rows = m_grid.rows();
+    if (SG1->rowCount() != rows.size() + 1)
+        return;
+    m_stepSync = true;
+    for (int r = 0; r < rows.size(); ++r) {
+        const wizard::PriceGridRow &row = rows[r];
+        SG1->item(r, 2)->setText(row.price);
+        // The stored code shows as its text.
+        QString type = row.type;
+        if (type == u"A")
+            type = lang(18002, QStringLiteral("album"));
+        else if (type == u"K")
+            type = lang(18003, QStringLiteral("page, except one"));
+        else if (type == u"R")
+            type = lang(18004, QStringLiteral("page"));
+        SG1->item(r, 3)->setText(type);
+        SG1->item(r, 3)->setData(Qt::UserRole, row.type);
+        if (auto *combo = priceDropDown(r)) {
+            const auto it = std::find_if(row.choices.begin(), row.choices.end(),
+                                         [&row](const auto &c) { return c.first == row.value; });
+            combo->setCurrentIndex(it == row.choices.end() ? -1 : int(it - row.choices.begin()));
+        } else if (auto *button = qobject_cast<QToolButton *>(SG1->cellWidget(r, 1))) {
+            button->setText(row.value);
+        }
+    }
+    m_stepSync = false;
+    const QString total = m_grid.TotalText();
+    SG1->item(int(rows.size()), 2)->setText(total);
+    Label4->setText(QString::number(m_grid.PageCount()));
+    Label16->setText(total);
+    Label17->setText(CurrencyText);
+}
+
+void TForm_AlbumWizard::AdvTrackBar1Change()
+{
+    if (m_stepSync)
+        return;
+    m_grid.SetPosition(AdvTrackBar1->value());
+    refreshPriceGrid();
+}
+
+void TForm_AlbumWizard::CalendarStartPicked(const QDate &date)
+{
+    CalendarStart = date;
+    m_grid.SetCalendarStart(date);
+    refreshPriceGrid();
+}
+
+void TForm_AlbumWizard::LoadCoverMaterials()
+{
+    try {
+        ClearThumbPanels(m_materialPanels);
+        MaterialPanel = nullptr;
+        if (ProductIni.Materials.isEmpty()) {
+            AdvGroupBox3->hide();
+            return;
+        }
+        AdvGroupBox3->show();
+        const int h = ScrollBox2->height();
+        const int s = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const QList<wizard::CoverMaterial> materials =
+            wizard::LoadCoverMaterials(m_master.IBTransactionMaster(), ProductIni.Materials);
+        for (int i = 0; i < materials.size(); ++i) {
+            const wizard::CoverMaterial &m = materials[i];
+            const int n = i + 1;
+            auto *panel = new ThumbPanel(*this, FlowPanel2, QStringLiteral("SkoraPanel%1").arg(n), m.Name, m.Id, 150,
+                                         h - s - 6 - 2 * kPanelMargin);
+            panel->setToolTip(m.Name);
+            auto *image = new QLabel;
+            image->setObjectName(QStringLiteral("SkoraImage%1").arg(n));
+            image->setAlignment(Qt::AlignCenter);
+            image->setPixmap(pictureOf(m.Picture, std::max(8, h - s - 30 - 2 * kPanelMargin), QStringLiteral("UWZ.WS.976")));
+            image->setScaledContents(false);
+            image->setAttribute(Qt::WA_TransparentForMouseEvents);
+            auto *name = new QLabel;
+            name->setObjectName(QStringLiteral("SkoraLabel%1").arg(n));
+            name->setAlignment(Qt::AlignCenter);
+            name->setText(name->fontMetrics().elidedText(m.Name, Qt::ElideRight, 140));
+            name->setAttribute(Qt::WA_TransparentForMouseEvents);
+            const int imageHeight = panel->height() - name->sizeHint().height() - 8;
+            panel->addStacked(image, imageHeight);
+            panel->addStacked(name);
+            m_materialRow->addWidget(panel);
+            m_materialPanels << panel;
+        }
+        if (!m_materialPanels.isEmpty()) {
+            // The first material is chosen without a click, and not focused.
+            MaterialPanel = m_materialPanels.first();
+            MaterialPanel->setFill(ThumbPanel::Fill::Selected);
+        }
+    } catch (const Exception &e) {
+        doc::LogError(QStringLiteral("UWZ.WS.976"), e.message());
+    }
+}
+
+// --- Scenario page ------------------------------------------------------------------------------
+
+void TForm_AlbumWizard::ListScenarios()
+{
+    try {
+        LoadScenario(QString());
+        ALModel = ProductIni.ALModel;
+        m_stepSync = true;
+        FScenar->clear();
+        for (const QString &path : wizard::ListScenarioFiles(ScenarioFolder, ALModel)) {
+            const QString name = QFileInfo(path).fileName();
+            auto *item = new QListWidgetItem(name.left(name.indexOf(u'.')));
+            item->setData(Qt::UserRole, path);
+            item->setToolTip(path);
+            try {
+                if (const std::optional<QImage> preview = imaging::loadImageFileIfExists(wizard::ScenarioPreviewPath(path)))
+                    item->setIcon(QIcon(QPixmap::fromImage(
+                        preview->scaled(FScenar->iconSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation))));
+            } catch (const Exception &e) {
+                doc::LogError(QStringLiteral("UWZ.WS.1005"), e.message());
+            }
+            FScenar->addItem(item);
+        }
+        FScenar->setCurrentRow(-1);
+        m_stepSync = false;
+    } catch (const Exception &e) {
+        m_stepSync = false;
+        doc::LogError(QStringLiteral("UWZ.WS.1005"), e.message());
+    }
+}
+
+void TForm_AlbumWizard::showScenarioPreview(bool on)
+{
+    ASInfoPanel1->setVisible(on);
+}
+
+void TForm_AlbumWizard::LoadScenario(const QString &path)
+{
+    m_preview = QImage();
+    Image1->clear();
+    showScenarioPreview(false);
+    m_scenario.Clear();
+    Scenario = {};
+    ScenarioPath.clear();
+
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        // The panel's own text (no scenario, an empty album) shows again.
+        QPalette p = AdvPanel2->palette();
+        p.setColor(QPalette::Window, Qt::white);
+        p.setColor(QPalette::WindowText, Qt::black);
+        AdvPanel2->setPalette(p);
+        m_noScenario->setPalette(p);
+        UpdateWizardButtons(true);
+        return;
+    }
+    try {
+        if (std::optional<QImage> preview = imaging::loadImageFileIfExists(wizard::ScenarioPreviewPath(path))) {
+            m_preview = *preview;
+            Image1->setPixmap(QPixmap::fromImage(
+                m_preview.scaled(AdvPanel2->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        }
+    } catch (const Exception &e) {
+        doc::LogError(QStringLiteral("UAW.ZS.954"), e.message());
+    }
+    try {
+        m_scenario.Load(path);
+        ShowScenarioInfo();
+        Scenario = wizard::ReadScenarioGroup(m_scenario.group());
+        ScenarioPath = path;
+        showScenarioPreview(true);
+    } catch (const Exception &e) {
+        m_scenario.Clear();
+        Scenario = {};
+        doc::LogError(QStringLiteral("UAW.ZS.954"), lang(18008, QStringLiteral("The scenario could not be read:"))
+                                                        + u'\n' + path + QStringLiteral("\n\n") + e.message());
+    }
+    UpdateWizardButtons(true);
+}
+
+void TForm_AlbumWizard::ShowScenarioInfo()
+{
+    m_scenarioInfo = wizard::ReadScenarioInfo(m_scenario.info());
+    const wizard::ScenarioInfo &info = m_scenarioInfo;
+
+    const doc::FontSpec nameFont = doc::TextToFont(info.NameFont);
+    ASInfoPanel2->setText(info.Name);
+    ASInfoPanel2->setAlignment(alignmentOf(info.NameAlign));
+    ASInfoPanel2->setFont(nameFont.toQFont());
+    // The labels are styled transparent, so their colour goes through the style sheet too.
+    ASInfoPanel2->setStyleSheet(
+        QStringLiteral("background: transparent; color: %1;").arg(colorOfTColor(nameFont.Color).name()));
+
+    const doc::FontSpec descFont = doc::TextToFont(info.DescFont);
+    m_scenarioHtml->setText(wizard::ScenarioDescriptionHtml(info.Desc, info.DescAlign));
+    m_scenarioHtml->setAlignment(alignmentOf(info.DescAlign));
+    m_scenarioHtml->setFont(descFont.toQFont());
+    m_scenarioHtml->setStyleSheet(
+        QStringLiteral("background: transparent; color: %1;").arg(colorOfTColor(descFont.Color).name()));
+
+    const QColor fill = colorOfText(info.IPColor);
+    ASInfoPanel1->setStyleSheet(QStringLiteral("#ASInfoPanel1 { background-color: rgba(%1, %2, %3, %4); border: none; }")
+                                    .arg(fill.red())
+                                    .arg(fill.green())
+                                    .arg(fill.blue())
+                                    .arg(fill.alpha()));
+    ASInfoPanel1->layout()->setContentsMargins(info.IPPadding, info.IPPadding, info.IPPadding, info.IPPadding);
+    PlaceScenarioInfoPanel();
+
+    // The panel and its text take the scenario's colour, which hides the no-scenario text.
+    const QColor bg = colorOfText(info.BgColor);
+    QPalette p = AdvPanel2->palette();
+    p.setColor(QPalette::Window, QColor(bg.red(), bg.green(), bg.blue()));
+    p.setColor(QPalette::WindowText, QColor(bg.red(), bg.green(), bg.blue()));
+    AdvPanel2->setPalette(p);
+    m_noScenario->setPalette(p);
+}
+
+void TForm_AlbumWizard::PlaceScenarioInfoPanel()
+{
+    if (!AdvPanel2 || !m_scenario.active())
+        return;
+    ASInfoPanel1->setGeometry(wizard::PlaceScenarioInfoPanel(AdvPanel2->width(), AdvPanel2->height(), m_scenarioInfo));
+    ASInfoPanel1->raise();
+}
+
+} // namespace zv::ws

@@ -1,0 +1,256 @@
+#pragma once
+
+// The album wizard's window: step bar, pager, the product, options and scenario pages and the
+// bottom bar with the page count and the price. Its rules are the plain code of wizard/ (step
+// enabling, thumbnail key moves, the price grid, scenario files); this form wires them. The
+// photo and generation steps stand as pages that say so until they are built.
+
+#include "wizard/price_grid.h"
+#include "wizard/product_catalogue.h"
+#include "wizard/scenario_file.h"
+#include "wizard/wizard_layout.h"
+#include "wizard/wizard_rules.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QImage>
+
+#include <functional>
+
+class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QScrollArea;
+class QSlider;
+class QStackedWidget;
+class QTabBar;
+class QTableWidget;
+class QGroupBox;
+class QSplitter;
+
+namespace zv::doc {
+class MasterDatabase;
+class SettingsFile;
+}
+
+namespace zv::ws {
+
+class TForm_AlbumWizard;
+
+// One thumbnail of the product, material or photo lists: its identity in an invisible caption
+// (the name) and its tag (the database id); focusable, so the keyboard can walk the list.
+class ThumbPanel : public QFrame {
+    Q_OBJECT
+public:
+    enum class Fill { Normal, Hot, Selected };
+
+    ThumbPanel(TForm_AlbumWizard &wizard, QWidget *parent, const QString &name, const QString &caption, int tag,
+               int width, int height);
+    const QString &caption() const { return m_caption; }
+    int tag() const { return m_tag; }
+    void setFill(Fill fill);
+    Fill fill() const { return m_fill; }
+    // Places a child below the ones placed before it, as wide as the panel's inside, at its
+    // height for that width (or the given one); what does not fit is clipped at the bottom.
+    void addStacked(QWidget *child, int height = -1);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    TForm_AlbumWizard &m_wizard;
+    QString m_caption;
+    int m_tag = 0;
+    Fill m_fill = Fill::Normal;
+    int m_stackBottom = 2;
+};
+
+class TForm_AlbumWizard : public QDialog {
+    Q_OBJECT
+public:
+    TForm_AlbumWizard(doc::MasterDatabase &master, const QString &dataDir, const QString &programDir,
+                      QWidget *parent = nullptr);
+    ~TForm_AlbumWizard() override;
+
+    // The photo step taken out (inne_wizard/skip_step_photos): the generator page is step 4.
+    void SkipPhotosStep();
+    // Every application event while the wizard is visible: the wheel over the lists, keys on a
+    // selected thumbnail. True when the event was consumed.
+    bool HandleWizardMessage(QObject *receiver, QEvent *event);
+
+    // The window layout in the settings file (section "FormWizard"). Saving logs a failure
+    // under the settings write's tag and goes on.
+    void LoadWizardLayout(const doc::SettingsFile &file);
+    void SaveWizardLayout(doc::SettingsFile &file);
+    const wizard::WizardLayout &wizardLayout() const { return m_layout; }
+
+    void UpdateWizardButtons(bool enabled);
+    void GoToWizardStep(int n);
+    void ShowPriceBar(bool visible);
+
+    // Set while an album is generated: the wizard then refuses Cancel, Esc and its close box.
+    bool running() const { return m_running; }
+    void setRunning(bool running) { m_running = running; }
+
+    // State of the showing (read by the generator and the tests).
+    int CurrentStep = 1;
+    bool Navigating = false;
+    QString CurrencyText;
+    int WheelStep = 0;
+    int CategoryId = 0;
+    ThumbPanel *ProductPanel = nullptr;
+    wizard::ProductParams ProductIni;
+    int ProductWidth = 0;
+    int ProductHeight = 0;
+    int ProductDpi = 0;
+    ThumbPanel *MaterialPanel = nullptr;
+    QDate CalendarStart;
+    QString ScenarioFolder;
+    QString ALModel;
+    wizard::ScenarioGroup Scenario;
+    QString ScenarioPath;
+
+    const wizard::PriceGrid &priceGrid() const { return m_grid; }
+    const wizard::ScenarioDocument &scenarioDocument() const { return m_scenario; }
+    wizard::WizardPage activePage() const;
+    int PageCount() const { return m_grid.PageCount(); }
+    int SheetCount() const { return m_grid.SheetCount(); }
+
+    // The controls, for the form's tests.
+    QTabBar *stepControl() const { return AdvSmoothStepControl1; }
+    QTabBar *categoryPager() const { return AdvOfficePager1; }
+    QStackedWidget *pager() const { return AdvSmoothTabPager1; }
+    QScrollArea *productScrollBox() const { return ScrollBox1; }
+    QList<ThumbPanel *> productPanels() const { return m_productPanels; }
+    QList<ThumbPanel *> materialPanels() const { return m_materialPanels; }
+    QTableWidget *priceGridWidget() const { return SG1; }
+    QComboBox *priceDropDown(int row) const;
+    QSlider *pageCountSlider() const { return AdvTrackBar1; }
+    QLabel *pageCountLabel() const { return Label4; }
+    QLabel *priceLabel() const { return Label14; }
+    QLabel *totalLabel() const { return Label16; }
+    QLabel *currencyLabel() const { return Label17; }
+    QGroupBox *materialBox() const { return AdvGroupBox3; }
+    QListWidget *scenarioList() const { return FScenar; }
+    QLabel *scenarioImage() const { return Image1; }
+    QFrame *scenarioInfoBox() const { return ASInfoPanel1; }
+    QLabel *scenarioCaption() const { return ASInfoPanel2; }
+    QLabel *scenarioDescription() const { return m_scenarioHtml; }
+    QWidget *scenarioPreviewPanel() const { return AdvPanel2; }
+    QLabel *noScenarioText() const { return m_noScenario; }
+    QPushButton *backButton() const { return m_back; }
+    QPushButton *nextButton() const { return m_next; }
+    QPushButton *cancelButton() const { return m_cancel; }
+
+    // Panel handlers.
+    void PanelX_OnEnter(ThumbPanel *panel);
+    void PanelX_OnClick(ThumbPanel *panel);
+    void PanelX_OnDblClick(ThumbPanel *panel);
+    void PanelX_OnMouseEnter(ThumbPanel *panel);
+    void PanelX_OnMouseLeave(ThumbPanel *panel);
+    void PanelX_OnAnchorClick(const QString &link);
+    bool IsPanelSelected(const ThumbPanel *panel) const;
+
+    // Steps of the product and options pages.
+    void LoadCategories();
+    void LoadProducts();
+    void SelectProduct(ThumbPanel *panel);
+    void BuildPriceGrid();
+    void LoadCoverMaterials();
+    void AdvTrackBar1Change();
+    void CalendarStartPicked(const QDate &date);
+    // Steps of the scenario page.
+    void ListScenarios();
+    void LoadScenario(const QString &path);
+
+public slots:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void PrepareNextPage();
+    void AfterPageChange();
+    void MoveThumbFocus(ThumbPanel *panel, QKeyEvent *event);
+    ThumbPanel *SelectedPanelOfPage() const;
+    QWidget *pageWidget(wizard::WizardPage page) const;
+    void ClearThumbPanels(QList<ThumbPanel *> &panels);
+    void refreshPriceGrid();
+    void ShowScenarioInfo();
+    void PlaceScenarioInfoPanel();
+    void showScenarioPreview(bool on);
+    QWidget *makeNotAvailablePage();
+
+    doc::MasterDatabase &m_master;
+    QString m_dataDir;
+    QString m_programDir;
+    bool m_running = false;
+    bool m_photoStepSkipped = false;
+    bool m_stepSync = false;
+    bool m_gridDirty = true; // the price query is "closed": build the grid on the options page
+    bool m_filterInstalled = false;
+    bool m_scenarioPageShown = false;
+    wizard::PriceGrid m_grid;
+    QList<wizard::Product> m_products;
+    QList<ThumbPanel *> m_productPanels;
+    QList<ThumbPanel *> m_materialPanels;
+    QList<QComboBox *> m_dropDowns;
+    wizard::ScenarioDocument m_scenario;
+    wizard::ScenarioInfo m_scenarioInfo;
+    QImage m_preview;
+
+    QTabBar *AdvSmoothStepControl1 = nullptr;
+    QStackedWidget *AdvSmoothTabPager1 = nullptr;
+    QWidget *tsProdukt = nullptr;
+    QWidget *tsOpcje = nullptr;
+    QWidget *tsScenariusz = nullptr;
+    QWidget *tsZdjecia = nullptr;
+    QWidget *tsGenerator = nullptr;
+    QTabBar *AdvOfficePager1 = nullptr;
+    QScrollArea *ScrollBox1 = nullptr;
+    QWidget *FlowPanel1 = nullptr;
+    QGridLayout *m_productGrid = nullptr;
+    QGroupBox *AdvGroupBox1 = nullptr;
+    QTableWidget *SG1 = nullptr;
+    QGroupBox *AdvGroupBox3 = nullptr;
+    QScrollArea *ScrollBox2 = nullptr;
+    QWidget *FlowPanel2 = nullptr;
+    QHBoxLayout *m_materialRow = nullptr;
+    QSplitter *m_scenarioSplit = nullptr;
+    wizard::WizardLayout m_layout;
+    QWidget *AdvPanel3 = nullptr;
+    QListWidget *FScenar = nullptr;
+    QWidget *AdvPanel2 = nullptr;
+    QLabel *m_noScenario = nullptr;
+    QLabel *Image1 = nullptr;
+    QFrame *ASInfoPanel1 = nullptr;
+    QLabel *ASInfoPanel2 = nullptr;
+    QLabel *m_scenarioHtml = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label14 = nullptr;
+    QLabel *Label16 = nullptr;
+    QLabel *Label17 = nullptr;
+    QSlider *AdvTrackBar1 = nullptr;
+    QPushButton *m_back = nullptr;
+    QPushButton *m_next = nullptr;
+    QPushButton *m_cancel = nullptr;
+};
+
+} // namespace zv::ws

@@ -1,0 +1,105 @@
+#pragma once
+
+// The order wizard's print-file step: the page grid SG2 (check box, sheet, generation and
+// upload bars), the run's progress bar, Generate (with "Generate all selected pages" in its
+// menu) and Stop, and the preview panel with the cover-photo buttons. The rows are
+// order::PageGridModel and the work order::PrintFiles; this widget shows them and sends the
+// clicks there. The order wizard embeds it.
+
+#include "order/page_grid_model.h"
+#include "order/print_files.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <memory>
+
+class QAction;
+class QButtonGroup;
+class QLabel;
+class QProgressBar;
+class QTableWidget;
+class QToolButton;
+
+namespace zv::doc {
+class Album;
+class MasterParamSource;
+} // namespace zv::doc
+namespace zv::render {
+class GenArkuszRender;
+}
+
+namespace zv::ws {
+
+class TFramePageGrid : public QWidget, private order::PrintFilesHost {
+    Q_OBJECT
+public:
+    TFramePageGrid(doc::Album &album, render::GenArkuszRender &render, order::PrintFiles::Config config,
+                   QWidget *parent = nullptr);
+    ~TFramePageGrid() override;
+
+    // The rows from the album and the export settings (the wizard calls it when it is shown);
+    // ResetPageGrid with the boxes removed when it closes.
+    void FillPageGrid(const doc::MasterParamSource &master);
+    void ResetPageGrid();
+
+    order::PageGridModel &model() { return m_model; }
+    order::PrintFiles &files() { return *m_files; }
+
+    QTableWidget *SG2() const { return m_grid; }
+    QAction *aGenPage() const { return m_aGenPage; }
+    QAction *aGenAllPages() const { return m_aGenAllPages; }
+    QAction *aStop() const { return m_aStop; }
+    QProgressBar *runBar() const { return m_runBar; }
+    QLabel *previewPicture() const { return m_picture; }
+    QLabel *previewLabel() const { return m_text; }
+    // The cover-photo buttons now shown.
+    QList<QToolButton *> coverPhotoButtons() const;
+
+    // Enables the actions and the grid from the run flag (the wizard's UpdateOrderSteps
+    // takes this over once it is there).
+    void UpdateActions();
+
+signals:
+    // After every generation run and every box change: the wizard refreshes its steps.
+    void generatedCountChanged(int count);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // order::PrintFilesHost
+    void rowChanged(int row) override;
+    void runProgress(int sheetsDone, int sheetsTotal) override;
+    void previewText(const QString &html) override;
+    void previewImage(const QImage &image, int trim) override;
+    void coverPhotoButtons(int count, int shown) override;
+
+    void refreshRows();
+    void refreshRow(int row);
+    void onCellClicked(int tableRow, int column);
+    void generateCurrent();
+    void generateAll();
+    void placePicture();
+    void AdvGlowButtonXFotka_OnClick(int photo);
+
+    order::PageGridModel m_model;
+    std::unique_ptr<order::PrintFiles> m_files;
+    QTableWidget *m_grid = nullptr;
+    QProgressBar *m_runBar = nullptr;
+    QAction *m_aGenPage = nullptr;
+    QAction *m_aGenAllPages = nullptr;
+    QAction *m_aStop = nullptr;
+    QToolButton *m_generateButton = nullptr;
+    QToolButton *m_stopButton = nullptr;
+    QWidget *m_preview = nullptr;
+    QLabel *m_text = nullptr;
+    QLabel *m_picture = nullptr;
+    QButtonGroup *m_photoButtons = nullptr;
+    int m_sheetsDone = 0;
+    int m_sheetsTotal = 0;
+    QPixmap m_shown;      // the trimmed preview, reduced once to at most the panel's size
+    QSize m_shownAspect;  // the trimmed area's size, for the picture's proportions
+};
+
+} // namespace zv::ws
