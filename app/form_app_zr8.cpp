@@ -1105,6 +1105,7 @@ void TFormAppZR8::aEditObjectExecute()
         cw->EditSelectedObject();
     else
         featureUnavailable();
+    UpdateActions();
 }
 
 void TFormAppZR8::aDeleteObjectExecute()

@@ -6,6 +6,7 @@
 #include "app/form_app_zr8.h"
 #include "document/album.h"
 #include "document/params_text.h"
+#include "editors/form_color.h"
 #include "editors/form_obj_text.h"
 #include "editors/form_opacity.h"
 #include "editors/form_photo_frame.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QLineEdit>
 #include <QLabel>
 #include <QToolButton>
 #include <QPlainTextEdit>
@@ -445,4 +447,27 @@ TEST_F(ObjectDialogsTest, ADoubleClickOnATextOpensTheEditor)
     });
     cw().EditSelectedObject();
     EXPECT_TRUE(opened);
+}
+
+TEST_F(ObjectDialogsTest, TheColourPickerWorksOverTheModalDialogAndItsColourIsPreviewed)
+{
+    run<ed::TForm_Shadow>(200, "aShadow", [&](ed::TForm_Shadow &d) {
+        QTest::mouseClick(d.findChild<QToolButton *>("AdvGlowButton1"), Qt::LeftButton);
+        ed::TForm_Color &picker = ed::Form_Color();
+        ASSERT_TRUE(test::waitFor([&] { return picker.isVisible(); }));
+        // Modal itself, or the dialog's modality would keep the mouse and keys from it.
+        EXPECT_EQ(picker.windowModality(), Qt::ApplicationModal);
+        ASSERT_TRUE(test::waitFor([&] {
+            QApplication::setActiveWindow(&picker);
+            picker.colorEdit()->setFocus();
+            return picker.colorEdit()->hasFocus();
+        }));
+        picker.colorEdit()->selectAll();
+        QTest::keyClicks(picker.colorEdit(), "11223380");
+        QTest::mouseClick(picker.findChild<QWidget *>("BtnOK"), Qt::LeftButton);
+        EXPECT_FALSE(picker.isVisible());
+        EXPECT_EQ(rec(200).PARAMS.value("Cien"), "11223380;10;5;5");
+        d.accept();
+    });
+    EXPECT_EQ(paramsOf(200, "Cien"), "11223380;10;5;5");
 }
