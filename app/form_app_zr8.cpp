@@ -5,6 +5,7 @@
 #include "app/placeholder_canvas.h"
 #include "app/library_panels.h"
 #include "app/side_widgets.h"
+#include "app/skin_images.h"
 #include "app/window_layout.h"
 #include "document/external_address.h"
 #include "document/file_helpers.h"
@@ -236,12 +237,12 @@ void TFormAppZR8::createActions()
                  K(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, Qt::Key_F9),
                  [this] { aTranslatorExecute(); });
 
-    defineAction(2, "aPhotoEdit", "Edit photo", {}, K(Qt::Key_Return), [this] { aObjectDialogExecute(); });
-    defineAction(2, "aPhotoFrame", "Photo frame", {}, K(Qt::Key_F4), [this] { aObjectDialogExecute(); });
-    defineAction(2, "aTextEdit", "Edit text", {}, K(Qt::Key_Return), [this] { aObjectDialogExecute(); });
-    defineAction(2, "aCalendarEdit", "Edition of calendar", {}, K(Qt::Key_Return), [this] { aObjectDialogExecute(); });
-    defineAction(2, "aOpacity", "Opacity", {}, K(Qt::Key_F5), [this] { aObjectDialogExecute(); });
-    defineAction(2, "aShadow", "Object's shadow", {}, K(Qt::Key_F6), [this] { aObjectDialogExecute(); });
+    defineAction(2, "aPhotoEdit", "Edit photo", {}, K(Qt::Key_Return), [this] { aObjectDialogExecute(QStringLiteral("aPhotoEdit")); });
+    defineAction(2, "aPhotoFrame", "Photo frame", {}, K(Qt::Key_F4), [this] { aObjectDialogExecute(QStringLiteral("aPhotoFrame")); });
+    defineAction(2, "aTextEdit", "Edit text", {}, K(Qt::Key_Return), [this] { aObjectDialogExecute(QStringLiteral("aTextEdit")); });
+    defineAction(2, "aCalendarEdit", "Edition of calendar", {}, K(Qt::Key_Return), [this] { aObjectDialogExecute(QStringLiteral("aCalendarEdit")); });
+    defineAction(2, "aOpacity", "Opacity", {}, K(Qt::Key_F5), [this] { aObjectDialogExecute(QStringLiteral("aOpacity")); });
+    defineAction(2, "aShadow", "Object's shadow", {}, K(Qt::Key_F6), [this] { aObjectDialogExecute(QStringLiteral("aShadow")); });
     defineAction(2, "aDeleteMaskFrameObject", "Delete mask/frame/object", {}, K(Qt::Key_Delete),
                  [this] { aDeleteMaskFrameObjectExecute(); });
     defineAction(2, "aDeleteShadowObject", "Delete shadow/object", {}, K(Qt::Key_Delete),
@@ -279,6 +280,8 @@ void TFormAppZR8::createToolbar()
         auto *b = new QToolButton(AdvPanel1);
         b->setObjectName(QStringLiteral("AdvGlowButton%1").arg(buttonNo));
         b->setDefaultAction(a);
+        // The toolbar's image list holds a picture per button, in their order.
+        a->setProperty(kImageIndexProperty, buttonNo - 1);
         // Images come with the skin; until then the caption shows.
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);
@@ -473,7 +476,9 @@ void TFormAppZR8::showEvent(QShowEvent *event)
 void TFormAppZR8::FormShow()
 {
     SkinThumbBar();
+    LoadSkinImages(*this, ImageLogo, {m_folders->ProgramDir, m_folders->DataDir});
     try {
+        SkinAllForms(m_folders->ProgramDir + QStringLiteral("Images/"));
         if (!m_startupProblem.isEmpty())
             throw Exception(m_startupProblem);
         ConnectMaster();
@@ -694,6 +699,11 @@ void TFormAppZR8::CreateSideFrames()
     FOpcje->setObjectName(QStringLiteral("FOpcje"));
     FOpcje->LoadGroupPictures(m_folders->ProgramDir + QStringLiteral("Images/"));
     options->layout()->addWidget(FOpcje);
+    // The side panels' image lists: one entry per panel, built-in entries empty.
+    QList<QImage> large(image + 1), small(image + 1);
+    LoadImageListPngs(large, m_folders->ProgramDir, QStringLiteral("IconRP32"));
+    LoadImageListPngs(small, m_folders->ProgramDir, QStringLiteral("IconRP16"));
+    AdvNavBar1->setTabImages(std::move(large), std::move(small));
     auto *calibrate = new QToolButton(options);
     calibrate->setObjectName(QStringLiteral("btnMonitorCalibration"));
     calibrate->setDefaultAction(m_actions.value(QStringLiteral("aMonitorCalibration")));
@@ -1095,7 +1105,10 @@ void TFormAppZR8::aAddPhotoExecute()
 void TFormAppZR8::aAddTextExecute()
 {
     AddContentObject(0, 0, QStringLiteral("TEKST"), QString());
-    // The text editor opens on the new text here once it is built; its close updates the actions.
+    // The text editor opens on the new text.
+    ws::CanvasWindow *cw = canvasWindow();
+    if (doc::TObj *selected = cw ? cw->workSpace().SelectedObject() : nullptr; selected && selected->TYP == u"TEKST")
+        canvasDock()->windowEditors().EditText(*selected);
     UpdateActions();
 }
 
@@ -1111,6 +1124,7 @@ void TFormAppZR8::aEditObjectExecute()
         cw->EditSelectedObject();
     else
         featureUnavailable();
+    UpdateActions();
 }
 
 void TFormAppZR8::aDeleteObjectExecute()
@@ -1175,11 +1189,15 @@ void TFormAppZR8::aTranslatorExecute()
     featureUnavailable(); // the translator library
 }
 
-void TFormAppZR8::aObjectDialogExecute()
+void TFormAppZR8::aObjectDialogExecute(const QString &action)
 {
     if (!m_canvas->selectedObject())
         return;
-    featureUnavailable(); // the photo, frame, text, calendar, opacity or shadow dialog
+    // The dialog edits the canvas's own record of the object in place.
+    ws::CanvasWindow *cw = canvasWindow();
+    doc::TObj *selected = cw ? cw->workSpace().SelectedObject() : nullptr;
+    if (!selected || !canvasDock()->windowEditors().EditWithAction(action, *selected))
+        featureUnavailable(); // the photo and calendar editors are not there yet
     UpdateActions();
 }
 

@@ -297,7 +297,7 @@ private:
     void aInfoExecute();
     void aHelpExecute();
     void aTranslatorExecute();
-    void aObjectDialogExecute();
+    void aObjectDialogExecute(const QString &action);
     void aDeleteMaskFrameObjectExecute();
     void aQuitObjectExecute();
     void aCutExecute();

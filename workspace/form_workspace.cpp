@@ -3,6 +3,8 @@
 #include "document/codecs.h"
 #include "document/log.h"
 #include "platform/core/error.h"
+#include "platform/imaging/codec.h"
+#include "platform/imaging/cursor_file.h"
 #include "render/arkusz.h"
 #include "render/gen_arkusz.h"
 
@@ -94,10 +96,14 @@ TForm_WorkSpace::TForm_WorkSpace(CanvasHost &host, QWidget *parent)
     m_cursors[curSizeWE] = QCursor(Qt::SizeHorCursor);
     m_cursors[curRotate] = QCursor(Qt::CrossCursor);
     const QString rotateCursor = host.imagesDir() + QStringLiteral("CursorRotare.cur");
-    if (QFileInfo::exists(rotateCursor)) {
-        const QPixmap pixmap(rotateCursor);
-        if (!pixmap.isNull())
-            m_cursors[curRotate] = QCursor(pixmap);
+    if (imaging::pictureFileExists(rotateCursor)) {
+        // The skin's rotate cursor, with the hot spot its file states.
+        try {
+            const imaging::CursorPicture c = imaging::loadCursorFile(rotateCursor);
+            m_cursors[curRotate] = QCursor(QPixmap::fromImage(c.Image), c.HotSpot.x(), c.HotSpot.y());
+        } catch (const Exception &e) {
+            doc::LogError(QStringLiteral("U1.WG.1036"), e.message());
+        }
     }
     m_cursors[curMove] = QCursor(Qt::SizeAllCursor);
 }

@@ -459,12 +459,12 @@ TEST_F(CanvasWindowTest, DoubleClickOpensTheEditorOfTheKind)
         QTest::mouseDClick(gl(), Qt::LeftButton, {}, centreOf(r.id));
         EXPECT_EQ(editors.calls, r.call ? QStringList{QString::fromLatin1(r.call)} : QStringList{});
     }
-    // Without a recording stand-in the editors not there yet say so.
+    // Without a recording stand-in the editors not there yet (the photo editor) say so.
     window->canvasDock()->setEditors(nullptr);
-    leftClick(centreOf(202));
+    leftClick(centreOf(201));
     focusCanvas();
     dialogs.clear();
-    QTest::mouseDClick(gl(), Qt::LeftButton, {}, centreOf(202));
+    QTest::mouseDClick(gl(), Qt::LeftButton, {}, centreOf(201));
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_EQ(dialogs[0].kind, ws::DialogService::Request::Kind::Information);
 }
