@@ -7,14 +7,18 @@
 #include "document/album.h"
 #include "document/codecs.h"
 #include "document/params_text.h"
+#include "render/arkusz.h"
+#include "render/gen_arkusz.h"
 #include "tests/app/window_fixture.h"
 #include "tests/render/sheet_render_album.h"
 #include "workspace/canvas_window.h"
 #include "workspace/date_picker.h"
+#include "workspace/full_view.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -821,4 +825,58 @@ TEST_F(CanvasWindowTest, LibraryDragsLandOnTheirTargetsAndAClipartIsOneUndoStep)
     EXPECT_EQ(cliparts(), 0);
     cw().DragEnded();
     EXPECT_EQ(ed().Scene.DropTarget, nullptr);
+}
+
+TEST_F(CanvasWindowTest, TheFullViewPagesAtPrintSizeAndTheEditorFollowsItsLastSheet)
+{
+    bool checked = false;
+    // The view is modal: it is driven from a timer once it is up, and always closed at the end.
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        ws::TForm_FullView *view = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *v = dynamic_cast<ws::TForm_FullView *>(w); v && v->isVisible())
+                view = v;
+        if (!view) {
+            if (++tries > 1000) {
+                poll.stop();
+                ADD_FAILURE() << "the full view did not open: "
+                              << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "none");
+            }
+            return;
+        }
+        poll.stop();
+        EXPECT_TRUE(test::waitFor([&] { return !view->painted().isNull(); }, 30000));
+        // The spread in full size, the album's own pixels, fitted into the window.
+        const render::TArkusz *g = window->GenArkusz().Current();
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(view->sheetBitmap().size(), QSize(g->Width, g->Height));
+        EXPECT_EQ(view->painted().size(), view->model().image().size());
+        EXPECT_EQ(view->pages()->count(), 3);   // the cover and two spreads
+        EXPECT_EQ(view->pages()->currentIndex(), 1);
+        EXPECT_FALSE(view->action("aZoomOut")->isEnabled());
+        view->action("aZoomIn")->trigger();
+        EXPECT_TRUE(view->action("aZoomOut")->isEnabled());
+        view->flushRepaint();
+        EXPECT_EQ(view->painted().size(), view->model().image().size());
+        // The red left page of spread 1, then the green spread 2 after paging.
+        const QImage one = view->sheetBitmap();
+        EXPECT_EQ(QColor(one.pixel(one.width() / 4, one.height() - 5)).red(), 255);
+        view->action("aPageNext")->trigger();
+        EXPECT_EQ(view->pages()->currentIndex(), 2);
+        const QImage two = view->sheetBitmap();
+        EXPECT_EQ(QColor(two.pixel(two.width() / 4, two.height() - 5)), QColor(0, 255, 0));
+        EXPECT_FALSE(view->action("aPageNext")->isEnabled());
+        checked = true;
+        view->action("aZamknij")->trigger();
+    });
+    poll.start(10);
+    window->action(QStringLiteral("aFullView"))->trigger();
+    poll.stop();
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(album().currentSheetId(), 12);
+    // The editor's own hook is back: moving the sheet loads the canvas again.
+    goToSheet(11);
+    EXPECT_NE(ed().FindSceneObject(200), nullptr);
 }
