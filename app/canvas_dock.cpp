@@ -72,6 +72,7 @@ void CanvasDock::HandleCanvasWheel(bool forward)
 void CanvasDock::UpdateCanvasActions()
 {
     m_window->UpdateCanvasActions();
+    m_app.UpdateCalendarFrameActions();
 }
 
 const doc::TObj *CanvasDock::selectedObject() const
