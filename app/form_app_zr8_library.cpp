@@ -6,15 +6,18 @@
 #include "app/library_panels.h"
 #include "app/side_widgets.h"
 #include "app/window_layout.h"
+#include "calendar/obj_calendar.h"
 #include "document/feature_switches.h"
 #include "document/codecs.h"
 #include "document/log.h"
 #include "document/obj.h"
 #include "document/settings_file.h"
 #include "platform/core/error.h"
+#include "render/arkusz.h"
 #include "workspace/canvas_window.h"
 #include "workspace/save_layout_popup.h"
 #include "workspace/library/frame_files.h"
+#include "workspace/library/library_resources.h"
 #include "workspace/library/mouse_drag.h"
 #include "workspace/library/photo_view.h"
 
@@ -99,6 +102,7 @@ void TFormAppZR8::CreateLibraryFrames()
 
 void TFormAppZR8::SetupLibraryPanels()
 {
+    library::setCalendarRenderer(&Calendars());
     const std::array<bool, 7> switches = doc::readLibraryPanelSwitches(m_master.params());
     for (const LibraryPanelDef &def : kLibraryPanels) {
         const bool on = def.library < 0 || switches[def.library];
@@ -148,9 +152,10 @@ void TFormAppZR8::SetupLibraryFrame(library::TFrame_Files *frame, const QString 
     services.renderCalendar = [this](const QStringList &lines) {
         doc::TObj obj;
         obj.TYP = QStringLiteral("KALENDARZ");
+        obj.KRYCIE = 100;
         obj.TRESC = lines;
         obj.PARAMS.setValue(QStringLiteral("Data"), doc::DateToText(QDate::currentDate()));
-        return m_renderers ? m_renderers->calendars().RenderCalendarObject(obj, 1, 160) : QImage();
+        return Calendars().RenderCalendarObject(obj, render::rmTexture, library::kThumbHeight);
     };
     services.selectedCalendarTemplate = [this]() -> std::optional<QStringList> {
         ws::CanvasWindow *cw = canvasWindow();
