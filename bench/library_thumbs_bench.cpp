@@ -1,7 +1,7 @@
 // Library thumbnails of a folder of mixed items, cold and then from their ".thmb" caches, next
 // to the floor of decoding the same pictures straight to 200 x 160 in the same run.
 //
-//   build/bench/bench_library_thumbs [--items N]
+//   build/bench/bench_library_thumbs [--items N] [--threads T]
 //
 // The folder holds N items (default 300): 40% photos (3000 x 2000 JPEGs, a photos panel: never
 // cached), 40% frame pictures (1500 x 1200 PNGs with alpha, a frames panel: composed over the
@@ -100,11 +100,18 @@ double floorDecode(const QString &dir, const QList<Item> &items, int threads)
 
 int main(int argc, char **argv)
 {
+    // Nothing is shown: no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     int count = 300;
-    for (int i = 1; i + 1 < argc; ++i)
+    int threads = std::max(1, QThread::idealThreadCount() - 1);
+    for (int i = 1; i + 1 < argc; ++i) {
         if (QByteArray(argv[i]) == "--items")
             count = std::max(10, QByteArray(argv[i + 1]).toInt());
+        if (QByteArray(argv[i]) == "--threads")
+            threads = std::max(1, QByteArray(argv[i + 1]).toInt());
+    }
     QTemporaryDir tmp;
     const QString dir = tmp.path() + u'/';
     const QImage photo = bench::photoLikeImage(3000, 2000, 3);
@@ -135,7 +142,6 @@ int main(int argc, char **argv)
         }
         items << item;
     }
-    const int threads = std::max(1, QThread::idealThreadCount() - 1);
     // Every file read once, so each step finds them in the page cache.
     floorDecode(dir, items, threads);
 
@@ -144,6 +150,19 @@ int main(int argc, char **argv)
     const double coldMs = runAll(dir, items, true, threads, &made, &cached);
     const int coldMade = made;
     const double cacheMs = runAll(dir, items, false, threads, &made, &cached);
+    const int cacheMade = made;
+    // Like for like with the floor: only the photos and frame pictures, and the cached part alone.
+    QList<Item> pictures, cachedKinds;
+    for (const Item &item : items) {
+        if (item.kind == u"FOTKA" || item.kind == u"RAMKA")
+            pictures << item;
+        if (item.kind != u"FOTKA")
+            cachedKinds << item;
+    }
+    int unused = 0;
+    const double picturesColdMs = runAll(dir, pictures, true, threads, &unused, &unused);
+    const double cachedColdMs = runAll(dir, cachedKinds, true, threads, &unused, &unused);
+    const double cachedAgainMs = runAll(dir, cachedKinds, false, threads, &unused, &unused);
 
     std::printf("\n%d items (40%% 6 MP photos, 40%% 1.8 MP frame pictures, 10%% shadows, 10%% layouts), %d threads\n",
                 count, threads);
@@ -152,5 +171,8 @@ int main(int argc, char **argv)
                 coldMade, coldMs / floorMs);
     std::printf("again, from the caches:             %8.1f ms (%d from a cache)  %.1fx faster than cold (target 5x)\n",
                 cacheMs, cached, coldMs / cacheMs);
-    return coldMade == count && made == count ? 0 : 1;
+    std::printf("pictures only, cold:                %8.1f ms  %.2fx the floor\n", picturesColdMs, picturesColdMs / floorMs);
+    std::printf("cached kinds only, cold / again:    %8.1f / %.1f ms  %.1fx faster\n", cachedColdMs, cachedAgainMs,
+                cachedColdMs / cachedAgainMs);
+    return coldMade == count && cacheMade == count ? 0 : 1;
 }

@@ -69,9 +69,13 @@ Thumbnail finish(QImage &canvas, QString metadata, const QRectF &rect, const QSt
 {
     Thumbnail t;
     t.metadata = SetMetadataValue(metadata, QStringLiteral("Rect"), rectText(rect));
-    const QByteArray png = encodeWithComment(canvas, t.metadata);
-    t.picture = imaging::decodeImage(png, {}, QStringLiteral("Thumbnail"));
+    const QByteArray comment = commentBytes(t.metadata);
+    if (!comment.isEmpty())
+        imaging::setUserComment(canvas, comment);
+    // The canvas as it would decode from its PNG: the encoding is only needed for the cache.
+    t.picture = canvas;
     if (cache) {
+        const QByteArray png = imaging::encodeImage(canvas, QStringLiteral("image/png"));
         try {
             writeCache(path, png);
             t.cacheWritten = true;
