@@ -18,6 +18,7 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 #include <QTimer>
 
 #include <QImage>
@@ -299,7 +300,7 @@ private:
     void aInfoExecute();
     void aHelpExecute();
     void aTranslatorExecute();
-    void aObjectDialogExecute();
+    void aObjectDialogExecute(const QString &action);
     void aDeleteMaskFrameObjectExecute();
     void aQuitObjectExecute();
     void aCutExecute();
@@ -364,6 +365,11 @@ private:
     ActionEnabling m_enabling;
     KeyDispatch m_keys;
     bool m_rerouting = false;
+    bool m_settingsRead = false;
+    // The key press last seen by the key hook and the control it was last delivered to.
+    const QEvent *m_keyEvent = nullptr;
+    quint64 m_keyTimestamp = 0;
+    QPointer<QWidget> m_keyReceiver;
     QMetaObject::Connection m_focusConnection;
 
     ws::TForm_AlbumWizard *Form_AlbumWizard = nullptr; // a child of the window

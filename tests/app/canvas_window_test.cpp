@@ -5,6 +5,7 @@
 #include "app/canvas_dock.h"
 #include "app/form_app_zr8.h"
 #include "document/album.h"
+#include "document/codecs.h"
 #include "document/params_text.h"
 #include "tests/app/window_fixture.h"
 #include "tests/render/sheet_render_album.h"
@@ -20,6 +21,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListView>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using namespace zv;
 
@@ -463,12 +466,12 @@ TEST_F(CanvasWindowTest, DoubleClickOpensTheEditorOfTheKind)
         QTest::mouseDClick(gl(), Qt::LeftButton, {}, centreOf(r.id));
         EXPECT_EQ(editors.calls, r.call ? QStringList{QString::fromLatin1(r.call)} : QStringList{});
     }
-    // Without a recording stand-in the editors not there yet say so.
+    // Without a recording stand-in the editors not there yet (the photo editor) say so.
     window->canvasDock()->setEditors(nullptr);
-    leftClick(centreOf(202));
+    leftClick(centreOf(201));
     focusCanvas();
     dialogs.clear();
-    QTest::mouseDClick(gl(), Qt::LeftButton, {}, centreOf(202));
+    QTest::mouseDClick(gl(), Qt::LeftButton, {}, centreOf(201));
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_EQ(dialogs[0].kind, ws::DialogService::Request::Kind::Information);
 }
@@ -578,6 +581,194 @@ TEST_F(CanvasWindowTest, OpeningShowsTheFirstSheetWithItsObjectsAtOnce)
     EXPECT_EQ(album().sqlArkusze().recNo(), 1);
     EXPECT_EQ(album().sqlObiekty().recordCount(), 2);
     EXPECT_EQ(ed().Scene.SceneObjects.size(), 2u);
+}
+
+// Keys as the window system delivers them: to the window, which hands them to the focus.
+TEST_F(CanvasWindowTest, OnePageKeyIsOneSheetWithTheFocusOnTheCanvas)
+{
+    goToSheet(10);
+    focusCanvas();
+    QTest::keyClick(window->windowHandle(), Qt::Key_PageDown);
+    EXPECT_EQ(album().currentSheetId(), 11);
+    focusCanvas();
+    QTest::keyClick(window->windowHandle(), Qt::Key_PageDown);
+    EXPECT_EQ(album().currentSheetId(), 12);
+    focusCanvas();
+    QTest::keyClick(window->windowHandle(), Qt::Key_PageUp);
+    EXPECT_EQ(album().currentSheetId(), 11);
+    focusCanvas();
+    QTest::keyClick(window->windowHandle(), Qt::Key_PageUp);
+    EXPECT_EQ(album().currentSheetId(), 10);
+}
+
+// X11 delivers the wheel with Alt held as a horizontal delta (and Alt among the modifiers).
+TEST_F(CanvasWindowTest, AltWheelAsX11DeliversItZoomsTheCropBothWays)
+{
+    leftClick(centreOf(201));
+    ASSERT_NE(ed().Scene.Selected, nullptr);
+    ASSERT_EQ(ed().Scene.Selected->ID, 201);
+    const auto crop = [&] { return ed().FindSceneObject(201)->PARAMS.value(QStringLiteral("Kadr")); };
+    const auto altWheel = [&](int delta) {
+        const QPointF global = gl()->mapToGlobal(QPointF(centreOf(201)));
+        QWheelEvent e(window->windowHandle()->mapFromGlobal(global), global, QPoint(), QPoint(delta, 0),
+                      Qt::NoButton, Qt::AltModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window->windowHandle(), &e);
+    };
+    ASSERT_EQ(crop(), QStringLiteral("0;0;30;20"));
+    altWheel(120); // forward: zoom in, a smaller crop
+    const doc::Rect in = doc::TextToRect(crop());
+    EXPECT_LT(in.Width, 30);
+    EXPECT_LT(in.Height, 20);
+    altWheel(-120); // back: zoom out, a larger crop
+    const doc::Rect out = doc::TextToRect(crop());
+    EXPECT_GT(out.Width, in.Width);
+    EXPECT_GT(out.Height, in.Height);
+    EXPECT_EQ(ed().View.Zoom, 0); // the view did not zoom
+}
+
+// An impossible start date is told to the user (the window installs the date-error service).
+TEST_F(CanvasWindowTest, AnImpossibleCalendarDateIsShownBeforeThePickerOpens)
+{
+    rightClick(centreOf(204));
+    ASSERT_TRUE(act("aCalendarDate")->isEnabled());
+    ed().FindSceneObject(204)->PARAMS.setValue(QStringLiteral("Data"), QStringLiteral("31-02-2016"));
+    dialogs.clear();
+    act("aCalendarDate")->trigger();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].kind, ws::DialogService::Request::Kind::Message);
+    EXPECT_EQ(dialogs[0].text, "Date error: '31-02-2016'");
+    cw().datePicker()->aCancelExecute();
+
+    // The same service for every reader of date texts.
+    dialogs.clear();
+    EXPECT_EQ(doc::TextToDate(QStringLiteral("30-02-2020")), doc::zeroDate());
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].text, "Date error: '30-02-2020'");
+}
+
+namespace {
+// A window point of the selection's swap icon, found by the canvas's own hit test.
+std::optional<QPoint> swapIconPoint(ws::CanvasEditor &ed, QWidget *canvas)
+{
+    for (int y = 0; y < canvas->height(); y += 2)
+        for (int x = 0; x < canvas->width(); x += 2)
+            if (ed.HitTestHandles(x, y) == ws::hitSwapIcon)
+                return QPoint(x, y);
+    return std::nullopt;
+}
+// Runs step once inside the drag's own event loop (the swap is marked running just before it
+// starts); bounded: a drag still running after 10 s is cancelled, and the test then fails.
+struct DuringDrag {
+    QTimer poll;
+    QElapsedTimer waited;
+    DuringDrag(ws::CanvasEditor &ed, QWindow *win, std::function<void()> step)
+    {
+        waited.start();
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [this, &ed, win, step] {
+            if (ed.SwapDragRunning && waited.isValid() && waited.elapsed() < 10000) {
+                if (step) {
+                    const auto run = step;
+                    waited.invalidate();
+                    run();
+                }
+            } else if (waited.isValid() && waited.elapsed() >= 10000) {
+                poll.stop();
+                QTest::keyClick(win, Qt::Key_Escape);
+            }
+        });
+        poll.start();
+    }
+};
+} // namespace
+
+// The swap icon dragged onto another photo: the platform's drag with this program's type runs
+// (driven here through the window system, as the mouse would), the drop swaps the two photos,
+// and the drag's end leaves no swap running.
+TEST_F(CanvasWindowTest, DraggingTheSwapIconOntoAnotherPhotoSwapsThePhotos)
+{
+    const QString fileA = QStringLiteral("/photos/b.jpg"); // 201
+    const QString fileB = QStringLiteral("/photos/a.jpg"); // 200
+    leftClick(centreOf(201));
+    ASSERT_EQ(ed().Scene.Selected->ID, 201);
+    ASSERT_TRUE(ed().SwapIconShown);
+    const std::optional<QPoint> icon = swapIconPoint(ed(), gl());
+    ASSERT_TRUE(icon.has_value());
+    const QPoint target = centreOf(200);
+
+    // Inside the drag's own event loop: over the other photo, then the release there. Bounded:
+    // a drag that does not end by then is cancelled, and the test fails.
+    QWindow *win = window->windowHandle();
+    const auto inWindow = [&](QPoint p) { return gl()->mapTo(window.get(), p); };
+    bool accepted = false;
+    DuringDrag drive(ed(), win, [&] {
+        QTest::mouseMove(win, inWindow(target + QPoint(5, 5)));
+        QTest::mouseMove(win, inWindow(target));
+        accepted = ed().Scene.DropTarget && ed().Scene.DropTarget->ID == 200;
+        QTest::mouseRelease(win, Qt::LeftButton, {}, inWindow(target));
+    });
+
+    ed().mouseMove(icon->x(), icon->y(), false, false, {}); // the hover picks the swap mode
+    QTest::mousePress(win, Qt::LeftButton, {}, inWindow(*icon));
+    QTest::mouseMove(win, inWindow(*icon + QPoint(30, 30))); // past the threshold: the drag runs
+    drive.poll.stop();
+
+    EXPECT_TRUE(accepted);
+    EXPECT_FALSE(ed().SwapDragRunning);
+    EXPECT_EQ(ed().Scene.DropTarget, nullptr);
+    db::Query q(album().IBTransactionAlbum());
+    q.setSql(QStringLiteral("select ID, PLIK from OBIEKTY where ID in (200, 201) order by ID"));
+    q.exec();
+    QStringList files;
+    while (q.next())
+        files << q.asString(QStringLiteral("PLIK"));
+    q.close();
+    EXPECT_EQ(files, QStringList({fileA, fileB}));
+}
+
+// The same drag onto a photo of another sheet: while it runs, the sheet changes as the strip
+// changes it when the drag rests on a thumbnail (its timer, tested with the strip), and the drop
+// on a photo of that sheet swaps the photos across the two sheets.
+TEST_F(CanvasWindowTest, TheSwapDragReachesAPhotoOfAnotherSheet)
+{
+    leftClick(centreOf(200));
+    ASSERT_EQ(ed().Scene.Selected->ID, 200);
+    const std::optional<QPoint> icon = swapIconPoint(ed(), gl());
+    ASSERT_TRUE(icon.has_value());
+    QWindow *win = window->windowHandle();
+    const auto inWindow = [&](QPoint p) { return gl()->mapTo(window.get(), p); };
+
+    bool switched = false;
+    bool dropTargetSeen = false;
+    DuringDrag drive(ed(), win, [&] {
+        goToSheet(12); // the sheet-change hook loads sheet 12 while the drag runs
+        switched = album().currentSheetId() == 12 && ed().FindSceneObject(210) != nullptr;
+        const QPoint target = switched ? centreOf(210) : QPoint(5, 5);
+        QTest::mouseMove(win, inWindow(target + QPoint(4, 4)));
+        QTest::mouseMove(win, inWindow(target));
+        dropTargetSeen = ed().Scene.DropTarget && ed().Scene.DropTarget->ID == 210;
+        QTest::mouseRelease(win, Qt::LeftButton, {}, inWindow(target));
+    });
+
+    ed().mouseMove(icon->x(), icon->y(), false, false, {});
+    QTest::mousePress(win, Qt::LeftButton, {}, inWindow(*icon));
+    QTest::mouseMove(win, inWindow(*icon + QPoint(30, 30)));
+    drive.poll.stop();
+
+    EXPECT_TRUE(switched);
+    EXPECT_TRUE(dropTargetSeen);
+    EXPECT_FALSE(ed().SwapDragRunning);
+    EXPECT_EQ(album().currentSheetId(), 12);
+    db::Query q(album().IBTransactionAlbum());
+    q.setSql(QStringLiteral("select ID, PLIK from OBIEKTY where ID in (200, 210) order by ID"));
+    q.exec();
+    QStringList files;
+    while (q.next())
+        files << q.asString(QStringLiteral("PLIK"));
+    q.close();
+    EXPECT_EQ(files, QStringList({QStringLiteral("/photos/b.jpg"), QStringLiteral("/photos/a.jpg")}));
+    ASSERT_NE(ed().Scene.Selected, nullptr);
+    EXPECT_EQ(ed().Scene.Selected->ID, 210);
 }
 
 TEST_F(CanvasWindowTest, LibraryDragsLandOnTheirTargetsAndAClipartIsOneUndoStep)
