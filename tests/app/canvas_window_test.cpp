@@ -14,13 +14,20 @@
 #include "workspace/canvas_window.h"
 #include "workspace/date_picker.h"
 #include "workspace/full_view.h"
+#include "workspace/library/frame_files.h"
+#include "workspace/library/mouse_drag.h"
+#include "document/drag_objects.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDrag>
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QListView>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -879,4 +886,79 @@ TEST_F(CanvasWindowTest, TheFullViewPagesAtPrintSizeAndTheEditorFollowsItsLastSh
     // The editor's own hook is back: moving the sheet loads the canvas again.
     goToSheet(11);
     EXPECT_NE(ed().FindSceneObject(200), nullptr);
+}
+
+TEST_F(CanvasWindowTest, ADragFromALibraryPanelLandsOnTheCanvasAndItsEndIsAlwaysTold)
+{
+    // The panel's root shows its folders and lists the first one.
+    const QString base = test::newTempFolder(QStringLiteral("panel_drop"));
+    QDir(base).mkpath(QStringLiteral("Lib"));
+    const QString folder = base + QStringLiteral("Lib/");
+    ASSERT_TRUE(test::solidImage(64, 64, 0xFFFF00FF).save(folder + QStringLiteral("star.png"), "PNG"));
+    QWidget host;
+    host.resize(300, 600);
+    auto *panel = new library::TFrame_Files(&host);
+    panel->setGeometry(0, 0, 300, 600);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const QPoint plain = centreOf(201);
+    bool dropIt = true;
+    int drags = 0;
+    int targetDuringDrag = 0;
+    library::TMouseDragAndDrop::setExecHook([&](QDrag &d) {
+        ++drags;
+        const auto parsed = doc::ParseDragMimeText(d.mimeData()->data(QString::fromLatin1(doc::kDragMimeType)));
+        if (!parsed || parsed->Files.size() != 1)
+            return Qt::IgnoreAction;
+        if (!ed().FormDragOver(parsed->Kind, parsed->Files[0], plain.x(), plain.y()))
+            return Qt::IgnoreAction;
+        targetDuringDrag = ed().Scene.DropTarget ? ed().Scene.DropTarget->ID : -1;
+        if (!dropIt)
+            return Qt::IgnoreAction;
+        ed().FormDragDrop(parsed->Kind, parsed->Files[0], plain.x(), plain.y());
+        return Qt::CopyAction;
+    });
+    const auto dragFirstCell = [&] {
+        ASSERT_TRUE(panel->waitThumbnails(20000));
+        QWidget *vp = panel->gridView()->viewport();
+        const QPoint start = panel->gridView()->visualRect(panel->gridView()->model()->index(0, 0)).center();
+        const QPoint far = start + QPoint(0, QApplication::startDragDistance() + 2);
+        QTest::mousePress(vp, Qt::LeftButton, {}, start);
+        QMouseEvent move(QEvent::MouseMove, QPointF(far), vp->mapToGlobal(QPointF(far)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, start);
+    };
+    const auto cliparts = [&] {
+        db::Query c(album().IBTransactionAlbum());
+        c.setSql(QStringLiteral("select count(*) as N from OBIEKTY where ARKUSZ_ID = 11 and TYP = 'KLIPART' and PLIK = :p"));
+        c.bind(QStringLiteral("p"), folder + QStringLiteral("star.png"));
+        c.exec();
+        const int n = c.next() ? c.asInt(QStringLiteral("N")) : -1;
+        c.close();
+        return n;
+    };
+
+    // A clipart dragged out of the panel is added to the sheet; Undo takes it away.
+    panel->SetupFilesFrame(window.get(), &host, QStringLiteral("KLIPART"), base, QStringLiteral("*.png"));
+    ASSERT_EQ(panel->currentFolder(), folder);
+    dragFirstCell();
+    ASSERT_EQ(drags, 1);
+    EXPECT_EQ(cliparts(), 1);
+    undo();
+    EXPECT_EQ(cliparts(), 0);
+
+    // A frame held over a photo and let go elsewhere: the canvas forgets its target when the
+    // drag ends, and nothing changes.
+    ASSERT_TRUE(test::solidImage(64, 64, 0x80402000).save(folder + QStringLiteral("wood.png"), "PNG"));
+    QFile::remove(folder + QStringLiteral("star.png"));
+    const QString ramka = paramsOf(201, "Ramka");
+    panel->SetupFilesFrame(window.get(), &host, QStringLiteral("RAMKA"), base, QStringLiteral("*.png"));
+    dropIt = false;
+    dragFirstCell();
+    ASSERT_EQ(drags, 2);
+    EXPECT_EQ(targetDuringDrag, 201);
+    EXPECT_EQ(ed().Scene.DropTarget, nullptr);
+    EXPECT_EQ(paramsOf(201, "Ramka"), ramka);
+    library::TMouseDragAndDrop::setExecHook(nullptr);
 }
