@@ -132,6 +132,7 @@ void CanvasDock::HandleCanvasWheel(bool forward, Qt::KeyboardModifiers modifiers
 void CanvasDock::UpdateCanvasActions()
 {
     m_window->UpdateCanvasActions();
+    m_app.UpdateCalendarFrameActions();
 }
 
 const doc::TObj *CanvasDock::selectedObject() const

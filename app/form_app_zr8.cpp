@@ -1,5 +1,7 @@
 #include "app/form_app_zr8.h"
 
+#include "app/full_view_dock.h"
+
 #include "app/form_action.h"
 #include "app/canvas_dock.h"
 #include "app/placeholder_canvas.h"
@@ -1095,10 +1097,15 @@ void TFormAppZR8::aFullViewExecute()
         return;
     const int sheetId = m_album->currentSheetId();
     m_album->CommitAlbum();
-    featureUnavailable(); // the full view, which walks the sheets with its own hook
+    {
+        FullViewDock host(*this);
+        ws::TForm_FullView view(host, this);
+        view.setWindowState(Qt::WindowMaximized);
+        view.exec();
+    }
+    // The main hook again; the editor follows the sheet the view was closed on.
     m_album->setSheetHook({});
     m_album->attachSheetHook();
-    QCoreApplication::processEvents();
     if (m_album->currentSheetId() != sheetId)
         m_album->sqlArkuszeAfterScroll();
     UpdateActions();

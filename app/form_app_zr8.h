@@ -38,6 +38,7 @@ class QToolButton;
 
 namespace zv::ws {
 class CanvasWindow;
+class SaveLayoutPopup;
 class TForm_AlbumWizard;
 }
 namespace zv::library {
@@ -155,6 +156,8 @@ public:
     void CreateLibraryFrames();
     void SetupLibraryFrame(library::TFrame_Files *frame, const QString &kind, const QString &root, const QString &mask);
     void StopLibraryFrames();
+    // The calendars panel's actions follow the canvas selection.
+    void UpdateCalendarFrameActions();
     void ReselectLibraryFrames(int panelIndex);
     void CloseLibraryPreview();
     void UpdateLayoutsFrameMask();
@@ -331,6 +334,8 @@ private:
     std::unique_ptr<render::GenArkuszRender> m_renderers;
     std::unique_ptr<render::AlbumSheetServices> m_sheetServices;
     std::unique_ptr<wizard::TForm_PageLayout> m_pageLayouts;
+    // The layouts panel's save pop-up, made when first asked for.
+    ws::SaveLayoutPopup *m_saveLayoutPopup = nullptr;
     std::unique_ptr<doc::OperationContext> m_operations;
     std::unique_ptr<doc::ClipboardText> m_systemClipboard;
     doc::ClipboardText *m_clipboard = nullptr;

@@ -7,16 +7,27 @@
 #include "document/album.h"
 #include "document/codecs.h"
 #include "document/params_text.h"
+#include "render/arkusz.h"
+#include "render/gen_arkusz.h"
 #include "tests/app/window_fixture.h"
 #include "tests/render/sheet_render_album.h"
 #include "workspace/canvas_window.h"
 #include "workspace/date_picker.h"
+#include "workspace/full_view.h"
+#include "workspace/library/frame_files.h"
+#include "workspace/library/mouse_drag.h"
+#include "document/drag_objects.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDrag>
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QListView>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -821,4 +832,133 @@ TEST_F(CanvasWindowTest, LibraryDragsLandOnTheirTargetsAndAClipartIsOneUndoStep)
     EXPECT_EQ(cliparts(), 0);
     cw().DragEnded();
     EXPECT_EQ(ed().Scene.DropTarget, nullptr);
+}
+
+TEST_F(CanvasWindowTest, TheFullViewPagesAtPrintSizeAndTheEditorFollowsItsLastSheet)
+{
+    bool checked = false;
+    // The view is modal: it is driven from a timer once it is up, and always closed at the end.
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        ws::TForm_FullView *view = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *v = dynamic_cast<ws::TForm_FullView *>(w); v && v->isVisible())
+                view = v;
+        if (!view) {
+            if (++tries > 1000) {
+                poll.stop();
+                ADD_FAILURE() << "the full view did not open: "
+                              << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "none");
+            }
+            return;
+        }
+        poll.stop();
+        EXPECT_TRUE(test::waitFor([&] { return !view->painted().isNull(); }, 30000));
+        // The spread in full size, the album's own pixels, fitted into the window.
+        const render::TArkusz *g = window->GenArkusz().Current();
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(view->sheetBitmap().size(), QSize(g->Width, g->Height));
+        EXPECT_EQ(view->painted().size(), view->model().image().size());
+        EXPECT_EQ(view->pages()->count(), 3);   // the cover and two spreads
+        EXPECT_EQ(view->pages()->currentIndex(), 1);
+        EXPECT_FALSE(view->action("aZoomOut")->isEnabled());
+        view->action("aZoomIn")->trigger();
+        EXPECT_TRUE(view->action("aZoomOut")->isEnabled());
+        view->flushRepaint();
+        EXPECT_EQ(view->painted().size(), view->model().image().size());
+        // The red left page of spread 1, then the green spread 2 after paging.
+        const QImage one = view->sheetBitmap();
+        EXPECT_EQ(QColor(one.pixel(one.width() / 4, one.height() - 5)).red(), 255);
+        view->action("aPageNext")->trigger();
+        EXPECT_EQ(view->pages()->currentIndex(), 2);
+        const QImage two = view->sheetBitmap();
+        EXPECT_EQ(QColor(two.pixel(two.width() / 4, two.height() - 5)), QColor(0, 255, 0));
+        EXPECT_FALSE(view->action("aPageNext")->isEnabled());
+        checked = true;
+        view->action("aZamknij")->trigger();
+    });
+    poll.start(10);
+    window->action(QStringLiteral("aFullView"))->trigger();
+    poll.stop();
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(album().currentSheetId(), 12);
+    // The editor's own hook is back: moving the sheet loads the canvas again.
+    goToSheet(11);
+    EXPECT_NE(ed().FindSceneObject(200), nullptr);
+}
+
+TEST_F(CanvasWindowTest, ADragFromALibraryPanelLandsOnTheCanvasAndItsEndIsAlwaysTold)
+{
+    // The panel's root shows its folders and lists the first one.
+    const QString base = test::newTempFolder(QStringLiteral("panel_drop"));
+    QDir(base).mkpath(QStringLiteral("Lib"));
+    const QString folder = base + QStringLiteral("Lib/");
+    ASSERT_TRUE(test::solidImage(64, 64, 0xFFFF00FF).save(folder + QStringLiteral("star.png"), "PNG"));
+    QWidget host;
+    host.resize(300, 600);
+    auto *panel = new library::TFrame_Files(&host);
+    panel->setGeometry(0, 0, 300, 600);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const QPoint plain = centreOf(201);
+    bool dropIt = true;
+    int drags = 0;
+    int targetDuringDrag = 0;
+    library::TMouseDragAndDrop::setExecHook([&](QDrag &d) {
+        ++drags;
+        const auto parsed = doc::ParseDragMimeText(d.mimeData()->data(QString::fromLatin1(doc::kDragMimeType)));
+        if (!parsed || parsed->Files.size() != 1)
+            return Qt::IgnoreAction;
+        if (!ed().FormDragOver(parsed->Kind, parsed->Files[0], plain.x(), plain.y()))
+            return Qt::IgnoreAction;
+        targetDuringDrag = ed().Scene.DropTarget ? ed().Scene.DropTarget->ID : -1;
+        if (!dropIt)
+            return Qt::IgnoreAction;
+        ed().FormDragDrop(parsed->Kind, parsed->Files[0], plain.x(), plain.y());
+        return Qt::CopyAction;
+    });
+    const auto dragFirstCell = [&] {
+        ASSERT_TRUE(panel->waitThumbnails(20000));
+        QWidget *vp = panel->gridView()->viewport();
+        const QPoint start = panel->gridView()->visualRect(panel->gridView()->model()->index(0, 0)).center();
+        const QPoint far = start + QPoint(0, QApplication::startDragDistance() + 2);
+        QTest::mousePress(vp, Qt::LeftButton, {}, start);
+        QMouseEvent move(QEvent::MouseMove, QPointF(far), vp->mapToGlobal(QPointF(far)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, start);
+    };
+    const auto cliparts = [&] {
+        db::Query c(album().IBTransactionAlbum());
+        c.setSql(QStringLiteral("select count(*) as N from OBIEKTY where ARKUSZ_ID = 11 and TYP = 'KLIPART' and PLIK = :p"));
+        c.bind(QStringLiteral("p"), folder + QStringLiteral("star.png"));
+        c.exec();
+        const int n = c.next() ? c.asInt(QStringLiteral("N")) : -1;
+        c.close();
+        return n;
+    };
+
+    // A clipart dragged out of the panel is added to the sheet; Undo takes it away.
+    panel->SetupFilesFrame(window.get(), &host, QStringLiteral("KLIPART"), base, QStringLiteral("*.png"));
+    ASSERT_EQ(panel->currentFolder(), folder);
+    dragFirstCell();
+    ASSERT_EQ(drags, 1);
+    EXPECT_EQ(cliparts(), 1);
+    undo();
+    EXPECT_EQ(cliparts(), 0);
+
+    // A frame held over a photo and let go elsewhere: the canvas forgets its target when the
+    // drag ends, and nothing changes.
+    ASSERT_TRUE(test::solidImage(64, 64, 0x80402000).save(folder + QStringLiteral("wood.png"), "PNG"));
+    QFile::remove(folder + QStringLiteral("star.png"));
+    const QString ramka = paramsOf(201, "Ramka");
+    panel->SetupFilesFrame(window.get(), &host, QStringLiteral("RAMKA"), base, QStringLiteral("*.png"));
+    dropIt = false;
+    dragFirstCell();
+    ASSERT_EQ(drags, 2);
+    EXPECT_EQ(targetDuringDrag, 201);
+    EXPECT_EQ(ed().Scene.DropTarget, nullptr);
+    EXPECT_EQ(paramsOf(201, "Ramka"), ramka);
+    library::TMouseDragAndDrop::setExecHook(nullptr);
 }
