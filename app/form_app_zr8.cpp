@@ -1,6 +1,7 @@
 #include "app/form_app_zr8.h"
 
 #include "app/full_view_dock.h"
+#include "workspace/info_about.h"
 
 #include "app/form_action.h"
 #include "app/canvas_dock.h"
@@ -521,6 +522,8 @@ void TFormAppZR8::timerPierwszyStartTimer()
             ws::DialogService::information(kTitle, QStringLiteral("Database ALBUM Connected!"));
         ApplyMasterParams();
         UpdateActions();
+        if (m_settingsRead)
+            ShowCalibration(false);
     } catch (const Exception &e) {
         doc::LogError(QStringLiteral("U1.tPST.115"), e.message(), false);
     }
@@ -1202,7 +1205,13 @@ void TFormAppZR8::aSendOrderExecute()
 
 void TFormAppZR8::aInfoExecute()
 {
-    featureUnavailable(); // the about box
+    if (!m_about) {
+        m_about = std::make_unique<ws::TInfoAbout>([this](bool frozen) {
+            if (ws::CanvasWindow *cw = canvasWindow())
+                cw->workSpace().FreezeCanvas(frozen);
+        });
+    }
+    m_about->ShowAbout(m_folders->DataDir + QStringLiteral("Images/InfoAbout.png"));
 }
 
 void TFormAppZR8::aHelpExecute()
@@ -1253,7 +1262,13 @@ void TFormAppZR8::aQuitObjectExecute()
 
 void TFormAppZR8::aMonitorCalibrationExecute()
 {
-    featureUnavailable(); // the calibration window
+    ShowCalibration(true);
+}
+
+void TFormAppZR8::ShowCalibration(bool always)
+{
+    ws::TForm_Calibration calibration(m_settings->CalibrationAtStart, this);
+    calibration.ShowCalibration(always, m_folders->DataDir + QStringLiteral("Images/Calibration.png"));
 }
 
 // --- Album doors -------------------------------------------------------------------------------

@@ -39,6 +39,7 @@ class QToolButton;
 namespace zv::ws {
 class CanvasWindow;
 class SaveLayoutPopup;
+class TInfoAbout;
 class TForm_AlbumWizard;
 }
 namespace zv::library {
@@ -290,6 +291,8 @@ private:
     void aOpenAlbumExecute();
     void aUndoExecute();
     void aFullViewExecute();
+    // The calibration window: always from its button, at start only when the user wants it.
+    void ShowCalibration(bool always);
     void aAddPhotoExecute();
     void aAddTextExecute();
     void aEditBackgroundExecute();
@@ -320,6 +323,7 @@ private:
 
     std::unique_ptr<doc::Folders> m_folders;
     std::unique_ptr<doc::Settings> m_settings;
+    std::unique_ptr<ws::TInfoAbout> m_about;
     doc::MasterDatabase m_master;
     doc::DbCredentials m_credentials;
     doc::FeatureSwitches m_switches;

@@ -497,7 +497,7 @@ TEST_F(MainWindowTest, TheLanguageFileNamesTheActionsAndPanelsAndExplainsMissing
     EXPECT_EQ(window.action("aUndo")->toolTip(), "Take back");
 
     dialogs.clear();
-    window.action("aInfo")->trigger();
+    window.action("aTranslator")->trigger();
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_EQ(dialogs[0].kind, ws::DialogService::Request::Kind::Information);
     EXPECT_EQ(dialogs[0].text, doc::LangText(1011));
