@@ -100,6 +100,14 @@ void TFormAppZR8::SetupLibraryPanels()
     }
 }
 
+void TFormAppZR8::ApplyLibraryDownloadAddresses()
+{
+    static_assert(std::size(kLibraryPanels) == std::tuple_size_v<decltype(m_masterParams.panels)>);
+    for (size_t i = 0; i < std::size(kLibraryPanels); ++i)
+        if (library::TFrame_Files *f = m_libraryFrames.value(QString::fromLatin1(kLibraryPanels[i].frame)))
+            f->setDownloadAddress(m_masterParams.panels[i].downloadAddress);
+}
+
 void TFormAppZR8::SetupLibraryFrame(library::TFrame_Files *frame, const QString &kind, const QString &root,
                                     const QString &mask)
 {

@@ -17,7 +17,7 @@ public:
     enum class Answer { Yes, No, Ok, Cancel };
 
     struct Request {
-        enum class Kind { Warning, Information, Question, OpenFile, OpenUrl, SaveFile } kind;
+        enum class Kind { Warning, Information, Question, OpenFile, OpenUrl, SaveFile, ChooseFolder } kind;
         QString caption;
         QString text;        // OpenUrl: the address
         QStringList filters; // OpenFile, SaveFile: name filters
@@ -38,6 +38,7 @@ public:
     static bool question(const QString &caption, const QString &text); // true for Yes
     static QString openFile(const QString &caption, const QString &folder, const QStringList &filters);
     static QString saveFile(const QString &caption, const QString &folder, const QStringList &filters);
+    static QString chooseFolder(const QString &caption, const QString &folder);
     // Hands an address to the desktop's "open" (a browser, a mail program).
     static void openUrl(const QUrl &url);
 };

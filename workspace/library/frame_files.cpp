@@ -1,4 +1,5 @@
 #include "workspace/library/frame_files.h"
+#include "workspace/library/form_download.h"
 
 #include "document/log.h"
 #include "document/settings_file.h"
@@ -248,6 +249,11 @@ TFrame_Files::TFrame_Files(QWidget *parent) : QFrame(parent)
     m_gridMenu->addAction(aRefreshAll);
     m_gridMenu->addSeparator();
     m_gridMenu->addAction(aPhotoView);
+    aDownload = new QAction(QStringLiteral("Download from Internet"), this);
+    aDownload->setObjectName(QStringLiteral("aDownload"));
+    aDownload->setVisible(false);
+    connect(aDownload, &QAction::triggered, this, &TFrame_Files::DownloadFromInternet);
+    m_gridMenu->addAction(aDownload);
     connect(SG1, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
         updateGridMenu();
         m_gridMenu->popup(SG1->viewport()->mapToGlobal(pos));
@@ -258,6 +264,7 @@ TFrame_Files::TFrame_Files(QWidget *parent) : QFrame(parent)
     connect(aRefreshDirsTree, &QAction::triggered, this, &TFrame_Files::RefreshTree);
     m_treeMenu = new QMenu(this);
     m_treeMenu->addAction(aRefreshDirsTree);
+    m_treeMenu->addAction(aDownload);
     connect(TreeView1, &QWidget::customContextMenuRequested, this,
             [this](QPoint pos) { m_treeMenu->popup(TreeView1->viewport()->mapToGlobal(pos)); });
 
@@ -571,6 +578,33 @@ void TFrame_Files::SelectIndex(int index)
 void TFrame_Files::updateGridMenu()
 {
     aPhotoView->setVisible(ShowPhotoAllowed(m_grid.SelectedFileName()));
+}
+
+void TFrame_Files::setDownloadAddress(const QString &address)
+{
+    m_downloadAddress = address;
+    aDownload->setVisible(!address.isEmpty());
+}
+
+void TFrame_Files::DownloadFromInternet()
+{
+    if (m_downloadAddress.isEmpty())
+        return;
+    const QString folder = m_currentFolder.isEmpty() ? m_rootFolder : m_currentFolder;
+    if (folder.isEmpty())
+        return;
+    TForm_Download dialog(m_ownerWindow ? m_ownerWindow.data() : window());
+    dialog.StartAddress = m_downloadAddress;
+    dialog.TargetFolder = folder.endsWith(u'/') ? folder : folder + u'/';
+    if (dialog.exec() != QDialog::Accepted || dialog.SavedFile.isEmpty())
+        return;
+    LoadFolderFiles();
+    const QString saved = QFileInfo(dialog.SavedFile).fileName();
+    for (int i = 0; i < m_grid.fileCount(); ++i)
+        if (QFileInfo(m_grid.CellFileName(i)).fileName() == saved) {
+            SelectIndex(i);
+            break;
+        }
 }
 
 void TFrame_Files::ShowSelectedPreview()

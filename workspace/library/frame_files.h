@@ -79,6 +79,12 @@ public:
     void ReselectTreePath();
     void ShowSelectedPreview();
     void RefreshAllThumbnails();
+    // The lab's gallery for this library ("Download from Internet"); empty hides the action.
+    void setDownloadAddress(const QString &address);
+    const QString &downloadAddress() const { return m_downloadAddress; }
+    QAction *downloadAction() const { return aDownload; }
+    // Opens the download window on the gallery; a saved picture is listed in the current folder.
+    void DownloadFromInternet();
 
     bool isSetUp() const { return !m_ownerWindow.isNull(); }
     const QString &kind() const { return m_kind; }
@@ -135,6 +141,8 @@ private:
     QAction *aRefreshSelected = nullptr;
     QAction *aRefreshAll = nullptr;
     QAction *aRefreshDirsTree = nullptr;
+    QAction *aDownload = nullptr;
+    QString m_downloadAddress;
     QTimer timerZmianaRozmiaruMiniatur;
     QTimer timerZmianaIlosciKolumnWierszy;
 
