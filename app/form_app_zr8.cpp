@@ -23,9 +23,10 @@
 #include "render/arkusz.h"
 #include "editors/frame_tabela.h"
 #include "workspace/dialog_service.h"
-#include "workspace/library/frame_files.h"
 #include "workspace/form_album_wizard.h"
 #include "workspace/form_send_order.h"
+#include "workspace/library/frame_files.h"
+#include "workspace/library/library_resources.h"
 
 #include <QAction>
 #include <QApplication>
@@ -175,6 +176,7 @@ TFormAppZR8::~TFormAppZR8()
     qApp->removeEventFilter(this);
     disconnect(m_focusConnection);
     m_canvas = nullptr;
+    library::setCalendarRenderer(nullptr);
     FormDestroy();
 }
 
@@ -527,16 +529,9 @@ void TFormAppZR8::closeEvent(QCloseEvent *event)
     }
     // A commit that fails must not lose the user's edits behind their back: they are told and
     // may keep the window open to try again.
-    if (m_album && m_album->IBDatabaseAlbum().connected() && !m_album->CommitAlbum()) {
-        const bool closeAnyway = ws::DialogService::question(
-            kTitle, doc::LangText(1050).isEmpty()
-                        ? QStringLiteral("The album could not be saved. Close anyway and lose the changes "
-                                         "since the last save?")
-                        : doc::LangText(1050));
-        if (!closeAnyway) {
-            event->ignore();
-            return;
-        }
+    if (!MayLeaveAlbum()) {
+        event->ignore();
+        return;
     }
     FormClose();
     m_closed = true;
@@ -1004,9 +999,11 @@ void TFormAppZR8::featureUnavailable()
 void TFormAppZR8::aNewAlbumExecute()
 {
     // The wizard creates and opens the new album once its generation step is there; until then
-    // the open album stays open behind it, committed.
-    if (m_album->IBDatabaseAlbum().connected())
-        m_album->CommitAlbum();
+    // the open album stays open behind it, committed. A failed commit asks as closing does.
+    if (!MayLeaveAlbum()) {
+        UpdateActions();
+        return;
+    }
     ws::TForm_AlbumWizard *wizard = albumWizard();
     if (m_masterParams.SkipPhotosStep)
         wizard->SkipPhotosStep();
@@ -1043,9 +1040,8 @@ void TFormAppZR8::aOpenAlbumExecute()
         captionText(), m_album->LastAlbumDir.isEmpty() ? m_folders->DocumentsDir : m_album->LastAlbumDir,
         {langOr(1003, QStringLiteral("Albums")) + QStringLiteral(" (*.kdv2 *.fdb)"),
          langOr(1004, QStringLiteral("All files")) + QStringLiteral(" (*)")});
-    if (!path.isEmpty()) {
+    if (!path.isEmpty() && MayLeaveAlbum()) {
         doc::BusyCursor busy(*this);
-        m_album->CommitAlbum();
         m_album->OpenAlbum(path);
     }
     UpdateActions();
@@ -1222,8 +1218,20 @@ void TFormAppZR8::aMonitorCalibrationExecute()
 
 void TFormAppZR8::OpenAlbum(const QString &path)
 {
-    m_album->OpenAlbum(path);
+    if (MayLeaveAlbum())
+        m_album->OpenAlbum(path);
     UpdateActions();
+}
+
+bool TFormAppZR8::MayLeaveAlbum()
+{
+    if (!m_album || !m_album->IBDatabaseAlbum().connected() || m_album->CommitAlbum())
+        return true;
+    return ws::DialogService::question(
+        kTitle, doc::LangText(1050).isEmpty()
+                    ? QStringLiteral("The album could not be saved. Close anyway and lose the changes since the "
+                                     "last save?")
+                    : doc::LangText(1050));
 }
 
 void TFormAppZR8::CloseAlbum()

@@ -3,6 +3,7 @@
 #include "app/action_rules.h"
 #include "app/gen_arkusz_geometry.h"
 #include "app/key_dispatch.h"
+#include "calendar/obj_calendar.h"
 #include "document/album.h"
 #include "document/feature_switches.h"
 #include "document/folders.h"
@@ -71,6 +72,9 @@ public:
     void OpenAlbum(const QString &path);
     void CloseAlbum();
     bool CommitAlbum();
+    // Commits the open album before the window leaves it (open another, close); when the commit
+    // fails the user is asked whether to leave anyway and lose the changes since the last save.
+    bool MayLeaveAlbum();
     void UndoToLastCommit();
 
     // Object, background and sheet operations (document/): doors that run them with the
@@ -324,6 +328,10 @@ private:
     QString m_startupProblem;
     GenArkuszGeometry m_geometry;
     std::unique_ptr<doc::Album> m_album;
+    // The calendar renderer, made when first needed (the library panels or the first album) and
+    // kept to exit, so its name files are read once.
+    std::unique_ptr<cal::TForm_ObjCalendar> m_calendars;
+    cal::TForm_ObjCalendar &Calendars();
     std::unique_ptr<render::GenArkuszRender> m_renderers;
     std::unique_ptr<render::AlbumSheetServices> m_sheetServices;
     std::unique_ptr<wizard::TForm_PageLayout> m_pageLayouts;

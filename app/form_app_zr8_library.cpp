@@ -12,6 +12,7 @@
 #include "platform/core/error.h"
 #include "workspace/canvas_window.h"
 #include "workspace/library/frame_files.h"
+#include "workspace/library/library_resources.h"
 #include "workspace/library/mouse_drag.h"
 #include "workspace/library/photo_view.h"
 
@@ -83,6 +84,7 @@ void TFormAppZR8::CreateLibraryFrames()
 
 void TFormAppZR8::SetupLibraryPanels()
 {
+    library::setCalendarRenderer(&Calendars());
     const std::array<bool, 7> switches = doc::readLibraryPanelSwitches(m_master.params());
     for (const LibraryPanelDef &def : kLibraryPanels) {
         const bool on = def.library < 0 || switches[def.library];

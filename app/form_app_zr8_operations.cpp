@@ -21,7 +21,7 @@ namespace zv::app {
 void TFormAppZR8::CreateOperations()
 {
     render::TGenArkusz &gen = m_geometry.GenArkusz();
-    m_renderers = std::make_unique<render::GenArkuszRender>(*m_album, gen);
+    m_renderers = std::make_unique<render::GenArkuszRender>(*m_album, gen, QString(), &Calendars());
     m_sheetServices = std::make_unique<render::AlbumSheetServices>(*m_album, gen, m_renderers->background(),
                                                                    m_renderers->sheets());
     m_pageLayouts = std::make_unique<wizard::TForm_PageLayout>(*m_album, m_renderers->objects(), *m_sheetServices,
@@ -30,6 +30,13 @@ void TFormAppZR8::CreateOperations()
         doc::OperationContext{*m_album, m_renderers->objects(), *m_sheetServices, *m_pageLayouts});
     m_systemClipboard = std::make_unique<doc::SystemClipboard>();
     m_clipboard = m_systemClipboard.get();
+}
+
+cal::TForm_ObjCalendar &TFormAppZR8::Calendars()
+{
+    if (!m_calendars)
+        m_calendars = std::make_unique<cal::TForm_ObjCalendar>(m_folders->ProgramDir, m_folders->CalendarsDir());
+    return *m_calendars;
 }
 
 void TFormAppZR8::FreeOperations()

@@ -7,6 +7,7 @@
 #include "document/log.h"
 #include "document/settings_file.h"
 #include "editors/form_color.h"
+#include "editors/form_color_filter.h"
 #include "editors/frame_tabela.h"
 #include "platform/core/error.h"
 #include "render/gen_arkusz_render.h"
@@ -52,6 +53,15 @@ void TFormAppZR8::SetupColorPicker()
                            },
                            [](const QString &caption, const QString &folder, const QString &filter) {
                                return ws::DialogService::saveFile(caption, folder, {filter});
+                           }});
+    // The colour filter's matrix files live in the data folder and open through the same dialogs.
+    ed::TForm_ColorFilter &filter = ed::Form_ColorFilter();
+    filter.setMatrixDir(m_folders->DataDir + QStringLiteral("ColorMatrix/"));
+    filter.setFileDialogs({[](const QString &caption, const QString &folder, const QString &filters) {
+                               return ws::DialogService::openFile(caption, folder, filters.split(QStringLiteral(";;")));
+                           },
+                           [](const QString &caption, const QString &folder, const QString &filters) {
+                               return ws::DialogService::saveFile(caption, folder, filters.split(QStringLiteral(";;")));
                            }});
 }
 

@@ -24,6 +24,8 @@ int main(int argc, char **argv)
         instance.listen();
         // The embedded engine's lock files stay in a folder of this user's own.
         zv::db::prepareEmbeddedEngine(zv::ensurePrivateFolder(privateDir, QStringLiteral("firebird")));
+        zv::db::Database::setCheckerProgram(QCoreApplication::applicationDirPath()
+                                            + QStringLiteral("/zorvintelle-check"));
 
         zv::app::TFormAppZR8 FormAppZR8;
         QObject::connect(&instance, &zv::app::SingleInstance::activationRequested, &FormAppZR8, [&FormAppZR8] {

@@ -8,6 +8,90 @@
 namespace zv::doc {
 
 namespace {
+
+// What an album may hold, as the template (data/album.sql) makes it: its tables with the type of
+// each column, and no code of its own. A file that holds anything else is refused before any
+// statement touches its tables.
+struct TemplateColumn {
+    const char *name;
+    int fieldType; // RDB$FIELD_TYPE: 8 INTEGER, 14 CHAR, 16 BIGINT/NUMERIC(18,x), 37 VARCHAR, 261 BLOB
+};
+struct TemplateTable {
+    const char *name;
+    std::vector<TemplateColumn> columns;
+};
+const std::vector<TemplateTable> &templateTables()
+{
+    static const std::vector<TemplateTable> tables = {
+        {"ARKUSZE", {{"ID", 8}, {"KOLEJ", 8}, {"UKLAD", 14}, {"PARAMS", 37}, {"MINIATURA", 261}}},
+        {"ARKUSZEBIN",
+         {{"ID", 8}, {"ARKUSZID", 8}, {"FULLBIN1", 261}, {"FULLBIN2", 261}, {"VIEWBIN1", 261}, {"VIEWBIN2", 261},
+          {"TEXTURA1", 261}, {"TEXTURA2", 261}}},
+        {"OBIEKTY",
+         {{"ID", 8}, {"ARKUSZ_ID", 8}, {"KOLEJ", 8}, {"TYP", 37}, {"POZX", 8}, {"POZY", 8}, {"SZER", 8}, {"WYS", 8},
+          {"OBROT", 8}, {"KRYCIE", 8}, {"PLIK", 37}, {"PARAMS", 37}}},
+        // TRESC is added by the schema upgrade when an earlier album lacks it.
+        {"OBIEKTYBIN",
+         {{"ID", 8}, {"OBIEKTID", 8}, {"FULLBIN", 261}, {"VIEWBIN", 261}, {"TEXTURA", 261}, {"TEXCIEN", 261}}},
+        {"PARAMETRY", {{"ID", 8}, {"SEKCJA", 37}, {"PARAMETR", 37}, {"WARTOSC", 37}}},
+        {"KALKULATOR", {{"ID", 8}, {"NAZWA", 37}, {"TEKST", 37}, {"CENA", 16}, {"TYPCENY", 14}}},
+        {"OPCJE",
+         {{"ID", 8}, {"KOLEJ", 8}, {"NAZWA", 37}, {"WARTOSC", 37}, {"TYP", 37}, {"MASKA", 37}, {"VMIN", 8},
+          {"VMAX", 8}, {"OPIS", 37}, {"SYMBOL", 37}}},
+    };
+    return tables;
+}
+
+// Rows read into the buffered datasets at most; an album past them is refused, not read whole.
+constexpr int kMaxSheets = 2000;
+constexpr int kMaxObjectRows = 200000;
+constexpr int kMaxParameters = 20000;
+
+// A refusal with its plain text for the user.
+class AlbumRefused : public Exception {
+public:
+    explicit AlbumRefused(const QString &text) : Exception(text) {}
+};
+
+// Looks at the catalogue only (never at the album's own tables), so nothing of the file's
+// design runs or is parsed before it is known to be an album.
+void checkAlbumShape(db::Transaction &tr)
+{
+    const int code = db::selectValue(tr, QStringLiteral(
+                                             "select (select count(*) from RDB$TRIGGERS where coalesce(RDB$SYSTEM_FLAG, 0) = 0)"
+                                             " + (select count(*) from RDB$PROCEDURES where coalesce(RDB$SYSTEM_FLAG, 0) = 0)"
+                                             " + (select count(*) from RDB$FUNCTIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0)"
+                                             " from RDB$DATABASE"))
+                         .toInt();
+    if (code > 0)
+        throw AlbumRefused(QStringLiteral("The file holds triggers, procedures or functions that an album never "
+                                          "has; it is not opened."));
+    for (const TemplateTable &t : templateTables()) {
+        const QString table = QString::fromLatin1(t.name);
+        const QVariant plain = db::selectValue(
+            tr,
+            QStringLiteral("select case when coalesce(RDB$RELATION_TYPE, 0) = 0 and RDB$VIEW_BLR is null and "
+                           "RDB$EXTERNAL_FILE is null then 1 else 0 end from RDB$RELATIONS where RDB$RELATION_NAME = :t"),
+            {{QStringLiteral("t"), table}});
+        if (plain.isNull())
+            throw AlbumRefused(QStringLiteral("The file is not an album (it has no table %1).").arg(table));
+        if (plain.toInt() != 1)
+            throw AlbumRefused(QStringLiteral("The file is not an album (%1 is not a plain table).").arg(table));
+        for (const TemplateColumn &c : t.columns) {
+            const QVariant type = db::selectValue(
+                tr,
+                QStringLiteral("select case when f.RDB$COMPUTED_BLR is null then f.RDB$FIELD_TYPE else -1 end"
+                               " from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"
+                               " where rf.RDB$RELATION_NAME = :t and rf.RDB$FIELD_NAME = :c"),
+                {{QStringLiteral("t"), table}, {QStringLiteral("c"), QString::fromLatin1(c.name)}});
+            if (type.isNull() || type.toInt() != c.fieldType)
+                throw AlbumRefused(
+                    QStringLiteral("The file is not an album (column %1.%2 is missing or of another type).")
+                        .arg(table, QString::fromLatin1(c.name)));
+        }
+    }
+}
+
 QString folderOf(const QString &path)
 {
     QString dir = QFileInfo(path).absolutePath();
@@ -42,6 +126,12 @@ Album::Album(AlbumView &view, AlbumGeometry &geometry, DbCredentials credentials
     m_albumParam = std::make_unique<db::DataSet>(m_tr, QStringLiteral("PARAMETRY"));
     m_albumParam->setSelectSql(QStringLiteral("select * from PARAMETRY"));
     m_albumParam->setGenerator(QStringLiteral("GEN_PARAMETRY_ID"), db::DataSet::GeneratorMode::AtNewRecord);
+
+    m_arkusze->setRowLimit(kMaxSheets);
+    m_arkuszeBin->setRowLimit(kMaxSheets);
+    m_obiekty->setRowLimit(kMaxObjectRows);
+    m_obiektyBin->setRowLimit(kMaxObjectRows);
+    m_albumParam->setRowLimit(kMaxParameters);
 
     m_query1 = std::make_unique<db::Query>(m_tr);
     m_params = std::make_unique<AlbumParams>(*m_albumParam);
@@ -107,10 +197,10 @@ void Album::detachObjectHook()
     m_obiekty->setAfterScroll({});
 }
 
-void Album::OpenAlbum(const QString &path)
+void Album::OpenAlbum(const QString &path, OpenKind kind)
 {
     try {
-        openSteps(path);
+        openSteps(path, kind);
     } catch (const Exception &e) {
         try {
             if (m_db.connected())
@@ -119,7 +209,15 @@ void Album::OpenAlbum(const QString &path)
         }
         if (currentAlbumParams() == m_params.get())
             setCurrentAlbumParams(nullptr);
-        LogError(QStringLiteral("U1.OA.1110"), LangText(1002) + u'\n' + e.message(), true);
+        QString text = e.message();
+        if (e.kind() == Exception::Kind::Locked)
+            text = QStringLiteral("The album is open in another program (or another window of this one). Close "
+                                  "it there and try again.");
+        else if (const auto *db = dynamic_cast<const db::DbError *>(&e);
+                 db && db->operation().startsWith(QStringLiteral("The database")))
+            text = QStringLiteral("The album file is damaged and cannot be opened. The file has been left as it "
+                                  "is.\n") + db->engineMessage();
+        LogError(QStringLiteral("U1.OA.1110"), LangText(1002) + u'\n' + text, true);
     }
     // Whatever happened above.
     AlbumOpen = m_db.connected() && currentSheetId() != 0;
@@ -130,19 +228,26 @@ void Album::OpenAlbum(const QString &path)
     SheetOrderChanged = false;
 }
 
-void Album::openSteps(const QString &path)
+void Album::openSteps(const QString &path, OpenKind kind)
 {
     CloseAlbum();
     m_view.showWorkPanel(true);
 
+    // An absolute path: never an alias of the engine's, never a host.
     db::ConnectParams params;
-    params.path = path;
+    params.path = QFileInfo(path).absoluteFilePath();
     params.user = m_credentials.user;
     params.password = m_credentials.password;
+    params.localOnly = true;
+    // Damage is found before the engine works on the file: a damaged page met later can leave
+    // the engine unable to let the file go.
+    db::Database::validate(params);
     m_db.connect(params);
     m_path = path;
 
-    TfrmAktualizacjaDB(*this).UpgradeAlbumSchema();
+    checkAlbumShape(m_tr);
+    if (!TfrmAktualizacjaDB(*this).UpgradeAlbumSchema())
+        throw AlbumRefused(QStringLiteral("The album could not be brought up to date."));
 
     m_albumParam->open();
     setCurrentAlbumParams(m_params.get());
@@ -154,6 +259,8 @@ void Album::openSteps(const QString &path)
     SheetShownOnce = false;
     // Opening lands on the first sheet, which runs the sheet-change hook.
     m_arkusze->open();
+    if (m_arkusze->isEmpty() && kind == OpenKind::Existing)
+        throw AlbumRefused(QStringLiteral("The album holds no sheets."));
 
     m_view.loadPriceList(m_geometry.productId());
     m_view.fillThumbBar(*this);
@@ -337,7 +444,7 @@ void TfrmAktualizacjaDB::ExecuteAndCommit(const QString &statement)
         throw Exception(QStringLiteral("The album could not be committed after: %1").arg(statement));
 }
 
-void TfrmAktualizacjaDB::UpgradeAlbumSchema()
+bool TfrmAktualizacjaDB::UpgradeAlbumSchema()
 {
     try {
         if (!ColumnExists(QStringLiteral("OBIEKTYBIN"), QStringLiteral("TRESC")))
@@ -361,8 +468,10 @@ void TfrmAktualizacjaDB::UpgradeAlbumSchema()
                                             "FULLBIN is not null and OBIEKTID in (select ID from OBIEKTY "
                                             "where TYP = 'TEKST' or TYP = 'KALENDARZ')"));
     } catch (const Exception &e) {
-        LogError(QStringLiteral("ADB.ADB.39"), e.message(), true);
+        LogError(QStringLiteral("ADB.ADB.39"), e.message(), false);
+        return false;
     }
+    return true;
 }
 
 } // namespace zv::doc

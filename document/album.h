@@ -25,7 +25,10 @@ public:
     Album &operator=(const Album &) = delete;
 
     // Album operations. None throws: failures are logged with their location tags.
-    void OpenAlbum(const QString &path);
+    // An album without sheets is refused unless it is one just made from the template, which its
+    // maker is about to fill.
+    enum class OpenKind { Existing, NewFromTemplate };
+    void OpenAlbum(const QString &path, OpenKind kind = OpenKind::Existing);
     void CloseAlbum();
     // Stores the canvas's pending edit and commits retaining. False when the commit failed (the
     // flags then stay set, so the caller can tell the user that changes are not saved).
@@ -78,7 +81,7 @@ public:
     AlbumGeometry &geometry() { return m_geometry; }
 
 private:
-    void openSteps(const QString &path);
+    void openSteps(const QString &path, OpenKind kind);
     void reopenKeepingRow(db::DataSet &ds);
 
     AlbumView &m_view;
@@ -106,7 +109,8 @@ class TfrmAktualizacjaDB {
 public:
     explicit TfrmAktualizacjaDB(Album &album);
 
-    void UpgradeAlbumSchema();
+    // False when it failed (logged): the album is then not opened.
+    bool UpgradeAlbumSchema();
     bool ColumnExists(const QString &table, const QString &column);
     void AddColumn(const QString &table, const QString &column, const QString &type, const QString &comment);
     void ExecuteAndCommit(const QString &statement);

@@ -6,6 +6,8 @@
 #include "document/units.h"
 #include "platform/core/error.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <cerrno>
@@ -253,6 +255,23 @@ QString DecodeText(const QByteArray &bytes)
     if (!utf8.hasError())
         return text;
     return decodeWindows1250(bytes);
+}
+
+QString ReadTextFile(const QString &path)
+{
+    constexpr qint64 kMaxTextFileBytes = 16 * 1024 * 1024;
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw Exception(QStringLiteral("The file %1 does not exist").arg(path), Exception::Kind::NotFound);
+    if (!info.isFile() || info.size() > kMaxTextFileBytes)
+        throw Exception(QStringLiteral("%1 is no text file of a sane size").arg(path), Exception::Kind::IO);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()), Exception::Kind::IO);
+    const QByteArray bytes = file.read(kMaxTextFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw Exception(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()), Exception::Kind::IO);
+    return DecodeText(bytes);
 }
 
 } // namespace zv::doc

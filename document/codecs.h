@@ -104,5 +104,8 @@ namespace zv::doc {
 // The one decoder of 8-bit and Unicode text files: a byte-order mark selects UTF-8, UTF-16 or
 // UTF-32 (and is dropped); text without one is UTF-8 when it is valid UTF-8, else Windows-1250.
 QString DecodeText(const QByteArray &bytes);
+// A text file through DecodeText. Throws zv::Exception (NotFound, or IO for a file that cannot
+// be read, is no regular file or is larger than 16 MiB).
+QString ReadTextFile(const QString &path);
 
 } // namespace zv::doc

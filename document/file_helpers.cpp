@@ -1,10 +1,12 @@
 #include "document/file_helpers.h"
 
+#include "document/log.h"
 #include "document/params_text.h"
 #include "document/text_lines.h"
 #include "platform/core/folders.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -69,6 +71,42 @@ QString ClipboardObjectKind(const QString &tempDir)
 {
     const QClipboard *clipboard = QGuiApplication::clipboard();
     return ClipboardObjectKind(clipboard ? clipboard->text() : QString(), tempDir);
+}
+
+std::optional<QString> ResolveLibraryPath(const QString &folder, const QString &relative, const QString &tag)
+{
+    if (relative.isEmpty())
+        return folder;
+    const auto refuse = [&] {
+        LogError(tag, QStringLiteral("Path outside its library: ") + relative);
+        return std::optional<QString>();
+    };
+    if (QDir::isAbsolutePath(relative) || relative.startsWith(u'/'))
+        return refuse();
+    for (const QString &step : relative.split(u'/'))
+        if (step == u"..")
+            return refuse();
+
+    const QString full = folder + relative;
+    // A link inside the folder may still point out of it: whatever part of the path exists
+    // must resolve inside the folder's own real path.
+    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    if (!realFolder.isEmpty()) {
+        QString probe = QDir::cleanPath(full);
+        while (!probe.isEmpty() && !QFileInfo(probe).exists() && !QFileInfo(probe).isSymLink()) {
+            const QString up = QFileInfo(probe).path();
+            if (up == probe)
+                break;
+            probe = up;
+        }
+        const QFileInfo info(probe);
+        if (info.isSymLink() && !info.exists())
+            return refuse();   // a dangling link: its target cannot be checked
+        const QString real = info.canonicalFilePath();
+        if (!real.isEmpty() && real != realFolder && !real.startsWith(realFolder + u'/'))
+            return refuse();
+    }
+    return full;
 }
 
 } // namespace zv::doc

@@ -4,7 +4,14 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace zv::doc {
+
+// A path resolved in its library folder (which ends with '/'). An empty relative path gives the
+// folder itself. A path that would lead out of the folder (absolute, with a ".." step, or
+// through a link pointing elsewhere) is refused: logged under tag, none returned.
+std::optional<QString> ResolveLibraryPath(const QString &folder, const QString &relative, const QString &tag);
 
 // The path with "/" appended unless it already ends with one (the empty path stays empty).
 QString EnsureTrailingBackslash(const QString &path);

@@ -4,6 +4,7 @@
 #include "document/file_helpers.h"
 #include "document/log.h"
 #include "document/object_operations.h"
+#include "document/operation_helpers.h"
 #include "document/params_text.h"
 #include "document/text_lines.h"
 #include "platform/db/database.h"
@@ -246,8 +247,8 @@ bool ObjectClipboard::Paste()
     const int newId = objects.asInt(QStringLiteral("ID"));
 
     db::DataSet &images = album.sqlObiektyBin();
-    images.append();
-    {
+    const bool stored = writeSecondRow(objects, newId, [&] {
+        images.append();
         const db::PendingRow pending(images);
         images.setValue(QStringLiteral("OBIEKTID"), newId);
         setBlobOrNull(images, QStringLiteral("FULLBIN"), full);
@@ -256,7 +257,9 @@ bool ObjectClipboard::Paste()
         setBlobOrNull(images, QStringLiteral("TEXCIEN"), texcien);
         images.setValue(QStringLiteral("TRESC"), QString::fromUtf8(tresc));
         images.post();
-    }
+    }, kPasteTag);
+    if (!stored)
+        return false;
 
     album.view().addObjectFromCurrentRow(true);
     album.view().redrawScene();

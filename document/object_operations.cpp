@@ -50,10 +50,7 @@ QString folderOf(const QString &path)
 
 QStringList readTextFileLines(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()), Exception::Kind::IO);
-    return splitTextLines(QString::fromUtf8(file.readAll()));
+    return splitTextLines(ReadTextFile(path));
 }
 } // namespace
 
@@ -178,8 +175,8 @@ void ObjectOperations::AddImageObject(double x, double y, const QString &kind, c
     obj.ID = appendObjectRow(album, obj);
 
     db::DataSet &images = album.sqlObiektyBin();
-    images.append();
-    {
+    const bool stored = writeSecondRow(objects, obj.ID, [&] {
+        images.append();
         const db::PendingRow pending(images);
         images.setValue(QStringLiteral("OBIEKTID"), obj.ID);
         StoreImageBlob(*image, images, QStringLiteral("FULLBIN"), clipart);
@@ -187,7 +184,9 @@ void ObjectOperations::AddImageObject(double x, double y, const QString &kind, c
         StoreTextureLogged(renderTexture(obj, &preview), images, QStringLiteral("TEXTURA"),
                            QStringLiteral("U1.DOFK.2090"));
         images.post();
-    }
+    }, QStringLiteral("U1.DOFK.2048"));
+    if (!stored)
+        return;
 
     album.view().setLastImageDir(folderOf(path));
     album.ObjectBinStale = true;
@@ -224,14 +223,16 @@ void ObjectOperations::AddContentObject(double x, double y, const QString &kind,
     obj.ID = appendObjectRow(album, obj);
 
     db::DataSet &images = album.sqlObiektyBin();
-    images.append();
-    {
+    const bool stored = writeSecondRow(objects, obj.ID, [&] {
+        images.append();
         const db::PendingRow pending(images);
         images.setValue(QStringLiteral("OBIEKTID"), obj.ID);
         images.setValue(QStringLiteral("TRESC"), joinTextLines(obj.TRESC));
         StoreTextureLogged(render, images, QStringLiteral("TEXTURA"), QStringLiteral("U1.DOFT.2160"));
         images.post();
-    }
+    }, QStringLiteral("U1.DOFT.2160"));
+    if (!stored)
+        return;
     album.Modified = true;
     album.view().addObjectFromCurrentRow(true);
     album.view().redrawScene();

@@ -9,6 +9,24 @@
 
 namespace zv::doc {
 
+bool writeSecondRow(db::DataSet &first, int firstId, const std::function<void()> &writeSecond, const QString &tag)
+{
+    try {
+        writeSecond();
+        return true;
+    } catch (const Exception &e) {
+        QString text = QStringLiteral("The change could not be stored and was taken back:\n") + e.message();
+        try {
+            if (first.locate(QStringLiteral("ID"), firstId))
+                first.remove();
+        } catch (const Exception &again) {
+            text += QStringLiteral("\nTaking it back failed too: ") + again.message();
+        }
+        LogError(tag, text, true);
+        return false;
+    }
+}
+
 SheetHookOff::SheetHookOff(Album &album) : m_album(album)
 {
     m_album.detachSheetHook();

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace zv::db {
@@ -15,6 +16,12 @@ class DataSet;
 namespace zv::doc {
 
 class Album;
+
+// The second row of a two-row write (an object and its image row, a sheet and its image row):
+// runs `writeSecond`; when it fails, the first row (id `firstId` in `first`, already posted) is
+// deleted again so that neither row stays for the next commit, the failure is logged and shown
+// under `tag`, and false is returned.
+bool writeSecondRow(db::DataSet &first, int firstId, const std::function<void()> &writeSecond, const QString &tag);
 
 // Detaches the sheet-change hook for a scope and attaches it again after, also when the
 // operation fails half-way.

@@ -5,6 +5,8 @@
 #include "document/settings_file.h"
 #include "platform/core/error.h"
 
+#include <functional>
+
 namespace zv::doc {
 
 namespace {
@@ -63,26 +65,31 @@ Settings ReadSettings(SettingsFile &file, const QString &documentsDir, const Mas
 
 void WriteSettings(SettingsFile &file, const Settings &s, SettingsSections *sections)
 {
-    try {
-        file.writeString(kDirs, QStringLiteral("LastAlbumDir"), s.LastAlbumDir);
-        file.writeString(kDirs, QStringLiteral("LastImageDir"), s.LastImageDir);
-        file.writeString(kDirs, QStringLiteral("LastHDDExportDir"), s.LastExportDir);
-        file.writeBool(kInterfejs, QStringLiteral("ThumbBarLeft"), s.ThumbBarLeft);
-        file.writeInteger(kInterfejs, QStringLiteral("ThumbBarSize"), s.ThumbBarSize);
-        file.writeInteger(kInterfejs, QStringLiteral("RightPanelSize"), s.RightPanelSize);
-        file.writeInteger(kInterfejs, QStringLiteral("RPSplitPos"), s.RPSplitPos);
-        file.writeBool(kInterfejs, QStringLiteral("Calibration"), s.CalibrationAtStart);
-        if (sections) {
-            const QStringList &panels = libraryPanelSections();
-            for (int i = 0; i < panels.size(); ++i)
-                sections->SaveLibraryPanelSettings(i, panels[i], file);
-            sections->SaveColorPickerSettings(file);
-            sections->SaveWizardLayout(file);
+    // Each value on its own: one that is refused (a line break in a folder name) is logged and
+    // the others are still written.
+    const auto attempt = [](const std::function<void()> &write) {
+        try {
+            write();
+        } catch (const Exception &e) {
+            LogError(QStringLiteral("U1.ZINI.316"), e.message(), false);
+        } catch (const std::exception &e) {
+            LogError(QStringLiteral("U1.ZINI.316"), QString::fromUtf8(e.what()), false);
         }
-    } catch (const Exception &e) {
-        LogError(QStringLiteral("U1.ZINI.316"), e.message(), false);
-    } catch (const std::exception &e) {
-        LogError(QStringLiteral("U1.ZINI.316"), QString::fromUtf8(e.what()), false);
+    };
+    attempt([&] { file.writeString(kDirs, QStringLiteral("LastAlbumDir"), s.LastAlbumDir); });
+    attempt([&] { file.writeString(kDirs, QStringLiteral("LastImageDir"), s.LastImageDir); });
+    attempt([&] { file.writeString(kDirs, QStringLiteral("LastHDDExportDir"), s.LastExportDir); });
+    attempt([&] { file.writeBool(kInterfejs, QStringLiteral("ThumbBarLeft"), s.ThumbBarLeft); });
+    attempt([&] { file.writeInteger(kInterfejs, QStringLiteral("ThumbBarSize"), s.ThumbBarSize); });
+    attempt([&] { file.writeInteger(kInterfejs, QStringLiteral("RightPanelSize"), s.RightPanelSize); });
+    attempt([&] { file.writeInteger(kInterfejs, QStringLiteral("RPSplitPos"), s.RPSplitPos); });
+    attempt([&] { file.writeBool(kInterfejs, QStringLiteral("Calibration"), s.CalibrationAtStart); });
+    if (sections) {
+        const QStringList &panels = libraryPanelSections();
+        for (int i = 0; i < panels.size(); ++i)
+            attempt([&] { sections->SaveLibraryPanelSettings(i, panels[i], file); });
+        attempt([&] { sections->SaveColorPickerSettings(file); });
+        attempt([&] { sections->SaveWizardLayout(file); });
     }
 }
 

@@ -28,6 +28,7 @@ void SheetList::InsertSheet(int position)
     BusyCursor busy(album.view());
     album.CommitAlbum();
     SheetHookOff hookOff(album);
+    const int current = album.currentSheetId();
 
     db::DataSet &sheets = album.sqlArkusze();
     db::DataSet &bin = album.sqlArkuszeBin();
@@ -53,8 +54,21 @@ void SheetList::InsertSheet(int position)
         sheets.setValue(QStringLiteral("PARAMS"), lines.text());
         backgrounds.StoreBackgroundTextures(lines, QString(), 0);
         sheets.post();
-        bin.setValue(QStringLiteral("ARKUSZID"), newId);
-        bin.post();
+        const bool stored = writeSecondRow(sheets, newId, [&] {
+            bin.setValue(QStringLiteral("ARKUSZID"), newId);
+            bin.post();
+        }, QStringLiteral("U1.WA.1400"));
+        if (!stored) {
+            // The renumbering of the later sheets goes back too: the album is as at the start.
+            bin.cancel();
+            album.IBTransactionAlbum().rollbackRetaining();
+            album.Modified = false;
+            sheets.close();
+            sheets.open();
+            LocateId(sheets, current);
+            album.SelectSheetObjects(album.currentSheetId());
+            return;
+        }
         album.CommitAlbum();
 
         sheets.close();

@@ -1,6 +1,7 @@
 #include "render/calendar_object.h"
 
 #include "document/codecs.h"
+#include "document/image_blob.h"
 #include "document/log.h"
 #include "document/obj.h"
 #include "platform/core/error.h"
@@ -31,8 +32,12 @@ QImage PlaceholderCalendarRenderer::RenderCalendarObject(const doc::TObj &obj, i
             doc::LogError(QStringLiteral("UOC.RCO.1"), e.message());
         }
     }
-    if (!m_picture.isNull())
+    if (!m_picture.isNull()) {
+        // A texture is always 512 x 512, the placeholder's too.
+        if (mode == rmTexture && m_picture.size() != QSize(512, 512))
+            return doc::ResizeImage(m_picture, 512, 512);
         return m_picture.copy();
+    }
     if (mode == rmTexture)
         return imaging::newBitmap(512, 512);
     return imaging::newBitmap(std::max(1, obj.SZER), std::max(1, obj.WYS));

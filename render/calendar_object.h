@@ -10,7 +10,8 @@ class TObj;
 namespace zv::render {
 
 // The calendar renderer the sheet renderer calls for every "KALENDARZ" object. The calendar
-// subsystem implements it; until then PlaceholderCalendarRenderer stands in.
+// subsystem implements it (calendar/obj_calendar.h) and the application plugs it in;
+// PlaceholderCalendarRenderer stands in where none is given.
 class CalendarRenderer {
 public:
     virtual ~CalendarRenderer() = default;
@@ -23,7 +24,7 @@ public:
 };
 
 // Every calendar renders as the placeholder picture "InsertCalendar.png" of the images folder,
-// what a calendar without a usable template shows. A missing or unreadable picture gives a
+// what a calendar without a usable template shows (stretched to 512 x 512 in texture mode). A missing or unreadable picture gives a
 // transparent bitmap of the object's size (512 x 512 in texture mode), logged once.
 class PlaceholderCalendarRenderer : public CalendarRenderer {
 public:

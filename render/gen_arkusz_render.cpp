@@ -8,9 +8,11 @@
 
 namespace zv::render {
 
-GenArkuszRender::GenArkuszRender(doc::Album &album, TGenArkusz &geometry, QString imagesDir)
+GenArkuszRender::GenArkuszRender(doc::Album &album, TGenArkusz &geometry, QString imagesDir,
+                                 CalendarRenderer *calendars)
     : m_album(album), m_geometry(geometry), m_background(geometry, imagesDir), m_photos(geometry, imagesDir),
-      m_texts(geometry), m_calendars(imagesDir), m_sheets(geometry, m_background, m_photos, m_texts, m_calendars),
+      m_texts(geometry), m_placeholderCalendars(imagesDir),
+      m_calendars(calendars ? *calendars : m_placeholderCalendars), m_sheets(geometry, m_background, m_photos, m_texts, m_calendars),
       m_objects(album, geometry, m_sheets, m_photos, m_calendars)
 {
 }

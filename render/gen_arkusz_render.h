@@ -27,8 +27,10 @@ class TGenArkusz;
 class GenArkuszRender {
 public:
     // imagesDir: the program's pictures (placeholders, spine strips); empty means the program
-    // folder's "Images/".
-    GenArkuszRender(doc::Album &album, TGenArkusz &geometry, QString imagesDir = QString());
+    // folder's "Images/". calendars: the calendar subsystem's renderer (it stays the caller's and
+    // must outlive this); none draws every calendar as the placeholder picture.
+    GenArkuszRender(doc::Album &album, TGenArkusz &geometry, QString imagesDir = QString(),
+                    CalendarRenderer *calendars = nullptr);
     GenArkuszRender(const GenArkuszRender &) = delete;
     GenArkuszRender &operator=(const GenArkuszRender &) = delete;
 
@@ -61,8 +63,8 @@ private:
     BackgroundService m_background;
     PhotoRenderer m_photos;
     TextRenderer m_texts;
-    // The calendar subsystem's renderer takes its place once it is there.
-    PlaceholderCalendarRenderer m_calendars;
+    PlaceholderCalendarRenderer m_placeholderCalendars;
+    CalendarRenderer &m_calendars;
     SheetRenderer m_sheets;
     AlbumObjectRenderer m_objects;
 };

@@ -1,14 +1,17 @@
 // Builds the demo edition's sample album: zv-mkdemoalbum programDir editionDir out.kdv2
 // A copy of the empty album "NewAlbum.fdot" of the program folder is filled through the
 // program's own album operations, as the main window runs them: the parameters of the demo
-// product, a cover and three spreads with colour and gradient backgrounds, photos of pictures
-// drawn here, a text, a page layout of the edition, the sheet thumbnails, one commit.
+// product, a cover and four spreads with colour and gradient backgrounds, photos of pictures
+// drawn here, a text, a page layout and a month calendar of the edition, the sheet thumbnails,
+// one commit.
 // The file is made under a temporary name and moved into place, so a failed build leaves none;
 // any entry in the error log fails the build.
 
+#include "calendar/obj_calendar.h"
 #include "document/album.h"
 #include "document/album_view.h"
 #include "document/background_operations.h"
+#include "document/codecs.h"
 #include "document/folders.h"
 #include "document/log.h"
 #include "document/master_database.h"
@@ -16,6 +19,7 @@
 #include "document/object_store.h"
 #include "document/sheet_list.h"
 #include "document/sheet_thumbnails.h"
+#include "document/text_lines.h"
 #include "platform/core/error.h"
 #include "platform/core/folders.h"
 #include "platform/db/database.h"
@@ -121,7 +125,8 @@ class DemoAlbum {
 public:
     DemoAlbum(const QString &programDir, const doc::Folders &folders, const doc::DbCredentials &credentials)
         : m_geometry(programDir + QStringLiteral("Images/")), m_album(m_view, m_geometry, credentials),
-          m_renderers(m_album, m_geometry, programDir + QStringLiteral("Images/")),
+          m_calendars(programDir, folders.CalendarsDir()),
+          m_renderers(m_album, m_geometry, programDir + QStringLiteral("Images/"), &m_calendars),
           m_services(m_album, m_geometry, m_renderers.background(), m_renderers.sheets()),
           m_layouts(m_album, m_renderers.objects(), m_services, folders),
           m_ctx{m_album, m_renderers.objects(), m_services, m_layouts}
@@ -136,7 +141,7 @@ public:
 
     void open(const QString &path)
     {
-        m_album.OpenAlbum(path);
+        m_album.OpenAlbum(path, doc::Album::OpenKind::NewFromTemplate);
         // Open without a sheet yet: AlbumOpen stays false until the first one is there.
         if (!m_album.IBDatabaseAlbum().connected())
             throw Exception(QStringLiteral("Cannot open %1").arg(path), Exception::Kind::IO);
@@ -194,6 +199,21 @@ public:
             throw Exception(QStringLiteral("The photo %1 was not added").arg(path));
     }
 
+    // A calendar of the template file dropped so that it lands centred on a point of an area; a
+    // new calendar is (page width + height) / 5 in width plus height, in the template's
+    // proportions.
+    void addCalendar(const QString &path, const doc::Rect &area, double cx, double cy)
+    {
+        doc::TObj probe;
+        probe.TRESC = doc::splitTextLines(doc::ReadTextFile(path));
+        m_calendars.InitCalendarObject(probe, m_geometry.PageWidth(), m_geometry.PageHeight());
+        const QPoint at(int(area.X + area.Width * cx) - probe.SZER / 2, int(area.Y + area.Height * cy) - probe.WYS / 2);
+        const int before = m_album.sqlObiekty().recordCount();
+        doc::ObjectOperations(m_ctx).AddContentObject(at.x() * 0.3, at.y() * 0.3, QStringLiteral("KALENDARZ"), path);
+        if (m_album.sqlObiekty().recordCount() != before + 1)
+            throw Exception(QStringLiteral("The calendar %1 was not added").arg(path));
+    }
+
     // The photo frames of the current sheet, in their order.
     QList<int> photoFrames()
     {
@@ -219,13 +239,14 @@ private:
     doc::AlbumView m_view;
     render::TGenArkusz m_geometry;
     doc::Album m_album;
+    cal::TForm_ObjCalendar m_calendars;
     render::GenArkuszRender m_renderers;
     render::AlbumSheetServices m_services;
     wizard::TForm_PageLayout m_layouts;
     doc::OperationContext m_ctx;
 };
 
-void fillAlbum(DemoAlbum &demo, const QString &pictures, const QString &layoutsDir)
+void fillAlbum(DemoAlbum &demo, const QString &pictures, const QString &layoutsDir, const QString &calendarsDir)
 {
     const QSize landscape(2000, 1500), portrait(1500, 2000);
     const QString dawn = writePicture(pictures, QStringLiteral("Dawn.jpg"),
@@ -303,6 +324,16 @@ void fillAlbum(DemoAlbum &demo, const QString &pictures, const QString &layoutsD
         demo.addPhoto(snow, portrait, a, 0.75, 0.55);
     }
 
+    // Spread 4: a photo on the left page, the edition's month calendar on the right.
+    demo.addSheet();
+    backgrounds.ApplyBackgroundFile(writeColorFile(pictures, QStringLiteral("Linen"), "F8F4EC", nullptr, "0"), 0);
+    {
+        const doc::Rect a = demo.area();
+        const doc::Rect left{a.X, a.Y, a.Width / 2, a.Height}, right{a.X + a.Width / 2, a.Y, a.Width / 2, a.Height};
+        demo.addPhoto(meadow, landscape, left, 0.5, 0.5);
+        demo.addCalendar(calendarsDir + QStringLiteral("Month/Month.calendar"), right, 0.5, 0.5);
+    }
+
     // Every sheet's thumbnail from the album, then the one commit that keeps it all.
     db::DataSet &sheets = demo.album().sqlArkusze();
     QList<int> ids;
@@ -367,7 +398,7 @@ int main(int argc, char **argv)
             // no geometry; the log starts after it.
             doc::ErrorLog::open(logPath);
             demo.writeProductParams();
-            fillAlbum(demo, pictures, folders.LayoutsDir());
+            fillAlbum(demo, pictures, folders.LayoutsDir(), folders.CalendarsDir());
         }
         doc::ErrorLog::close();
         const QString log = readLog(logPath);

@@ -1,7 +1,7 @@
 // Draws the demo edition's small resource libraries: zv-mklibraries editionDir
 // A few photos, themes (pictures and colour files), frames with their masks, masks, effects,
-// cliparts and a calendar template into the edition, each library in sub-folders: a library's
-// folder tree shows its sub-folders, and each lists its own files. Every picture is drawn from code with fixed values, so a build gives the
+// cliparts into the edition (its calendar templates are data/edition/Calendars), each library in
+// sub-folders: a library's folder tree shows its sub-folders, and each lists its own files. Every picture is drawn from code with fixed values, so a build gives the
 // same files again; nothing here is committed.
 
 #include "render/bgcolor_file.h"
@@ -313,27 +313,6 @@ void cliparts(const QString &dir)
     }
 }
 
-void calendars(const QString &dir)
-{
-    writeText(dir + QStringLiteral("Month/Classic.calendar"),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-              "<Calendar>\r\n"
-              "  <CalendarType type=\"STRINGS\" list=\"Month;Week\">Month</CalendarType>\r\n"
-              "  <Width type=\"INT\" min=\"10\" max=\"10000\">800</Width>\r\n"
-              "  <Height type=\"INT\" min=\"10\" max=\"10000\">600</Height>\r\n"
-              "  <Headline>\r\n"
-              "    <Show type=\"BOOL\">Yes</Show>\r\n"
-              "    <Font type=\"FONT\">DejaVu Sans</Font>\r\n"
-              "    <Color type=\"COLOR\">2B3A55</Color>\r\n"
-              "  </Headline>\r\n"
-              "  <Dates>\r\n"
-              "    <Font type=\"FONT\">DejaVu Sans</Font>\r\n"
-              "    <Color type=\"COLOR\">2B3A55</Color>\r\n"
-              "    <SundayColor type=\"COLOR\">D96C2F</SundayColor>\r\n"
-              "  </Dates>\r\n"
-              "</Calendar>\r\n");
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -353,7 +332,6 @@ int main(int argc, char **argv)
         framesAndMasks(edition + QStringLiteral("Frames/"), edition + QStringLiteral("Masks/"));
         effects(edition + QStringLiteral("Effects/"));
         cliparts(edition + QStringLiteral("Cliparts/"));
-        calendars(edition + QStringLiteral("Calendars/"));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "zv-mklibraries: %s\n", e.what());
         return 1;

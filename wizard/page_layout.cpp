@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace zv::wizard {
 
 namespace {
@@ -107,7 +109,9 @@ void TForm_PageLayout::DrawLayoutPreview(QImage &target, const QString &path)
 
 void TForm_PageLayout::ApplyPageLayout(const doc::TIniStrings &layout, bool rebuildTextures)
 {
-    ApplyPageLayout(layout, {}, nullptr, QString(), rebuildTextures);
+    // The window's progress bar shows each section as it is applied.
+    ApplyPageLayout(layout, [this](void *, const QString &text) { m_album.view().stepProgress(text); }, nullptr,
+                    QString(), rebuildTextures);
 }
 
 void TForm_PageLayout::ApplyPageLayout(const doc::TIniStrings &layout, ProgressFunction progress, void *userData,
@@ -131,15 +135,30 @@ void TForm_PageLayout::ApplyPageLayout(const doc::TIniStrings &layout, ProgressF
     const std::optional<doc::PageGeometry> g = m_sheets.currentGeometry();
     const PageArea area = PageAreaFor(g ? g->Width : 0, g ? g->Height : 0, sheet.asString(QStringLiteral("UKLAD")));
 
-    ObjectHookOff hookOff(m_album);
     QStringList sections;
     layout.ReadSections(sections);
+    // A layout places a page's few pictures and texts; one past this is no layout but a way to
+    // keep the window busy for minutes.
+    const qsizetype objectSections =
+        std::count_if(sections.cbegin(), sections.cend(),
+                      [](const QString &s) { return s.left(6) == kLayoutObjectPrefix; });
+    if (objectSections > kMaxLayoutObjects) {
+        doc::LogError(QStringLiteral("U1.ALF.2552"),
+                      QStringLiteral("The layout holds %1 objects, more than the %2 a layout may hold; it is not "
+                                     "applied.")
+                          .arg(objectSections)
+                          .arg(kMaxLayoutObjects),
+                      true);
+        return;
+    }
+
+    ObjectHookOff hookOff(m_album);
     int i = 0;
     for (const QString &section : sections) {
         ++i;
         if (m_onProgress) {
             const QString text = section == kLayoutBackground ? doc::LangText(16002) : doc::LangText(16003, i);
-            m_onProgress(m_onProgressData, prefix + QStringLiteral(", ") + text);
+            m_onProgress(m_onProgressData, prefix.isEmpty() ? text : prefix + QStringLiteral(", ") + text);
         }
         if (section == kLayoutBackground)
             applyBackground(layout);

@@ -4,6 +4,7 @@
 // per-cent rectangles of the page area, section names, file names and library-relative paths.
 
 #include "document/codecs.h"
+#include "document/file_helpers.h"
 
 #include <QList>
 #include <QString>
@@ -60,10 +61,8 @@ struct LayoutSheetKind {
 };
 QString LayoutFileMaskFor(const LayoutSheetKind &sheet);
 
-// A path of a layout resolved in its library folder (which ends with '/'). An empty relative
-// path gives the folder itself. A path that would lead out of the folder (absolute, with a
-// ".." step, or through a link pointing elsewhere) is refused: logged under tag, none returned.
-std::optional<QString> ResolveLibraryPath(const QString &folder, const QString &relative, const QString &tag);
+// The one resolver of library paths (document/file_helpers.h).
+using doc::ResolveLibraryPath;
 // The stored form of a file in a library folder: the path without the folder in front. A path
 // outside the folder stays as it is (the applier will refuse it rather than guess).
 QString RelativeLibraryPath(const QString &folder, const QString &path);

@@ -355,9 +355,11 @@ QImage strip(QColor centre, bool rings)
 }
 
 // The rotary knob: a face and the dot that marks its angle (drawn rotated by the program).
+// The knob's face (25 x 25) and its dot, a picture of its own size that the knob places around
+// the face's centre.
 QImage knob(bool dot)
 {
-    QImage img = canvas(25, 25);
+    QImage img = dot ? canvas(5, 5) : canvas(25, 25);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     if (!dot) {
@@ -370,7 +372,7 @@ QImage knob(bool dot)
     } else {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0x1f, 0x5f, 0xaf));
-        p.drawEllipse(QRectF(17, 10.5, 4, 4));
+        p.drawEllipse(QRectF(0.5, 0.5, 4, 4));
     }
     return img;
 }

@@ -97,8 +97,29 @@ QString privateBaseDir()
             // An unusable runtime folder falls back to one of our own below.
         }
     }
-    const QString base = QDir::tempPath() + QStringLiteral("/zorvintelle-%1").arg(geteuid());
-    return makePrivate(base, true);
+    // In the shared temporary folder a name another user can guess could be taken first and
+    // stop the start: our folder is made with a random name, and found again by its prefix
+    // among those that are really ours (owned by us, a real folder, closed to others).
+    const QDir temp(QDir::tempPath());
+    const QString prefix = QStringLiteral("zorvintelle-%1-").arg(geteuid());
+    const QStringList candidates = temp.entryList({prefix + QStringLiteral("??????")},
+                                                  QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                  QDir::Name);
+    for (const QString &name : candidates) {
+        try {
+            checkPrivate(QFile::encodeName(temp.filePath(name)), true);
+            return withTrailingSlash(temp.filePath(name));
+        } catch (const Exception &) {
+            // Someone else's, or opened up: not ours to use.
+        }
+    }
+    QByteArray made = QFile::encodeName(temp.filePath(prefix + QStringLiteral("XXXXXX")));
+    if (!mkdtemp(made.data()))
+        throw Exception(QStringLiteral("Cannot create a private folder in %1: %2")
+                            .arg(temp.path(), QString::fromLocal8Bit(strerror(errno))),
+                        Exception::Kind::IO);
+    checkPrivate(made, true);
+    return withTrailingSlash(QFile::decodeName(made));
 }
 
 QString ensurePrivateFolder(const QString &parent, const QString &name)

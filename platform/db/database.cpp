@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTime>
 #include <QtEndian>
 
@@ -17,6 +19,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace zv::db {
 
@@ -38,6 +43,7 @@ Exception::Kind kindOf(const ISC_STATUS *status)
 {
     bool io = false;
     bool noEntry = false;
+    bool wouldBlock = false; // the file is locked by another process
     const ISC_STATUS *p = status;
     while (*p != isc_arg_end) {
         const ISC_STATUS type = *p++;
@@ -46,11 +52,16 @@ Exception::Kind kindOf(const ISC_STATUS *status)
             continue;
         }
         const ISC_STATUS v = *p++;
+        // 'I/O error during "lock" operation': the engine could not lock the file, which another
+        // process has open.
+        if (type == isc_arg_string && io && std::strcmp(reinterpret_cast<const char *>(v), "lock") == 0)
+            wouldBlock = true;
         if (type == isc_arg_gds) {
             switch (v) {
             case isc_lock_conflict:
             case isc_deadlock:
             case isc_update_conflict:
+            case isc_cant_validate: // another attachment holds the file
                 return Exception::Kind::Locked;
             case isc_io_error:
             case isc_io_open_err:
@@ -61,10 +72,14 @@ Exception::Kind kindOf(const ISC_STATUS *status)
             }
         } else if (type == isc_arg_unix && v == ENOENT) {
             noEntry = true;
+        } else if (type == isc_arg_unix && (v == EAGAIN || v == EWOULDBLOCK)) {
+            wouldBlock = true;
         }
     }
     if (io && noEntry)
         return Exception::Kind::NotFound;
+    if (io && wouldBlock)
+        return Exception::Kind::Locked;
     if (io)
         return Exception::Kind::IO;
     return Exception::Kind::Database;
@@ -85,6 +100,24 @@ void check(const ISC_STATUS *status, const QString &operation)
 {
     if (status[0] == 1 && status[1] != 0)
         throwStatus(status, operation);
+}
+
+// After these the engine has given the attachment up: asking it to free statements, roll back or
+// detach again can hang or crash inside the engine.
+bool isFatal(const ISC_STATUS *status)
+{
+    switch (status[1]) {
+    case isc_bug_check:
+    case isc_db_corrupt:
+    case isc_shutdown:
+    case isc_att_shutdown:
+    case isc_network_error:
+    case isc_net_read_err:
+    case isc_net_write_err:
+        return true;
+    default:
+        return false;
+    }
 }
 
 [[noreturn]] void throwNotConnected(const QString &operation)
@@ -124,7 +157,19 @@ void prepareEmbeddedEngine(const QString &lockFolder)
 struct Database::Impl {
     isc_db_handle handle = 0;
     QString path;
+    QString link; // a private hard link the engine opened in place of a path with ':'
+
     std::vector<Transaction::Impl *> transactions;
+    bool dead = false; // the engine reported a fatal error on this attachment
+
+    void check(const ISC_STATUS *status, const QString &operation)
+    {
+        if (status[0] == 1 && status[1] != 0) {
+            if (isFatal(status))
+                dead = true;
+            throwStatus(status, operation);
+        }
+    }
 };
 
 struct Transaction::Impl {
@@ -135,10 +180,18 @@ struct Transaction::Impl {
 
     isc_db_handle *dbHandle(const QString &operation)
     {
-        if (!db || !db->handle)
+        if (!db || !db->handle || db->dead)
             throwNotConnected(operation);
         return &db->handle;
     }
+    void check(const ISC_STATUS *status, const QString &operation)
+    {
+        if (db)
+            db->check(status, operation);
+        else
+            zv::db::check(status, operation);
+    }
+    bool dead() const { return db && db->dead; }
     // The handle of the running transaction, started implicitly.
     isc_tr_handle *started(const QString &operation);
     void start(const QString &operation);
@@ -172,11 +225,11 @@ struct detail::Statement::Impl {
 
     void free()
     {
-        if (handle) {
+        if (handle && tr && tr->db && tr->db->handle && !tr->db->dead) {
             Status st;
             isc_dsql_free_statement(st, &handle, DSQL_drop);
-            handle = 0;
         }
+        handle = 0;
         cursorOpen = false;
         singletonPending = false;
     }
@@ -193,6 +246,13 @@ struct detail::Statement::Impl {
             throwNotConnected(operation);
         return tr->started(operation);
     }
+    void check(const ISC_STATUS *status, const QString &operation)
+    {
+        if (tr)
+            tr->check(status, operation);
+        else
+            zv::db::check(status, operation);
+    }
 };
 
 void Transaction::Impl::start(const QString &operation)
@@ -206,7 +266,7 @@ void Transaction::Impl::start(const QString &operation)
     isc_start_transaction(st, &handle, 1, dbh, short(sizeof tpb), tpb);
     if (st[0] == 1 && st[1]) {
         handle = 0;
-        throwStatus(st, operation);
+        check(st, operation);
     }
 }
 
@@ -220,8 +280,10 @@ void Transaction::Impl::rollbackQuietly()
 {
     if (!handle)
         return;
-    Status st;
-    isc_rollback_transaction(st, &handle);
+    if (!dead() && db && db->handle) {
+        Status st;
+        isc_rollback_transaction(st, &handle);
+    }
     handle = 0; // even when the engine refused, this handle is of no further use to us
 }
 
@@ -255,12 +317,13 @@ Database::~Database()
         t->db = nullptr;
 }
 
-void Database::connect(const ConnectParams &params)
-{
-    const QString operation = QStringLiteral("Cannot open database %1").arg(params.path);
-    if (m_impl->handle)
-        throw DbError(operation, QStringLiteral("a database is already connected"), 0, 0, Exception::Kind::Database);
+namespace {
 
+// The connection block shared by a normal attach and a validating one. Database triggers never
+// run (an album file is outside input), and the file is always opened by the embedded engine:
+// the remote provider would read a path such as "a:b/x" as host "a".
+QByteArray connectionBlock(const ConnectParams &params, const QString &operation)
+{
     QByteArray dpb;
     dpb += char(isc_dpb_version1);
     auto add = [&](char tag, const QByteArray &value) {
@@ -276,8 +339,67 @@ void Database::connect(const ConnectParams &params)
         add(isc_dpb_password, params.password.toUtf8());
     if (!params.charset.isEmpty())
         add(isc_dpb_lc_ctype, params.charset.toLatin1());
+    dpb += char(isc_dpb_no_db_triggers);
+    dpb += char(1);
+    dpb += char(1);
+    if (params.localOnly)
+        add(isc_dpb_config, QByteArrayLiteral("Providers = Engine12"));
+    return dpb;
+}
 
-    const QByteArray file = QFile::encodeName(params.path);
+// The engine refuses any file name holding ':' (it reads it as host:path). Such a file is opened
+// through a hard link of our own without one, in the engine's private lock folder, when that
+// is on the same file system; the link goes when the connection closes.
+QString colonFreeLink(const QString &path)
+{
+    const QString lockFolder = QFile::decodeName(qgetenv("FIREBIRD_LOCK"));
+    if (lockFolder.isEmpty() || lockFolder.contains(u':'))
+        return {};
+    QByteArray folder = QFile::encodeName(lockFolder + QStringLiteral("/link-XXXXXX"));
+    if (!::mkdtemp(folder.data()))
+        return {};
+    const QString link = QFile::decodeName(folder) + QStringLiteral("/album.fdb");
+    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()) != 0) {
+        ::rmdir(folder.constData());
+        return {};
+    }
+    return link;
+}
+
+void removeLink(QString &link)
+{
+    if (link.isEmpty())
+        return;
+    ::unlink(QFile::encodeName(link).constData());
+    ::rmdir(QFile::encodeName(link.left(link.lastIndexOf(u'/'))).constData());
+    link.clear();
+}
+
+// The name the engine is given for a local file.
+QString engineFileName(const ConnectParams &params, QString &link)
+{
+    if (!params.localOnly || !params.path.contains(u':'))
+        return params.path;
+    link = colonFreeLink(QFileInfo(params.path).absoluteFilePath());
+    if (link.isEmpty())
+        throw DbError(QStringLiteral("Cannot open database %1").arg(params.path),
+                      QStringLiteral("a file whose path holds ':' can be opened only from the same disk as the "
+                                     "program's private folder"),
+                      0, 0, Exception::Kind::IO);
+    return link;
+}
+
+} // namespace
+
+void Database::connect(const ConnectParams &params)
+{
+    const QString operation = QStringLiteral("Cannot open database %1").arg(params.path);
+    if (m_impl->handle)
+        throw DbError(operation, QStringLiteral("a database is already connected"), 0, 0, Exception::Kind::Database);
+
+    const QByteArray dpb = connectionBlock(params, operation);
+    QString link;
+    const QByteArray file = QFile::encodeName(engineFileName(params, link));
     g_engineUsed = true;
     Status st;
     isc_db_handle h = 0;
@@ -287,24 +409,137 @@ void Database::connect(const ConnectParams &params)
             Status ignored;
             isc_detach_database(ignored, &h);
         }
+        removeLink(link);
         throwStatus(st, operation);
     }
     m_impl->handle = h;
+    m_impl->link = link;
+    m_impl->dead = false;
     m_impl->path = params.path;
+}
+
+namespace {
+QString g_checker;
+} // namespace
+
+void Database::setCheckerProgram(const QString &program)
+{
+    g_checker = program;
+}
+
+void Database::validate(const ConnectParams &params)
+{
+    if (g_checker.isEmpty()) {
+        validateHere(params);
+        return;
+    }
+    const QString operation = QStringLiteral("The database %1 is damaged").arg(params.path);
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start(g_checker, {params.path});
+    if (!p.waitForStarted(30000))
+        throw DbError(QStringLiteral("Cannot open database %1").arg(params.path),
+                      QStringLiteral("the album checker %1 did not start").arg(g_checker), 0, 0, Exception::Kind::IO);
+    p.write(params.user.toUtf8() + '\n' + params.password.toUtf8() + '\n');
+    p.closeWriteChannel();
+    // The check reads every page once; a sound file of a few hundred megabytes takes seconds.
+    const qint64 size = QFileInfo(params.path).size();
+    const int limitMs = int(std::min<qint64>(60000 + size / (1024 * 1024) * 500, 30 * 60 * 1000));
+    if (!p.waitForFinished(limitMs)) {
+        p.kill();
+        p.waitForFinished(10000);
+        throw DbError(operation, QStringLiteral("the check of the file did not finish"), isc_db_corrupt, 0,
+                      Exception::Kind::Database);
+    }
+    const QString said = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    if (p.exitStatus() == QProcess::CrashExit)
+        throw DbError(operation, QStringLiteral("the check of the file failed"), isc_db_corrupt, 0,
+                      Exception::Kind::Database);
+    switch (p.exitCode()) {
+    case 0:
+        return;
+    case 3:
+        throw DbError(QStringLiteral("Cannot open database %1").arg(params.path), said, isc_lock_conflict, 0,
+                      Exception::Kind::Locked);
+    case 4:
+        throw DbError(QStringLiteral("Cannot open database %1").arg(params.path), said, isc_io_open_err, 0,
+                      Exception::Kind::NotFound);
+    default:
+        throw DbError(operation, said, isc_db_corrupt, 0, Exception::Kind::Database);
+    }
+}
+
+void Database::validateHere(const ConnectParams &params)
+{
+    const QString operation = QStringLiteral("The database %1 is damaged").arg(params.path);
+    QByteArray dpb = connectionBlock(params, operation);
+    // Pages and records are checked and nothing is mended or written, like a read-only validation.
+    dpb += char(isc_dpb_verify);
+    dpb += char(1);
+    dpb += char(isc_dpb_pages | isc_dpb_records | isc_dpb_no_update);
+    dpb += char(isc_dpb_no_garbage_collect);
+    dpb += char(0);
+    QString link;
+    const QByteArray file = QFile::encodeName(engineFileName(params, link));
+    struct LinkGuard {
+        QString &link;
+        ~LinkGuard() { removeLink(link); }
+    } linkGuard{link};
+    g_engineUsed = true;
+    Status st;
+    isc_db_handle h = 0;
+    isc_attach_database(st, short(file.size()), file.constData(), &h, short(dpb.size()), dpb.constData());
+    if (st[0] == 1 && st[1]) {
+        if (h) {
+            Status ignored;
+            isc_detach_database(ignored, &h);
+        }
+        const Exception::Kind kind = kindOf(st);
+        throwStatus(st, kind == Exception::Kind::Locked || kind == Exception::Kind::NotFound
+                            ? QStringLiteral("Cannot open database %1").arg(params.path)
+                            : operation);
+    }
+    static const char items[] = {isc_info_page_errors,  isc_info_record_errors, isc_info_bpage_errors,
+                                 isc_info_dpage_errors, isc_info_ipage_errors,  isc_info_ppage_errors,
+                                 isc_info_tpage_errors, isc_info_end};
+    char result[256] = {};
+    isc_database_info(st, &h, short(sizeof items), items, short(sizeof result), result);
+    const bool infoFailed = st[0] == 1 && st[1];
+    long errors = 0;
+    for (const char *p = result; !infoFailed && p < result + sizeof result - 3 && *p != isc_info_end;) {
+        ++p; // the item
+        const short len = short(isc_vax_integer(p, 2));
+        p += 2;
+        if (len < 0 || p + len > result + sizeof result)
+            break;
+        errors += isc_vax_integer(p, len);
+        p += len;
+    }
+    Status ignored;
+    isc_detach_database(ignored, &h);
+    if (infoFailed)
+        throwStatus(st, operation);
+    if (errors > 0)
+        throw DbError(operation, QStringLiteral("%1 damaged pages or records").arg(errors), isc_db_corrupt, 0,
+                      Exception::Kind::Database);
 }
 
 void Database::disconnect()
 {
     if (!m_impl->handle)
         return;
+    // Statements first, then the transaction, then the attachment; once the engine has given the
+    // attachment up none of these is asked of it again (the handles are simply forgotten).
     for (Transaction::Impl *t : m_impl->transactions) {
         t->releaseAll(false);
         t->rollbackQuietly();
     }
     Status st;
     isc_detach_database(st, &m_impl->handle);
-    const bool failed = st[0] == 1 && st[1];
+    const bool failed = st[0] == 1 && st[1] && !m_impl->dead;
     m_impl->handle = 0;
+    m_impl->dead = false;
+    removeLink(m_impl->link);
     if (failed)
         throwStatus(st, QStringLiteral("Cannot close database %1").arg(m_impl->path));
 }
@@ -390,7 +625,7 @@ void onTransaction(Transaction::Impl &t, TransactionCall call, bool ending, cons
     }
     Status st;
     call(st, &t.handle);
-    check(st, failure);
+    t.check(st, failure);
 }
 } // namespace
 
@@ -510,12 +745,12 @@ quint64 writeBlobIn(Transaction::Impl &t, const QByteArray &bytes)
     ISC_QUAD id{};
     Status st;
     isc_create_blob2(st, dbh, trh, &blob, &id, 0, nullptr);
-    check(st, operation);
+    t.check(st, operation);
     constexpr qsizetype chunk = 32768;
     for (qsizetype pos = 0; pos < bytes.size(); pos += chunk) {
         const qsizetype len = std::min(chunk, bytes.size() - pos);
         isc_put_segment(st, &blob, static_cast<unsigned short>(len), bytes.constData() + pos);
-        check(st, operation);
+        t.check(st, operation);
     }
     blob.close(operation);
     return fromQuad(id);
@@ -533,7 +768,7 @@ QByteArray readBlob(Transaction &tr, quint64 blobId)
     ISC_QUAD id = toQuad(blobId);
     Status st;
     isc_open_blob2(st, dbh, trh, &blob, &id, 0, nullptr);
-    check(st, operation);
+    t->check(st, operation);
 
     QByteArray bytes;
     const char items[] = {isc_info_blob_total_length};
@@ -554,6 +789,7 @@ QByteArray readBlob(Transaction &tr, quint64 blobId)
         }
         if (rc == isc_segstr_eof)
             break;
+        t->check(st, operation);
         throwStatus(st, operation);
     }
     blob.close(operation);
@@ -691,36 +927,38 @@ void Statement::prepare(const QString &sql)
     isc_tr_handle *trh = s.trHandle(operation);
     Status st;
     isc_dsql_allocate_statement(st, s.tr->dbHandle(operation), &s.handle);
-    check(st, operation);
+    s.check(st, operation);
 
     s.out = makeSqlda(32);
     const QByteArray text = sql.toUtf8();
     isc_dsql_prepare(st, trh, &s.handle, 0, text.constData(), SQL_DIALECT_V6, s.out.get());
     if (st[0] == 1 && st[1]) {
+        if (isFatal(st) && s.tr && s.tr->db)
+            s.tr->db->dead = true;
         s.free();
-        throwStatus(st, operation);
+        s.check(st, operation);
     }
     if (s.out->sqld > s.out->sqln) {
         s.out = makeSqlda(s.out->sqld);
         isc_dsql_describe(st, &s.handle, SQL_DIALECT_V6, s.out.get());
-        check(st, operation);
+        s.check(st, operation);
     }
     setupColumns(s);
 
     s.in = makeSqlda(16);
     isc_dsql_describe_bind(st, &s.handle, SQL_DIALECT_V6, s.in.get());
-    check(st, operation);
+    s.check(st, operation);
     if (s.in->sqld > s.in->sqln) {
         s.in = makeSqlda(s.in->sqld);
         isc_dsql_describe_bind(st, &s.handle, SQL_DIALECT_V6, s.in.get());
-        check(st, operation);
+        s.check(st, operation);
     }
     setupParams(s);
 
     const char items[] = {isc_info_sql_stmt_type};
     char info[16];
     isc_dsql_sql_info(st, &s.handle, sizeof items, items, sizeof info, info);
-    check(st, operation);
+    s.check(st, operation);
     s.type = 0;
     if (info[0] == isc_info_sql_stmt_type) {
         const short len = short(isc_vax_integer(info + 1, 2));
@@ -879,15 +1117,15 @@ void Statement::execute()
     Status st;
     if (isSelect()) {
         isc_dsql_execute(st, trh, &s.handle, SQL_DIALECT_V6, in);
-        check(st, operation);
+        s.check(st, operation);
         s.cursorOpen = true;
     } else if (s.out && s.out->sqld > 0) {
         isc_dsql_execute2(st, trh, &s.handle, SQL_DIALECT_V6, in, s.out.get());
-        check(st, operation);
+        s.check(st, operation);
         s.singletonPending = true;
     } else {
         isc_dsql_execute(st, trh, &s.handle, SQL_DIALECT_V6, in);
-        check(st, operation);
+        s.check(st, operation);
     }
 }
 
@@ -1032,7 +1270,10 @@ bool Statement::fetch(std::vector<Cell> &row)
             return false;
         }
         if (rc != 0)
+        {
+            s.check(st, QStringLiteral("Cannot fetch from %1").arg(s.what()));
             throwStatus(st, QStringLiteral("Cannot fetch from %1").arg(s.what()));
+        }
     }
     row.resize(s.columns.size());
     for (int i = 0; i < int(s.columns.size()); ++i)

@@ -45,6 +45,9 @@ struct ConnectParams {
     QString user;              // "user_name"
     QString password;          // "password"
     QString charset = QStringLiteral("UNICODE_FSS"); // "lc_ctype"
+    // Through the embedded engine only, never over the network (album files); a path with ':'
+    // is then a file name and never host:path.
+    bool localOnly = false;
 };
 
 class Transaction;
@@ -61,6 +64,15 @@ public:
     void disconnect();
     bool connected() const;
     QString path() const;
+
+    // Checks every page and record of a database file without writing to it (the engine's
+    // read-only validation). Throws DbError when the file cannot be opened, is in use, or holds
+    // damage. With a checker program set, the check runs in that process under a time limit
+    // (damage can make the engine crash or hang); otherwise in this process (validateHere).
+    static void validate(const ConnectParams &params);
+    static void validateHere(const ConnectParams &params);
+    // The program that runs validateHere for one file (tools/check_album.cpp); empty: none.
+    static void setCheckerProgram(const QString &program);
 
     // Creates a new database file and leaves it disconnected.
     static void create(const ConnectParams &params, int pageSize = 8192);
@@ -171,6 +183,8 @@ public:
     QString selectSql() const;
     void setParam(const QString &name, const QVariant &value);  // a ":name" of the select
     void setGenerator(const QString &generator, GeneratorMode mode, const QString &keyField = QStringLiteral("ID"));
+    // open() refuses (DbError) a select that returns more rows than this; 0 for no limit.
+    void setRowLimit(int rows);
 
     // The generated statements, as they would be run (for inspection).
     QString insertSql() const;

@@ -27,6 +27,33 @@ bool isPlainIdentifier(const QString &name)
 
 using Row = std::vector<Cell>;
 
+// A column name as a quoted identifier, so any name the table holds is read as a name.
+QString quotedName(const QString &name)
+{
+    QString s = name;
+    s.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + s + u'"';
+}
+
+// A generated statement built in two forms at once: the text the engine gets ("?" for each
+// value) and the text shown for inspection (":NAME"). An empty name is the old key value.
+struct Generated {
+    QString text;
+    QString shown;
+    QStringList names;
+    void lit(const QString &s)
+    {
+        text += s;
+        shown += s;
+    }
+    void param(const QString &column, bool old = false)
+    {
+        text += u'?';
+        shown += (old ? QStringLiteral(":OLD_") : QStringLiteral(":")) + column;
+        names << (old ? QString() : column);
+    }
+};
+
 } // namespace
 
 struct DataSet::Impl : detail::TransactionClient {
@@ -40,6 +67,7 @@ struct DataSet::Impl : detail::TransactionClient {
     GeneratorMode generatorMode = GeneratorMode::None;
     QString keyField = QStringLiteral("ID");
     ScrollHook hook;
+    int rowLimit = 0; // 0: no limit
 
     // The table's own columns, for the generated statements; read when first needed.
     QStringList tableColumns;
@@ -171,49 +199,67 @@ struct DataSet::Impl : detail::TransactionClient {
         }
     }
 
-    QString insertText()
+    Generated insertText()
     {
         loadTableColumns();
-        QStringList values;
+        Generated g;
+        QStringList cols;
         for (const QString &c : writableColumns)
-            values << u':' + c;
-        return QStringLiteral("insert into %1 (%2) values (%3)")
-            .arg(table, writableColumns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+            cols << quotedName(c);
+        g.lit(QStringLiteral("insert into %1 (%2) values (").arg(table, cols.join(QStringLiteral(", "))));
+        for (qsizetype i = 0; i < writableColumns.size(); ++i) {
+            if (i > 0)
+                g.lit(QStringLiteral(", "));
+            g.param(writableColumns[i]);
+        }
+        g.lit(QStringLiteral(")"));
+        return g;
     }
-    QString updateText()
+    Generated updateText()
     {
         loadTableColumns();
-        QStringList lines{QStringLiteral("update ") + table, QStringLiteral("set")};
-        for (qsizetype i = 0; i < writableColumns.size(); ++i)
-            lines << QStringLiteral("  %1 = :%1%2").arg(writableColumns[i], i + 1 < writableColumns.size() ? u"," : u"");
-        lines << QStringLiteral("where") << QStringLiteral("  %1 = :OLD_%1").arg(keyField);
-        return lines.join(u'\n');
+        Generated g;
+        g.lit(QStringLiteral("update ") + table + QStringLiteral("\nset"));
+        for (qsizetype i = 0; i < writableColumns.size(); ++i) {
+            g.lit(QStringLiteral("\n  %1 = ").arg(quotedName(writableColumns[i])));
+            g.param(writableColumns[i]);
+            if (i + 1 < writableColumns.size())
+                g.lit(QStringLiteral(","));
+        }
+        g.lit(QStringLiteral("\nwhere\n  %1 = ").arg(quotedName(keyField)));
+        g.param(keyField, true);
+        return g;
     }
-    QString deleteText()
+    Generated deleteText()
     {
         checkTable(QStringLiteral("Cannot delete from %1").arg(table));
-        return QStringList{QStringLiteral("delete from ") + table, QStringLiteral("where"),
-                           QStringLiteral("  %1 = :OLD_%1").arg(keyField)}
-            .join(u'\n');
+        Generated g;
+        g.lit(QStringLiteral("delete from ") + table + QStringLiteral("\nwhere\n  %1 = ").arg(quotedName(keyField)));
+        g.param(keyField, true);
+        return g;
     }
-    QString refreshText()
+    Generated refreshText()
     {
         loadTableColumns();
-        return QStringList{QStringLiteral("Select %1 from %2").arg(tableColumns.join(QStringLiteral(", ")), table),
-                           QStringLiteral("where"), QStringLiteral("  %1 = :%1").arg(keyField)}
-            .join(u'\n');
+        Generated g;
+        QStringList cols;
+        for (const QString &c : tableColumns)
+            cols << quotedName(c);
+        g.lit(QStringLiteral("Select %1 from %2\nwhere\n  %3 = ").arg(cols.join(QStringLiteral(", ")), table,
+                                                                  quotedName(keyField)));
+        g.param(keyField);
+        return g;
     }
 
     // Prepares a generated statement once; returns it with its parameter names.
-    Statement &generated(std::unique_ptr<Statement> &slot, const QString &text, QStringList &names,
+    Statement &generated(std::unique_ptr<Statement> &slot, const Generated &g, QStringList &names,
                          const QString &operation)
     {
-        const NamedSql n = convertNamedParams(text);
-        names = n.names;
+        names = g.names;
         if (!slot)
             slot = std::make_unique<Statement>(transaction(operation));
-        if (!slot->prepared() || slot->sql() != n.text)
-            slot->prepare(n.text);
+        if (!slot->prepared() || slot->sql() != g.text)
+            slot->prepare(g.text);
         return *slot;
     }
 
@@ -235,9 +281,8 @@ struct DataSet::Impl : detail::TransactionClient {
     // Binds a generated statement's parameters: column names from `row`, "OLD_<key>" from `old`.
     void bindRow(Statement &st, const QStringList &names, const Row &row, const Row *old)
     {
-        const QString oldKey = QStringLiteral("OLD_") + keyField.toUpper();
         for (int i = 0; i < names.size(); ++i) {
-            const bool isOld = names[i] == oldKey;
+            const bool isOld = names[i].isEmpty();
             const QString name = isOld ? keyField.toUpper() : names[i];
             const auto it = columnIndex.constFind(name);
             if (it == columnIndex.constEnd()) {
@@ -387,6 +432,11 @@ void DataSet::setParam(const QString &name, const QVariant &value)
     m_impl->params.insert(key, detail::assignedValue(value));
 }
 
+void DataSet::setRowLimit(int rows)
+{
+    m_impl->rowLimit = rows;
+}
+
 void DataSet::setGenerator(const QString &generator, GeneratorMode mode, const QString &keyField)
 {
     m_impl->generator = generator;
@@ -401,22 +451,22 @@ void DataSet::setGenerator(const QString &generator, GeneratorMode mode, const Q
 
 QString DataSet::insertSql() const
 {
-    return m_impl->insertText();
+    return m_impl->insertText().shown;
 }
 
 QString DataSet::updateSql() const
 {
-    return m_impl->updateText();
+    return m_impl->updateText().shown;
 }
 
 QString DataSet::deleteSql() const
 {
-    return m_impl->deleteText();
+    return m_impl->deleteText().shown;
 }
 
 QString DataSet::refreshSql() const
 {
-    return m_impl->refreshText();
+    return m_impl->refreshText().shown;
 }
 
 void DataSet::open()
@@ -440,8 +490,14 @@ void DataSet::open()
         d.selectStmt->execute();
         std::vector<Row> rows;
         Row r;
-        while (d.selectStmt->fetch(r))
+        while (d.selectStmt->fetch(r)) {
+            if (d.rowLimit > 0 && int(rows.size()) >= d.rowLimit) {
+                d.selectStmt->closeCursor();
+                throw DbError(operation, QStringLiteral("the table holds more than %1 rows").arg(d.rowLimit), 0, 0,
+                              Exception::Kind::Database);
+            }
             rows.push_back(std::move(r));
+        }
         d.selectStmt->closeCursor();
         d.rows = std::move(rows);
     } catch (const DbError &e) {

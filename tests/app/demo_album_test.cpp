@@ -7,6 +7,7 @@
 #include "document/params_text.h"
 #include "document/sheet_thumbnails.h"
 #include "editors/frame_tabela.h"
+#include "platform/imaging/texture.h"
 #include "tests/app/window_fixture.h"
 
 #include <gtest/gtest.h>
@@ -82,13 +83,13 @@ TEST_F(DemoAlbumTest, OpensOnTheCoverWithTheDemoProductAndNothingLogged)
     EXPECT_EQ(window->sheetServices().qualityThresholds().Dpi, 300);
 }
 
-TEST_F(DemoAlbumTest, HasACoverAndThreeSpreadsWithBackgroundsAndThumbnails)
+TEST_F(DemoAlbumTest, HasACoverAndFourSpreadsWithBackgroundsAndThumbnails)
 {
     ASSERT_TRUE(album().AlbumOpen);
     const QList<QVariantMap> sheets = rows(QStringLiteral(
         "select a.ID, a.KOLEJ, a.PARAMS, a.MINIATURA, b.TEXTURA1, b.TEXTURA2 from ARKUSZE a "
         "join ARKUSZEBIN b on b.ARKUSZID = a.ID order by a.KOLEJ"));
-    ASSERT_EQ(sheets.size(), 4);
+    ASSERT_EQ(sheets.size(), 5);
     for (int i = 0; i < sheets.size(); ++i) {
         const QVariantMap &s = sheets[i];
         SCOPED_TRACE(QStringLiteral("sheet KOLEJ %1").arg(s["KOLEJ"].toInt()).toStdString());
@@ -119,7 +120,7 @@ TEST_F(DemoAlbumTest, ObjectsCarryTheirPicturesAndTextures)
         "select o.ID, o.TYP, a.KOLEJ, o.SZER, o.WYS, b.FULLBIN, b.VIEWBIN, b.TEXTURA, b.TRESC from OBIEKTY o "
         "join ARKUSZE a on a.ID = o.ARKUSZ_ID join OBIEKTYBIN b on b.OBIEKTID = o.ID order by a.KOLEJ, o.KOLEJ"));
     QMap<int, int> photosPerSheet;
-    int texts = 0;
+    int texts = 0, calendars = 0;
     for (const QVariantMap &o : objects) {
         SCOPED_TRACE(QStringLiteral("object %1 (%2)").arg(o["ID"].toInt()).arg(o["TYP"].toString()).toStdString());
         EXPECT_EQ(o["TEXTURA"].toByteArray().size(), kTextureBytes);
@@ -131,6 +132,16 @@ TEST_F(DemoAlbumTest, ObjectsCarryTheirPicturesAndTextures)
             EXPECT_EQ(full.width() * full.height(), 2000 * 1500);
             EXPECT_FALSE(QImage::fromData(o["VIEWBIN"].toByteArray()).isNull());
             ++photosPerSheet[o["KOLEJ"].toInt()];
+        } else if (o["TYP"].toString() == u"KALENDARZ") {
+            // The edition's month calendar on the last spread, drawn as a calendar: the
+            // headline's blue band at the top of its texture, white paper below.
+            EXPECT_EQ(o["KOLEJ"].toInt(), 4);
+            EXPECT_TRUE(QString::fromUtf8(o["TRESC"].toByteArray()).contains(QStringLiteral("<CalendarType")));
+            const QImage texture = imaging::textureFromBytes(o["TEXTURA"].toByteArray());
+            const QRgb band = qUnpremultiply(texture.pixel(256, 50));
+            EXPECT_GT(qBlue(band), qRed(band) + 40);
+            EXPECT_EQ(qUnpremultiply(texture.pixel(256, 400)) | 0x0F0F0F, 0xFFFFFFFFu);
+            ++calendars;
         } else {
             EXPECT_EQ(o["TYP"].toString(), "TEKST");
             EXPECT_EQ(o["KOLEJ"].toInt(), 0);
@@ -139,8 +150,9 @@ TEST_F(DemoAlbumTest, ObjectsCarryTheirPicturesAndTextures)
         }
     }
     EXPECT_EQ(texts, 1);
-    // The cover's photo, two on the first spread, the layout's three, two on the last.
-    EXPECT_EQ(photosPerSheet, (QMap<int, int>{{0, 1}, {1, 2}, {2, 3}, {3, 2}}));
+    EXPECT_EQ(calendars, 1);
+    // The cover's photo, two on the first spread, the layout's three, two, one beside the calendar.
+    EXPECT_EQ(photosPerSheet, (QMap<int, int>{{0, 1}, {1, 2}, {2, 3}, {3, 2}, {4, 1}}));
 }
 
 TEST_F(DemoAlbumTest, OptionsPanelShowsTheAlbumsEditorOptionsAndWritesAnEdit)

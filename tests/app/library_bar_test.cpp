@@ -77,6 +77,11 @@ TEST_F(MainWindowTest, LibraryPanelsBrowseTheEditionsLibrariesAndKeepTheirSettin
             EXPECT_EQ(f->currentFolder(), dataDir + r.library + r.firstFolder) << "the first folder without a saved path";
             EXPECT_EQ(f->grid().fileCount(), r.files);
         }
+        // The calendars panel draws its template as a calendar, its longer side the cells' height.
+        auto *calendars = window.findChild<library::TFrame_Files *>("FKalendarze");
+        ASSERT_NE(calendars, nullptr);
+        EXPECT_EQ(calendars->grid().cell(0)->thumbnail.size(), QSize(160, 133));
+
         // The themes panel reads its size but not the tree path, which only the photos panel keeps.
         auto *themes = window.findChild<library::TFrame_Files *>("FMotywy");
         EXPECT_EQ(themes->thumbSize(), 80);

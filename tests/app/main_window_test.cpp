@@ -112,6 +112,39 @@ TEST_F(MainWindowTest, AFailedCommitAtCloseAsksAndCanKeepTheWindowOpen)
     EXPECT_FALSE(window.isVisible());
 }
 
+// Opening another album after a failed commit asks the same way; No keeps the open album.
+TEST_F(MainWindowTest, AFailedCommitBeforeOpeningAnotherOrANewAlbumAsks)
+{
+    WindowWithFailingCommit window;
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return window.firstStartTimerRan(); }));
+    const QString first = albumWithOneSheet();
+    window.OpenAlbum(first);
+    ASSERT_TRUE(window.album().AlbumOpen);
+    dialogs.clear();
+
+    answer = ws::DialogService::Answer::No;
+    window.OpenAlbum(albumWithOneSheet());
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].kind, ws::DialogService::Request::Kind::Question);
+    EXPECT_EQ(window.album().path(), first);
+
+    // The new-album wizard asks too; No leaves the album as it is and opens no wizard.
+    dialogs.clear();
+    window.action("aNewAlbum")->trigger();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].kind, ws::DialogService::Request::Kind::Question);
+    EXPECT_EQ(window.album().path(), first);
+
+    dialogs.clear();
+    answer = ws::DialogService::Answer::Yes;
+    const QString second = albumWithOneSheet();
+    window.OpenAlbum(second);
+    EXPECT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(window.album().path(), second);
+    window.close();
+}
+
 TEST(SingleInstance, ASecondStartAsksTheFirstToComeToTheFront)
 {
     const QString socket = test::newTempFolder("instance") + "zv.instance";

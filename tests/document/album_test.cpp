@@ -149,11 +149,13 @@ TEST_F(AlbumFixture, OpensOnTheFirstSheetWithItsObjects)
     EXPECT_TRUE(view.calls.contains("selectThumb 2"));
 }
 
-TEST_F(AlbumFixture, AlbumWithoutSheetsIsNotOpen)
+TEST_F(AlbumFixture, AlbumWithoutSheetsIsRefusedAndNotLeftConnected)
 {
     album->OpenAlbum(test::freshAlbumCopy());
     EXPECT_FALSE(album->AlbumOpen);
-    EXPECT_TRUE(album->IBDatabaseAlbum().connected());
+    EXPECT_FALSE(album->IBDatabaseAlbum().connected());
+    EXPECT_EQ(shownBoxes, QStringList{"U1.OA.1110"});
+    EXPECT_TRUE(logText().contains("holds no sheets")) << qPrintable(logText());
 }
 
 TEST_F(AlbumFixture, CommitKeepsChangesAndUndoReturnsToTheLastCommit)

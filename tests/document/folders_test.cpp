@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,4 +65,34 @@ TEST(Folders, ALinkInPlaceOfTheTemporaryFolderIsRefused)
     ASSERT_EQ(privateBaseDir(), withTrailingSlash(base));
     EXPECT_THROW(InitFolders(), Exception);
     qputenv("XDG_RUNTIME_DIR", saved);
+}
+
+// Without a usable runtime folder the private folder is made in the system temporary folder
+// under a name nobody can guess; one planted under the old fixed name does not stop the start,
+// and a second call finds the same folder again.
+TEST(Folders, TheFallbackPrivateFolderHasAnUnguessableNameAndIsFoundAgain)
+{
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    const QString tmp = test::newTempFolder(QStringLiteral("systemp"));
+    qputenv("TMPDIR", QFile::encodeName(tmp));
+    qunsetenv("XDG_RUNTIME_DIR");
+    // Planted by "another user": the old fixed name, and one of the new form opened to others.
+    ASSERT_TRUE(QDir(tmp).mkdir(QStringLiteral("zorvintelle-%1").arg(geteuid())));
+    const QString opened = tmp + QStringLiteral("zorvintelle-%1-AAAAAA").arg(geteuid());
+    ASSERT_TRUE(QDir().mkdir(opened));
+    QFile::setPermissions(opened, QFile::permissions(opened) | QFile::ReadOther | QFile::ExeOther | QFile::WriteOther);
+
+    const QString first = privateBaseDir();
+    const QString second = privateBaseDir();
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    if (savedTmp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTmp);
+
+    EXPECT_TRUE(first.startsWith(tmp + QStringLiteral("zorvintelle-%1-").arg(geteuid()))) << qPrintable(first);
+    EXPECT_NE(first, withTrailingSlash(opened));
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(QFile::permissions(first) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
 }

@@ -73,6 +73,10 @@ TEST_F(DemoEdition, CredentialsComeFromTheEditionsConfiguration)
     EXPECT_FALSE(c.password.isEmpty());
     EXPECT_THROW(readDbCredentials(test::newTempFolder(QStringLiteral("cfg")) + QStringLiteral("Zorvintelle.cfg")),
                  Exception);
+    // It holds the credentials: its owner's alone.
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(editionConfigPath(editionDir())).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(DemoEdition, EveryFeatureIsOn)

@@ -274,7 +274,7 @@ TEST(Settings, OtherWindowsKeepTheirSectionsInOrder)
     EXPECT_EQ(again.readInteger("FormColor", "PageIdx", 0), 2);
 }
 
-TEST(Settings, AFailedWriteKeepsWhatWasWrittenAndIsLogged)
+TEST(Settings, ARefusedValueIsLoggedAndEveryOtherIsWritten)
 {
     const QString folder = test::newTempFolder(QStringLiteral("data"));
     ErrorLog::open(folder + QStringLiteral("Zorvintelle.log"));
@@ -287,8 +287,8 @@ TEST(Settings, AFailedWriteKeepsWhatWasWrittenAndIsLogged)
     ErrorLog::close();
 
     const SettingsFile again(settingsFilePath(folder));
-    EXPECT_EQ(again.readString("Dirs", "LastAlbumDir", ""), "/albums/") << "written before the failure";
+    EXPECT_EQ(again.readString("Dirs", "LastAlbumDir", ""), "/albums/");
     EXPECT_FALSE(again.keyExists("Dirs", "LastImageDir"));
-    EXPECT_FALSE(again.keyExists("Interfejs", "ThumbBarSize")) << "the first failure stops the write";
+    EXPECT_EQ(again.readInteger("Interfejs", "ThumbBarSize", 0), 99) << "written after the refused value";
     EXPECT_TRUE(readFile(folder + QStringLiteral("Zorvintelle.log")).contains("[U1.ZINI.316]\n"));
 }

@@ -43,6 +43,13 @@ struct PickerTest : ::testing::Test {
                                [this](const QVariant &u, ARGB c, const QString &k) { calls.push_back({u, c, k}); },
                                QVariant(42), key);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+        // Focus moves only inside the active window; the virtual display has no window manager
+        // to activate it, and activation arrives later than the exposure.
+        for (int i = 0; i < 500 && QApplication::activeWindow() != &picker; ++i) {
+            QApplication::setActiveWindow(&picker);
+            QTest::qWait(10);
+        }
+        ASSERT_EQ(QApplication::activeWindow(), &picker);
     }
     void selectPage(PickerPage page)
     {

@@ -1,6 +1,7 @@
 // Test programs start here: a private data folder and engine lock folder per program, so
 // tests never touch the user's files and never share the engine's locks with other users.
 #include "tests/support/test_env.h"
+#include "platform/db/database.h"
 
 #include <gtest/gtest.h>
 
@@ -62,5 +63,7 @@ int main(int argc, char **argv)
     zv::web::PrepareWebEngine();
 #endif
     TestApp app(argc, argv);
+    // Album files are checked by the program's checker, as the program does.
+    zv::db::Database::setCheckerProgram(zv::test::programDir() + QStringLiteral("zorvintelle-check"));
     return RUN_ALL_TESTS();
 }

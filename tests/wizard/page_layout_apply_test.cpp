@@ -5,6 +5,7 @@
 #include "document/geometry.h"
 #include "document/ini_strings.h"
 #include "document/lang_text.h"
+#include "document/log.h"
 #include "platform/imaging/codec.h"
 #include "tests/document/document_ops_fixture.h"
 #include "wizard/page_layout.h"
@@ -308,4 +309,27 @@ TEST_F(LayoutFixture, RebuildRendersEveryObjectAndLoadsNewCliparts)
     // The photo's texture is the new render (its size changed), not the stored one.
     EXPECT_NE(fileScalar(path, "select TEXTURA from OBIEKTYBIN where OBIEKTID = 200").toByteArray(),
               test::textureOf(qRgb(9, 9, 9)));
+}
+
+// The window's road shows each section on the progress bar; a layout past the sane number of
+// objects is refused with a box and a log entry, and the sheet keeps its objects.
+TEST_F(LayoutFixture, TheWindowsRoadShowsProgressAndAHugeLayoutIsRefused)
+{
+    QStringList boxes;
+    doc::ErrorLog::setWarningBox([&](const QString &caption, const QString &) { boxes << caption; });
+    pageLayout->ApplyPageLayout(layoutOf("[Object1]\r\nType=FOTKA\r\nRect=0;0;10;10\r\n[Background]\r\nSZYK=CC\r\n"),
+                                false);
+    EXPECT_EQ(view.progress.size(), 2);
+
+    const std::vector<ObjectRow> before = rows();
+    QString huge;
+    for (int i = 1; i <= TForm_PageLayout::kMaxLayoutObjects + 1; ++i)
+        huge += QStringLiteral("[Object%1]\r\nType=FOTKA\r\nRect=0;0;10;10\r\n").arg(i);
+    view.progress.clear();
+    pageLayout->ApplyPageLayout(layoutOf(huge), false);
+    doc::ErrorLog::setWarningBox({});
+    EXPECT_EQ(boxes, QStringList{"U1.ALF.2552"});
+    EXPECT_TRUE(view.progress.isEmpty());
+    EXPECT_EQ(rows().size(), before.size());
+    EXPECT_TRUE(logText().contains("more than the 250"));
 }

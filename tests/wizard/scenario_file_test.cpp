@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 
@@ -308,4 +309,21 @@ TEST(ScenarioFile, ASheetsLayoutTakesTheNextScenarioLayoutOverTheDefaultBackgrou
     ScenarioDocument none;
     EXPECT_EQ(BuildScenarioLayout(none, again, sheet).text(), third.text());
     EXPECT_EQ(again.size(), 2);
+}
+
+// The demo edition's calendar scenario: a photo and a month calendar of the edition's library on
+// every spread.
+TEST(ScenarioFile, DemoCalendarScenarioPlacesTheEditionsMonthCalendar)
+{
+    ScenarioDocument doc;
+    doc.Load(test::sourceDir() + QStringLiteral("data/edition/Scenarios/Calendar.SQ30.scenar"));
+    ASSERT_TRUE(doc.active());
+    const QList<QDomElement> layouts = doc.layouts();
+    ASSERT_EQ(layouts.size(), 1);
+    doc::TIniStrings ini;
+    LayoutXmlToIni(ini, layouts[0], QStringLiteral("LR"), true);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Object3"), QStringLiteral("Type"), QString()), QStringLiteral("KALENDARZ"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Object3"), QStringLiteral("CalendarType"), QString()), QStringLiteral("Month"));
+    const QString file = ini.ReadString(QStringLiteral("Object3"), QStringLiteral("File"), QString());
+    EXPECT_TRUE(QFileInfo::exists(test::sourceDir() + QStringLiteral("data/edition/Calendars/") + file)) << file.toStdString();
 }

@@ -265,10 +265,11 @@ TEST_F(AlbumWizardTest, ScenarioStepListsTheModelsScenariosWithPreviewAndDescrip
     EXPECT_EQ(steps(), (QList<bool>{true, true, true, true, false}));
     EXPECT_EQ(wizard->ALModel, QStringLiteral("SQ30"));
     QListWidget *list = wizard->scenarioList();
-    ASSERT_EQ(list->count(), 2);
-    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Family"));
-    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Travel"));
-    EXPECT_FALSE(list->item(1)->icon().isNull()); // the preview drawn by the build
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Calendar"));
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Family"));
+    EXPECT_EQ(list->item(2)->text(), QStringLiteral("Travel"));
+    EXPECT_FALSE(list->item(2)->icon().isNull()); // the preview drawn by the build
 
     // Nothing chosen: the panel's own text on white.
     EXPECT_FALSE(wizard->scenarioDocument().active());
@@ -276,7 +277,7 @@ TEST_F(AlbumWizardTest, ScenarioStepListsTheModelsScenariosWithPreviewAndDescrip
     EXPECT_EQ(wizard->scenarioPreviewPanel()->palette().color(QPalette::Window), QColor(Qt::white));
     EXPECT_TRUE(wizard->noScenarioText()->text().contains(QStringLiteral("No scenario chosen.")));
 
-    list->setCurrentRow(1);
+    list->setCurrentRow(2);
     ASSERT_TRUE(wizard->scenarioDocument().active());
     EXPECT_TRUE(wizard->scenarioInfoBox()->isVisible());
     EXPECT_FALSE(wizard->scenarioImage()->pixmap().isNull());
@@ -325,7 +326,7 @@ TEST_F(AlbumWizardTest, AScenarioThatIsNoXmlIsLoggedAndShowsNothing)
     QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
     QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
     QListWidget *list = wizard->scenarioList();
-    ASSERT_EQ(list->count(), 3);
+    ASSERT_EQ(list->count(), 4);
     ASSERT_EQ(list->item(0)->text(), QStringLiteral("Broken"));
     list->setCurrentRow(0);
     EXPECT_FALSE(wizard->scenarioDocument().active());

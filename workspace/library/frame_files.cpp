@@ -4,6 +4,7 @@
 #include "document/log.h"
 #include "document/settings_file.h"
 #include "platform/core/error.h"
+#include "render/arkusz.h"
 #include "workspace/library/folder_tree.h"
 #include "workspace/library/library_resources.h"
 #include "workspace/library/mouse_drag.h"
@@ -238,6 +239,8 @@ TFrame_Files::TFrame_Files(QWidget *parent) : QFrame(parent)
             m_model->cellChanged(i);
             if (isPictureFile(c->name))
                 m_loader->request(i, m_grid.CellFileName(i));
+            else if (c->name.endsWith(QStringLiteral(".calendar"), Qt::CaseInsensitive))
+                c->thumbnail = calendarPicture(m_grid.CellFileName(i), render::rmTexture, kCanvasHeight);
         }
     });
     aRefreshAll = new QAction(QStringLiteral("Refresh all thumbnails"), this);
@@ -488,15 +491,14 @@ void TFrame_Files::requestThumbnails()
 {
     m_loader->reset();
     updateVisibleRange();
-    const QImage calendar = programPicture(QStringLiteral("InsertCalendar.png"));
     for (int i = 0; i < m_grid.fileCount(); ++i) {
         GridCell *c = m_grid.cell(i);
         if (!c->thumbnail.isNull())
             continue;
         if (isPictureFile(c->name))
             m_loader->request(i, m_grid.CellFileName(i));
-        else if (c->name.endsWith(QStringLiteral(".calendar"), Qt::CaseInsensitive) && !calendar.isNull())
-            c->thumbnail = calendar;
+        else if (c->name.endsWith(QStringLiteral(".calendar"), Qt::CaseInsensitive))
+            c->thumbnail = calendarPicture(m_grid.CellFileName(i), render::rmTexture, kCanvasHeight);
     }
 }
 

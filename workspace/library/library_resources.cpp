@@ -1,15 +1,44 @@
 #include "workspace/library/library_resources.h"
 
+#include "document/codecs.h"
+#include "document/log.h"
+#include "document/obj.h"
+#include "document/text_lines.h"
 #include "platform/core/error.h"
+#include "render/calendar_object.h"
 #include "platform/imaging/codec.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QPainter>
 
 namespace zv::library {
 
 namespace {
 QString g_programDir;
+render::CalendarRenderer *g_calendars = nullptr;
+}
+
+void setCalendarRenderer(render::CalendarRenderer *renderer)
+{
+    g_calendars = renderer;
+}
+
+QImage calendarPicture(const QString &path, int mode, int fitLength)
+{
+    if (g_calendars) {
+        try {
+            doc::TObj obj;
+            obj.TYP = QStringLiteral("KALENDARZ");
+            obj.KRYCIE = 100;
+            obj.TRESC = doc::splitTextLines(doc::ReadTextFile(path));
+            obj.PARAMS.setValue(QStringLiteral("Data"), doc::DateToText(QDate::currentDate()));
+            return g_calendars->RenderCalendarObject(obj, mode, fitLength);
+        } catch (const Exception &e) {
+            doc::LogError(QStringLiteral("ULR.CP.1"), path + u'\n' + e.message());
+        }
+    }
+    return programPicture(QStringLiteral("InsertCalendar.png"));
 }
 
 QString programDir()

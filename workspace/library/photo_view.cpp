@@ -6,6 +6,7 @@
 #include "document/swatch.h"
 #include "platform/core/error.h"
 #include "platform/imaging/codec.h"
+#include "render/arkusz.h"
 #include "workspace/library/library_resources.h"
 
 #include <QAction>
@@ -107,8 +108,8 @@ void TForm_PhotoView::LoadPreviewImage()
     const QString suffix = QFileInfo(m_path).suffix().toLower();
     try {
         if (suffix == u"calendar") {
-            // Calendar templates show the calendar's picture until the calendar renderer draws them.
-            m_image = programPicture(QStringLiteral("InsertCalendar.png"));
+            // A template shows as a calendar of today at its design size.
+            m_image = calendarPicture(m_path, render::rmFullSize, 0);
             if (!m_image.isNull())
                 return;
         }

@@ -1,5 +1,6 @@
 #include "tests/platform/db/db_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -435,6 +436,123 @@ TEST_F(DbTest, ScriptErrorNamesTheStatement)
         EXPECT_TRUE(e.message().contains(QStringLiteral("NOWHERE"))) << e.what();
         EXPECT_NE(e.sqlCode(), 0);
     }
+}
+
+
+// A database's own connect trigger never runs: a file from outside runs no code of its own.
+TEST_F(DbTest, ConnectTriggersDoNotRun)
+{
+    executeScript(*m_tr, QStringLiteral("SET TERM ^ ;\n"
+                                        "CREATE TRIGGER ON_CONNECT ACTIVE ON CONNECT POSITION 0 AS\n"
+                                        "BEGIN\n"
+                                        "  IN AUTONOMOUS TRANSACTION DO DELETE FROM ITEMS;\n"
+                                        "END^\n"
+                                        "SET TERM ; ^\n"));
+    m_tr->commit();
+    EXPECT_EQ(committedCount(), 3);
+    Database again;
+    again.connect(m_params);
+    again.disconnect();
+    EXPECT_EQ(committedCount(), 3);
+}
+
+// With localOnly a path holding ':' is a file name, never host:path.
+TEST(DbOpen, PathWithAColonOpensAsALocalFile)
+{
+    const QString folder = zv::test::newTempFolder(QStringLiteral("colon"));
+    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("ab")));
+    ConnectParams p;
+    p.path = folder + QStringLiteral("ab/x.fdb");
+    p.user = QStringLiteral("sysdba");
+    p.localOnly = true;
+    Database::create(p);
+    ASSERT_TRUE(QDir(folder).rename(QStringLiteral("ab"), QStringLiteral("a:b")));
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder));
+    for (const QString &path : {QStringLiteral("a:b/x.fdb"), folder + QStringLiteral("a:b/x.fdb")}) {
+        SCOPED_TRACE(qPrintable(path));
+        Database db;
+        p.path = path;
+        EXPECT_NO_THROW(db.connect(p));
+        EXPECT_TRUE(db.connected());
+        // The file is in use: the validation says so.
+        try {
+            Database::validate(p);
+            ADD_FAILURE() << "validated a file in use";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.kind(), Exception::Kind::Locked) << e.what();
+        }
+        db.disconnect();
+        EXPECT_NO_THROW(Database::validate(p));
+    }
+    EXPECT_TRUE(QDir(QFile::decodeName(qgetenv("FIREBIRD_LOCK"))).entryList({"link-*"}, QDir::Dirs).isEmpty());
+    QDir::setCurrent(saved);
+}
+
+// The read-only validation passes a sound file and refuses one with damaged pages, leaving
+// nothing connected.
+TEST_F(DbTest, ValidationFindsDamagedPages)
+{
+    m_tr->commit();
+    m_db.disconnect();
+    EXPECT_NO_THROW(Database::validate(m_params));
+
+    QFile f(m_params.path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 pages = f.size() / 8192;
+    QRandomGenerator gen(7);
+    for (qint64 page = 1; page < pages; page += 3) {
+        QByteArray junk(300, Qt::Uninitialized);
+        for (char &c : junk)
+            c = char(gen.bounded(256));
+        f.seek(page * 8192 + 100);
+        f.write(junk);
+    }
+    f.close();
+    try {
+        Database::validate(m_params);
+        FAIL() << "damaged pages must be found";
+    } catch (const DbError &e) {
+        EXPECT_NE(e.kind(), Exception::Kind::NotFound) << e.what();
+    }
+}
+
+} // namespace
+} // namespace zv::db::test
+
+namespace zv::db::test {
+namespace {
+
+// An attachment the engine shuts down (here: ended from another connection) fails its next
+// statement; closing the datasets and the connection afterwards asks nothing more of the dead
+// attachment and neither hangs nor crashes, and the file opens again.
+TEST_F(DbTest, ADeadAttachmentIsLetGoWithoutFurtherEngineCalls)
+{
+    m_tr->commitRetaining();
+    DataSet items(*m_tr, QStringLiteral("ITEMS"));
+    items.setSelectSql(QStringLiteral("select * from ITEMS order by ID"));
+    items.open();
+    const int me = selectValue(*m_tr, QStringLiteral("select current_connection from RDB$DATABASE")).toInt();
+    {
+        Database other;
+        other.connect(m_params);
+        Transaction tr(other);
+        execute(tr, QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = :id"), {{"id", me}});
+        tr.commit();
+    }
+    try {
+        execute(*m_tr, QStringLiteral("update ITEMS set KOLEJ = 1"));
+        ADD_FAILURE() << "the attachment is gone";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.gdsCode(), 335544856L) << e.what(); // isc_att_shutdown
+    }
+    EXPECT_THROW(items.refresh(), DbError);
+    items.close();
+    EXPECT_NO_THROW(m_db.disconnect());
+    EXPECT_FALSE(m_db.connected());
+    m_db.connect(m_params);
+    Transaction again(m_db);
+    EXPECT_EQ(selectValue(again, QStringLiteral("select count(*) from ITEMS")).toInt(), 3);
 }
 
 } // namespace

@@ -23,21 +23,67 @@ protected:
 TEST_F(DataSetTest, GeneratedStatementsNameEveryColumn)
 {
     EXPECT_EQ(m_items->insertSql(),
-              QStringLiteral("insert into ITEMS (ID, KOLEJ, NAME, CODE, PRICE, BIG, RATIO, DATA, TXT) values "
+              QStringLiteral("insert into ITEMS (\"ID\", \"KOLEJ\", \"NAME\", \"CODE\", \"PRICE\", \"BIG\", "
+                             "\"RATIO\", \"DATA\", \"TXT\") values "
                              "(:ID, :KOLEJ, :NAME, :CODE, :PRICE, :BIG, :RATIO, :DATA, :TXT)"));
-    EXPECT_EQ(m_items->updateSql(), QStringList({"update ITEMS", "set", "  ID = :ID,", "  KOLEJ = :KOLEJ,",
-                                                 "  NAME = :NAME,", "  CODE = :CODE,", "  PRICE = :PRICE,",
-                                                 "  BIG = :BIG,", "  RATIO = :RATIO,", "  DATA = :DATA,",
-                                                 "  TXT = :TXT", "where", "  ID = :OLD_ID"})
-                                        .join(u'\n'));
-    EXPECT_EQ(m_items->deleteSql(), QStringLiteral("delete from ITEMS\nwhere\n  ID = :OLD_ID"));
+    EXPECT_EQ(m_items->updateSql(),
+              QStringList({"update ITEMS", "set", "  \"ID\" = :ID,", "  \"KOLEJ\" = :KOLEJ,", "  \"NAME\" = :NAME,",
+                           "  \"CODE\" = :CODE,", "  \"PRICE\" = :PRICE,", "  \"BIG\" = :BIG,", "  \"RATIO\" = :RATIO,",
+                           "  \"DATA\" = :DATA,", "  \"TXT\" = :TXT", "where", "  \"ID\" = :OLD_ID"})
+                  .join(u'\n'));
+    EXPECT_EQ(m_items->deleteSql(), QStringLiteral("delete from ITEMS\nwhere\n  \"ID\" = :OLD_ID"));
     EXPECT_EQ(m_items->refreshSql(),
-              QStringLiteral("Select ID, KOLEJ, NAME, CODE, PRICE, BIG, RATIO, DATA, TXT from ITEMS\nwhere\n  ID = :ID"));
+              QStringLiteral("Select \"ID\", \"KOLEJ\", \"NAME\", \"CODE\", \"PRICE\", \"BIG\", \"RATIO\", "
+                             "\"DATA\", \"TXT\" from ITEMS\nwhere\n  \"ID\" = :ID"));
 
     // A computed column is reread but never written.
     DataSet notes(*m_tr, QStringLiteral("NOTES"));
-    EXPECT_EQ(notes.insertSql(), QStringLiteral("insert into NOTES (ID, BODY, STAMP) values (:ID, :BODY, :STAMP)"));
-    EXPECT_EQ(notes.refreshSql(), QStringLiteral("Select ID, BODY, STAMP, TWICE from NOTES\nwhere\n  ID = :ID"));
+    EXPECT_EQ(notes.insertSql(),
+              QStringLiteral("insert into NOTES (\"ID\", \"BODY\", \"STAMP\") values (:ID, :BODY, :STAMP)"));
+    EXPECT_EQ(notes.refreshSql(),
+              QStringLiteral("Select \"ID\", \"BODY\", \"STAMP\", \"TWICE\" from NOTES\nwhere\n  \"ID\" = :ID"));
+}
+
+// Column names are identifiers in the generated statements: a quoted name with a blank, a
+// lower-case letter or a quote in it is written and read back like any other.
+TEST_F(DataSetTest, OddColumnNamesAreQuoted)
+{
+    db::execute(*m_tr, QStringLiteral("create table ODD (ID integer not null primary key, \"odd name\" varchar(20), "
+                                      "\"say \"\"hi\"\"\" integer)"));
+    m_tr->commitRetaining();
+    DataSet odd(*m_tr, QStringLiteral("ODD"));
+    odd.setSelectSql(QStringLiteral("select * from ODD"));
+    odd.open();
+    odd.append();
+    odd.setValue(QStringLiteral("ID"), 1);
+    odd.setValue(QStringLiteral("odd name"), QStringLiteral("kept"));
+    odd.setValue(QStringLiteral("say \"hi\""), 7);
+    odd.post();
+    odd.edit();
+    odd.setValue(QStringLiteral("odd name"), QStringLiteral("changed"));
+    odd.post();
+    EXPECT_EQ(db::selectValue(*m_tr, QStringLiteral("select \"odd name\" from ODD where ID = 1")).toString(), "changed");
+    EXPECT_EQ(db::selectValue(*m_tr, QStringLiteral("select \"say \"\"hi\"\"\" from ODD where ID = 1")).toInt(), 7);
+    odd.remove();
+    EXPECT_EQ(db::selectValue(*m_tr, QStringLiteral("select count(*) from ODD")).toInt(), 0);
+}
+
+// A dataset with a row limit refuses a select past it instead of buffering it all.
+TEST_F(DataSetTest, RowLimitRefusesTooManyRows)
+{
+    DataSet many(*m_tr, QStringLiteral("RDB$TYPES"));
+    many.setSelectSql(QStringLiteral("select * from RDB$TYPES"));
+    many.setRowLimit(5);
+    try {
+        many.open();
+        FAIL() << "opened past the limit";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("more than 5 rows"))) << qPrintable(e.message());
+    }
+    EXPECT_FALSE(many.isOpen());
+    many.setRowLimit(0);
+    many.open();
+    EXPECT_GT(many.recordCount(), 5);
 }
 
 TEST_F(DataSetTest, CursorMovesLikeAClassicDataset)
