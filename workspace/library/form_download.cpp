@@ -196,6 +196,7 @@ bool TForm_Download::WB1BeforeNavigate2(const QUrl &url)
         QImage picture = imaging::decodeImage(reply.body, {}, NameFromAddress(url.path()));
         m_picture = std::move(picture);
         m_extension = ext;
+        m_pictureAddress = url.toString();
         m_downloading = false;
         ShowBrowser(false);
         cancel = true;
@@ -262,7 +263,7 @@ void TForm_Download::resizeEvent(QResizeEvent *event)
 
 bool TForm_Download::SavePicture()
 {
-    const QString path = FreePicturePath(TargetFolder, NameFromAddress(QUrl(m_current).path()), m_extension);
+    const QString path = FreePicturePath(TargetFolder, NameFromAddress(QUrl(m_pictureAddress).path()), m_extension);
     try {
         const imaging::Encoder encoder =
             imaging::encoderFor(m_extension == u".jpg" ? QStringLiteral("image/jpeg") : QStringLiteral("image/png"));

@@ -81,6 +81,8 @@ private:
     QString m_caFile;
     QString m_current;
     QString m_extension;
+    // The address the picture came from: the page's own completion may follow the fetch.
+    QString m_pictureAddress;
     QImage m_picture;
     bool m_downloading = false;
     QAction *m_aGoBack = nullptr;
