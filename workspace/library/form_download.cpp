@@ -97,6 +97,10 @@ TForm_Download::TForm_Download(QWidget *parent) : QDialog(parent)
     WB1->setObjectName(QStringLiteral("WB1"));
     WB1->setBeforeNavigate([this](const QUrl &url) { return WB1BeforeNavigate2(url); });
     connect(WB1, &web::WebView::navigateComplete, this, [this](const QUrl &url) {
+        // The page's completion after a fetched picture's cancelled navigation changes nothing:
+        // the picture's address stays the current one.
+        if (!browserShown())
+            return;
         m_current = url.toString();
         UpdateButtons();
     });

@@ -151,8 +151,7 @@ TEST(DownloadWindow, PicturesAreFetchedShownAndSavedUnderAFreeName)
     EXPECT_FALSE(w.aOK()->isEnabled());
     click(w, "jpeg");
     QTRY_VERIFY_WITH_TIMEOUT(!w.browserShown(), 30000);
-    // The cancelled navigation's completion arrives later; the name still comes from the picture.
-    QTRY_VERIFY_WITH_TIMEOUT(w.currentAddress().endsWith("index.html"), 30000);
+    EXPECT_TRUE(w.aGoBack()->isEnabled());
     w.aOK()->trigger();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Accepted);
