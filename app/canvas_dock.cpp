@@ -2,10 +2,19 @@
 
 #include "app/form_app_zr8.h"
 #include "document/lang_text.h"
+#include "document/obj.h"
+#include "editors/form_obj_text.h"
+#include "editors/form_opacity.h"
+#include "editors/form_photo_frame.h"
+#include "editors/form_shadow.h"
 #include "render/gen_arkusz_render.h"
 #include "workspace/dialog_service.h"
+#include "workspace/object_dialog_port.h"
 
+#include <QDrag>
+#include <QMimeData>
 #include <QPainter>
+#include <QPixmap>
 
 namespace zv::app {
 
@@ -25,12 +34,63 @@ void WindowEditors::unavailable()
                                    lang(1011, QStringLiteral("This function is not available yet.")));
 }
 
+WindowEditors::WindowEditors(std::function<ed::ObjectDialogHost &()> host, QWidget *parent)
+    : m_host(std::move(host)), m_parent(parent)
+{
+}
+
+WindowEditors::~WindowEditors() = default;
+
+void WindowEditors::EditText(doc::TObj &obj)
+{
+    if (!m_text)
+        m_text = std::make_unique<ed::TForm_ObjText>(m_host(), m_parent);
+    m_text->Execute(obj);
+}
+
+bool WindowEditors::EditWithAction(const QString &action, doc::TObj &obj)
+{
+    if (action == u"aTextEdit") {
+        if (obj.TYP != u"TEKST")
+            return false;
+        EditText(obj);
+    } else if (action == u"aOpacity") {
+        if (!m_opacity)
+            m_opacity = std::make_unique<ed::TForm_Opacity>(m_host(), m_parent);
+        m_opacity->Execute(obj);
+    } else if (action == u"aShadow") {
+        if (!m_shadow)
+            m_shadow = std::make_unique<ed::TForm_Shadow>(m_host(), m_parent);
+        m_shadow->Execute(obj);
+    } else if (action == u"aPhotoFrame") {
+        if (!m_frame)
+            m_frame = std::make_unique<ed::TForm_PhotoFrame>(m_host(), m_parent);
+        m_frame->Execute(obj);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 CanvasDock::CanvasDock(TFormAppZR8 &window, QWidget *parent) : m_app(window)
 {
     m_window = std::make_unique<ws::CanvasWindow>(*this, *this, parent);
+    m_editors = std::make_unique<WindowEditors>([this]() -> ed::ObjectDialogHost & { return dialogHost(); }, &window);
 }
 
-CanvasDock::~CanvasDock() = default;
+CanvasDock::~CanvasDock()
+{
+    // The dialogs go before the canvas they preview on.
+    m_editors.reset();
+    m_port.reset();
+}
+
+ed::ObjectDialogHost &CanvasDock::dialogHost()
+{
+    if (!m_port)
+        m_port = std::make_unique<ws::CanvasDialogPort>(*this, m_window->workSpace(), m_app.folders());
+    return *m_port;
+}
 
 // --- WorkSpaceCanvas ------------------------------------------------------------------------------
 
@@ -64,14 +124,15 @@ QAction *CanvasDock::aZoomFit()
     return m_window->action(QStringLiteral("aZoomFit"));
 }
 
-void CanvasDock::HandleCanvasWheel(bool forward)
+void CanvasDock::HandleCanvasWheel(bool forward, Qt::KeyboardModifiers modifiers)
 {
-    m_window->workSpace().HandleCanvasWheel(forward);
+    m_window->workSpace().HandleCanvasWheel(forward, modifiers);
 }
 
 void CanvasDock::UpdateCanvasActions()
 {
     m_window->UpdateCanvasActions();
+    m_app.UpdateCalendarFrameActions();
 }
 
 const doc::TObj *CanvasDock::selectedObject() const
@@ -193,6 +254,20 @@ void CanvasDock::swapPhotos(int sourceId, int targetId)
     m_app.SwapPhotos(sourceId, targetId);
 }
 
+void CanvasDock::startDragImage(const QString &kind, const QString &file, const QImage &bitmap)
+{
+    // The platform's drag with this program's type; its picture under the mouse. The strip
+    // switches sheets while it hovers over a thumbnail, and the canvas takes the drop.
+    auto *drag = new QDrag(&m_window->workSpace());
+    drag->setMimeData(ws::makeDragMimeData(kind, file));
+    if (!bitmap.isNull()) {
+        drag->setPixmap(QPixmap::fromImage(bitmap));
+        drag->setHotSpot(QPoint(bitmap.width() / 2, bitmap.height() / 2));
+    }
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+    m_window->DragEnded();
+}
+
 void CanvasDock::editBackground(int)
 {
     // The background editor is not there yet.
@@ -248,7 +323,7 @@ void CanvasDock::ApplyBackgroundFile(const QString &path, int side)
 
 ws::ObjectEditors &CanvasDock::editors()
 {
-    return m_editorsOverride ? *m_editorsOverride : m_editors;
+    return m_editorsOverride ? *m_editorsOverride : *m_editors;
 }
 
 QString CanvasDock::tempDir() const

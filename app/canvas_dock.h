@@ -9,19 +9,47 @@
 #include "workspace/canvas_host.h"
 #include "workspace/canvas_window.h"
 
+#include <functional>
 #include <memory>
+
+namespace zv::ed {
+class ObjectDialogHost;
+class TForm_ObjText;
+class TForm_Opacity;
+class TForm_PhotoFrame;
+class TForm_Shadow;
+} // namespace zv::ed
+namespace zv::ws {
+class CanvasDialogPort;
+}
 
 namespace zv::app {
 
 class TFormAppZR8;
 
-// The object editors of the main window; the ones not there yet say so.
+// The object editors of the main window, each made on first use and kept; the ones not there yet
+// say so.
 class WindowEditors : public ws::ObjectEditors {
 public:
+    WindowEditors(std::function<ed::ObjectDialogHost &()> host, QWidget *parent);
+    ~WindowEditors() override;
     void EditPhoto(doc::TObj &) override { unavailable(); }
-    void EditText(doc::TObj &) override { unavailable(); }
+    void EditText(doc::TObj &obj) override;
     void EditCalendar(doc::TObj &) override { unavailable(); }
+    // The dialog of a main-window action ("aTextEdit", "aOpacity", "aShadow", "aPhotoFrame") on
+    // the object; false when that action has no dialog yet.
+    bool EditWithAction(const QString &action, doc::TObj &obj);
     static void unavailable();
+
+    ed::TForm_ObjText *textEditor() const { return m_text.get(); }
+
+private:
+    std::function<ed::ObjectDialogHost &()> m_host;
+    QWidget *m_parent;
+    std::unique_ptr<ed::TForm_ObjText> m_text;
+    std::unique_ptr<ed::TForm_Opacity> m_opacity;
+    std::unique_ptr<ed::TForm_Shadow> m_shadow;
+    std::unique_ptr<ed::TForm_PhotoFrame> m_frame;
 };
 
 class CanvasDock : public WorkSpaceCanvas, public ws::CanvasHost, public ws::CanvasCommands {
@@ -40,7 +68,7 @@ public:
     QAction *aZoomIn() override;
     QAction *aZoomOut() override;
     QAction *aZoomFit() override;
-    void HandleCanvasWheel(bool forward) override;
+    void HandleCanvasWheel(bool forward, Qt::KeyboardModifiers modifiers) override;
     void UpdateCanvasActions() override;
     const doc::TObj *selectedObject() const override;
     int sceneObjectCount() const override;
@@ -66,6 +94,7 @@ public:
     void applyLayoutFile(const QString &file) override;
     void swapPhotos(int sourceId, int targetId) override;
     void editBackground(int side) override;
+    void startDragImage(const QString &kind, const QString &file, const QImage &bitmap) override;
     void updateActions() override;
     void updateCanvasActions() override;
 
@@ -86,13 +115,17 @@ public:
 
     // The editors the double click reaches (tests put their own in; none: the window's).
     void setEditors(ws::ObjectEditors *editors) { m_editorsOverride = editors; }
+    WindowEditors &windowEditors() { return *m_editors; }
+    // What the object dialogs see of the canvas.
+    ed::ObjectDialogHost &dialogHost();
 
 private:
     TFormAppZR8 &m_app;
-    WindowEditors m_editors;
     ws::ObjectEditors *m_editorsOverride = nullptr;
     // A child widget of the work panel, freed with the dock (before the album it reads).
     std::unique_ptr<ws::CanvasWindow> m_window;
+    std::unique_ptr<ws::CanvasDialogPort> m_port;
+    std::unique_ptr<WindowEditors> m_editors;
 };
 
 } // namespace zv::app

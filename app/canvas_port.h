@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 class QAction;
 class QWidget;
@@ -24,8 +25,8 @@ public:
     virtual QAction *aZoomOut() = 0;
     virtual QAction *aZoomFit() = 0;
 
-    // One wheel step over the canvas: zoom in when forward.
-    virtual void HandleCanvasWheel(bool forward) = 0;
+    // One wheel step over the canvas with the wheel event's modifiers: zoom in when forward.
+    virtual void HandleCanvasWheel(bool forward, Qt::KeyboardModifiers modifiers) = 0;
     // The page and zoom actions' enabled state.
     virtual void UpdateCanvasActions() = 0;
 

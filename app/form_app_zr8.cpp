@@ -1,10 +1,13 @@
 #include "app/form_app_zr8.h"
 
+#include "app/full_view_dock.h"
+
 #include "app/form_action.h"
 #include "app/canvas_dock.h"
 #include "app/placeholder_canvas.h"
 #include "app/library_panels.h"
 #include "app/side_widgets.h"
+#include "app/skin_images.h"
 #include "app/window_layout.h"
 #include "document/external_address.h"
 #include "document/file_helpers.h"
@@ -21,12 +24,14 @@
 #include "platform/core/folders.h"
 #include "platform/db/database.h"
 #include "render/arkusz.h"
+#include "document/codecs.h"
 #include "editors/frame_tabela.h"
 #include "workspace/dialog_service.h"
 #include "workspace/form_album_wizard.h"
 #include "workspace/form_send_order.h"
 #include "workspace/library/frame_files.h"
 #include "workspace/library/library_resources.h"
+#include "workspace/form_workspace.h"
 
 #include <QAction>
 #include <QApplication>
@@ -125,7 +130,8 @@ TFormAppZR8::TFormAppZR8()
 
     Panel1 = new QWidget(AdvSplitter2);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setToolTip(QStringLiteral("TWorkSpace"));
+    // The skin engine's key of the panel; a hint that is not shown, so no tooltip.
+    Panel1->setProperty("Hint", QStringLiteral("TWorkSpace"));
     auto *p1Layout = new QVBoxLayout(Panel1);
     p1Layout->setContentsMargins(0, 0, 0, 0);
     AdvSplitter1 = new ClickSplitter(Qt::Vertical, Panel1);
@@ -137,7 +143,7 @@ TFormAppZR8::TFormAppZR8()
     workAreaLayout->setContentsMargins(0, 0, 0, 0);
     Panel2 = new QWidget(m_workArea);
     Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setToolTip(QStringLiteral("TWorkSpace"));
+    Panel2->setProperty("Hint", QStringLiteral("TWorkSpace"));
     Panel2->setFocusPolicy(Qt::StrongFocus);
     auto *workLayout = new QVBoxLayout(Panel2);
     workLayout->setContentsMargins(0, 0, 0, 0);
@@ -234,12 +240,12 @@ void TFormAppZR8::createActions()
                  K(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, Qt::Key_F9),
                  [this] { aTranslatorExecute(); });
 
-    defineAction(2, "aPhotoEdit", "Edit photo", {}, K(Qt::Key_Return), [this] { aObjectDialogExecute(); });
-    defineAction(2, "aPhotoFrame", "Photo frame", {}, K(Qt::Key_F4), [this] { aObjectDialogExecute(); });
-    defineAction(2, "aTextEdit", "Edit text", {}, K(Qt::Key_Return), [this] { aObjectDialogExecute(); });
-    defineAction(2, "aCalendarEdit", "Edition of calendar", {}, K(Qt::Key_Return), [this] { aObjectDialogExecute(); });
-    defineAction(2, "aOpacity", "Opacity", {}, K(Qt::Key_F5), [this] { aObjectDialogExecute(); });
-    defineAction(2, "aShadow", "Object's shadow", {}, K(Qt::Key_F6), [this] { aObjectDialogExecute(); });
+    defineAction(2, "aPhotoEdit", "Edit photo", {}, K(Qt::Key_Return), [this] { aObjectDialogExecute(QStringLiteral("aPhotoEdit")); });
+    defineAction(2, "aPhotoFrame", "Photo frame", {}, K(Qt::Key_F4), [this] { aObjectDialogExecute(QStringLiteral("aPhotoFrame")); });
+    defineAction(2, "aTextEdit", "Edit text", {}, K(Qt::Key_Return), [this] { aObjectDialogExecute(QStringLiteral("aTextEdit")); });
+    defineAction(2, "aCalendarEdit", "Edition of calendar", {}, K(Qt::Key_Return), [this] { aObjectDialogExecute(QStringLiteral("aCalendarEdit")); });
+    defineAction(2, "aOpacity", "Opacity", {}, K(Qt::Key_F5), [this] { aObjectDialogExecute(QStringLiteral("aOpacity")); });
+    defineAction(2, "aShadow", "Object's shadow", {}, K(Qt::Key_F6), [this] { aObjectDialogExecute(QStringLiteral("aShadow")); });
     defineAction(2, "aDeleteMaskFrameObject", "Delete mask/frame/object", {}, K(Qt::Key_Delete),
                  [this] { aDeleteMaskFrameObjectExecute(); });
     defineAction(2, "aDeleteShadowObject", "Delete shadow/object", {}, K(Qt::Key_Delete),
@@ -277,6 +283,8 @@ void TFormAppZR8::createToolbar()
         auto *b = new QToolButton(AdvPanel1);
         b->setObjectName(QStringLiteral("AdvGlowButton%1").arg(buttonNo));
         b->setDefaultAction(a);
+        // The toolbar's image list holds a picture per button, in their order.
+        a->setProperty(kImageIndexProperty, buttonNo - 1);
         // Images come with the skin; until then the caption shows.
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);
@@ -438,6 +446,11 @@ void TFormAppZR8::FormCreate()
     }
     doc::ErrorLog::setWarningBox(
         [](const QString &caption, const QString &text) { ws::DialogService::warning(caption, text); });
+    // An impossible date text (a calendar's start date) beeps and is shown in a plain box.
+    doc::setDateErrorService([](const QString &message) {
+        QApplication::beep();
+        ws::DialogService::message(kTitle, message);
+    });
     ws::DialogService::setParentWindow(this);
     SetupColorPicker();
 
@@ -466,7 +479,9 @@ void TFormAppZR8::showEvent(QShowEvent *event)
 void TFormAppZR8::FormShow()
 {
     SkinThumbBar();
+    LoadSkinImages(*this, ImageLogo, {m_folders->ProgramDir, m_folders->DataDir});
     try {
+        SkinAllForms(m_folders->ProgramDir + QStringLiteral("Images/"));
         if (!m_startupProblem.isEmpty())
             throw Exception(m_startupProblem);
         ConnectMaster();
@@ -566,6 +581,7 @@ void TFormAppZR8::FormDestroy()
         m_album.reset();
         ws::DialogService::setParentWindow(nullptr);
         doc::ErrorLog::setWarningBox({});
+        doc::setDateErrorService({});
         doc::ErrorLog::close();
     } catch (const Exception &e) {
         doc::LogError(QStringLiteral("U1.FD.143"), e.message(), false);
@@ -636,14 +652,18 @@ void TFormAppZR8::ReadSettings()
 {
     doc::SettingsFile file(doc::settingsFilePath(m_folders->DataDir));
     LibraryPanelSettings panels(m_libraryFrames);
-    *m_settings = doc::ReadSettings(file, m_folders->DocumentsDir, m_master.params(), &panels);
+    *m_settings = doc::ReadSettings(file, m_folders->DocumentsDir, m_folders->AlbumsDir(), m_master.params(), &panels);
     LoadColorPickerSettings(file);
     m_album->LastAlbumDir = m_settings->LastAlbumDir;
     albumWizard()->LoadWizardLayout(file);
+    m_settingsRead = true;
 }
 
 void TFormAppZR8::WriteSettings()
 {
+    // A start-up block that failed before the settings were read leaves the user's file as it is.
+    if (!m_settingsRead)
+        return;
     if (!m_album->LastAlbumDir.isEmpty())
         m_settings->LastAlbumDir = m_album->LastAlbumDir;
     doc::SettingsFile file(doc::settingsFilePath(m_folders->DataDir));
@@ -660,7 +680,6 @@ void TFormAppZR8::ApplyMasterParams()
     CompanyId = m_masterParams.CompanyId;
     if (Form_SendOrder)
         Form_SendOrder->ShowStepTexts();
-    ApplyLibraryDownloadAddresses();
     ImageLogo->setToolTip(m_masterParams.LogoHint);
     ImageLogo->setCursor(m_masterParams.LogoHandCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
     m_renderers->photos().LoadNewPhotoSettings(m_master.connected() ? &m_master.params() : nullptr);
@@ -685,6 +704,11 @@ void TFormAppZR8::CreateSideFrames()
     FOpcje->setObjectName(QStringLiteral("FOpcje"));
     FOpcje->LoadGroupPictures(m_folders->ProgramDir + QStringLiteral("Images/"));
     options->layout()->addWidget(FOpcje);
+    // The side panels' image lists: one entry per panel, built-in entries empty.
+    QList<QImage> large(image + 1), small(image + 1);
+    LoadImageListPngs(large, m_folders->ProgramDir, QStringLiteral("IconRP32"));
+    LoadImageListPngs(small, m_folders->ProgramDir, QStringLiteral("IconRP16"));
+    AdvNavBar1->setTabImages(std::move(large), std::move(small));
     auto *calibrate = new QToolButton(options);
     calibrate->setObjectName(QStringLiteral("btnMonitorCalibration"));
     calibrate->setDefaultAction(m_actions.value(QStringLiteral("aMonitorCalibration")));
@@ -914,7 +938,8 @@ bool TFormAppZR8::ApplicationEvents1Message(QObject *receiver, QEvent *event)
             return false;
         QWidget *cw = m_canvas->widget();
         if (under == cw || cw->isAncestorOf(under)) {
-            m_canvas->HandleCanvasWheel(we->angleDelta().y() > 0);
+            if (const int direction = ws::WheelDirection(we->angleDelta(), we->modifiers()))
+                m_canvas->HandleCanvasWheel(direction > 0, we->modifiers());
             return true;
         }
         // The wheel acts on what is under the mouse, not on the focused control.
@@ -940,14 +965,23 @@ bool TFormAppZR8::ApplicationEvents1Message(QObject *receiver, QEvent *event)
     auto *target = qobject_cast<QWidget *>(receiver);
     if (!target || target->window() != this)
         return false;
-    // Once per key press: the focused control gets it first, its parents only when it is passed on.
+    // Once per key press: the focused control gets it first, its parents only when it is passed
+    // on. A step may move the focus to one of those parents (a sheet change), so a press passed
+    // on is told by the event and its chain of receivers, not by the focus.
+    auto *ke = static_cast<QKeyEvent *>(event);
+    const bool passedOn = event == m_keyEvent && ke->timestamp() == m_keyTimestamp && m_keyReceiver
+                          && m_keyReceiver->parentWidget() == target;
+    m_keyEvent = event;
+    m_keyTimestamp = ke->timestamp();
+    m_keyReceiver = target;
+    if (passedOn)
+        return false;
     QWidget *focus = QApplication::focusWidget();
     if (target != focus && !(focus == nullptr && target == this))
         return false;
     if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this)
         return false;
 
-    auto *ke = static_cast<QKeyEvent *>(event);
     const bool keypad = ke->modifiers().testFlag(Qt::KeypadModifier);
     QAction *canvasAction = nullptr;
     if (m_canvas) {
@@ -1037,7 +1071,7 @@ ws::TForm_AlbumWizard *TFormAppZR8::albumWizard()
 void TFormAppZR8::aOpenAlbumExecute()
 {
     const QString path = ws::DialogService::openFile(
-        captionText(), m_album->LastAlbumDir.isEmpty() ? m_folders->DocumentsDir : m_album->LastAlbumDir,
+        captionText(), m_album->LastAlbumDir.isEmpty() ? m_folders->AlbumsDir() : m_album->LastAlbumDir,
         {langOr(1003, QStringLiteral("Albums")) + QStringLiteral(" (*.kdv2 *.fdb)"),
          langOr(1004, QStringLiteral("All files")) + QStringLiteral(" (*)")});
     if (!path.isEmpty() && MayLeaveAlbum()) {
@@ -1059,10 +1093,15 @@ void TFormAppZR8::aFullViewExecute()
         return;
     const int sheetId = m_album->currentSheetId();
     m_album->CommitAlbum();
-    featureUnavailable(); // the full view, which walks the sheets with its own hook
+    {
+        FullViewDock host(*this);
+        ws::TForm_FullView view(host, this);
+        view.setWindowState(Qt::WindowMaximized);
+        view.exec();
+    }
+    // The main hook again; the editor follows the sheet the view was closed on.
     m_album->setSheetHook({});
     m_album->attachSheetHook();
-    QCoreApplication::processEvents();
     if (m_album->currentSheetId() != sheetId)
         m_album->sqlArkuszeAfterScroll();
     UpdateActions();
@@ -1092,7 +1131,10 @@ void TFormAppZR8::aAddPhotoExecute()
 void TFormAppZR8::aAddTextExecute()
 {
     AddContentObject(0, 0, QStringLiteral("TEKST"), QString());
-    // The text editor opens on the new text here once it is built; its close updates the actions.
+    // The text editor opens on the new text.
+    ws::CanvasWindow *cw = canvasWindow();
+    if (doc::TObj *selected = cw ? cw->workSpace().SelectedObject() : nullptr; selected && selected->TYP == u"TEKST")
+        canvasDock()->windowEditors().EditText(*selected);
     UpdateActions();
 }
 
@@ -1108,6 +1150,7 @@ void TFormAppZR8::aEditObjectExecute()
         cw->EditSelectedObject();
     else
         featureUnavailable();
+    UpdateActions();
 }
 
 void TFormAppZR8::aDeleteObjectExecute()
@@ -1181,11 +1224,15 @@ void TFormAppZR8::aTranslatorExecute()
     featureUnavailable(); // the translator library
 }
 
-void TFormAppZR8::aObjectDialogExecute()
+void TFormAppZR8::aObjectDialogExecute(const QString &action)
 {
     if (!m_canvas->selectedObject())
         return;
-    featureUnavailable(); // the photo, frame, text, calendar, opacity or shadow dialog
+    // The dialog edits the canvas's own record of the object in place.
+    ws::CanvasWindow *cw = canvasWindow();
+    doc::TObj *selected = cw ? cw->workSpace().SelectedObject() : nullptr;
+    if (!selected || !canvasDock()->windowEditors().EditWithAction(action, *selected))
+        featureUnavailable(); // the photo and calendar editors are not there yet
     UpdateActions();
 }
 

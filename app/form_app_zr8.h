@@ -18,6 +18,7 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 #include <QTimer>
 
 #include <QImage>
@@ -37,6 +38,7 @@ class QToolButton;
 
 namespace zv::ws {
 class CanvasWindow;
+class SaveLayoutPopup;
 class TForm_AlbumWizard;
 class TForm_SendOrder;
 }
@@ -155,11 +157,11 @@ public:
     void CreateLibraryFrames();
     void SetupLibraryFrame(library::TFrame_Files *frame, const QString &kind, const QString &root, const QString &mask);
     void StopLibraryFrames();
+    // The calendars panel's actions follow the canvas selection.
+    void UpdateCalendarFrameActions();
     void ReselectLibraryFrames(int panelIndex);
     void CloseLibraryPreview();
     void UpdateLayoutsFrameMask();
-    // Each library browser's "Download from Internet" gallery from the master parameters.
-    void ApplyLibraryDownloadAddresses();
     QString LayoutFileMaskOfCurrentSheet() const;
 
     // The application's message hook: wheel routing, page and zoom keys, the actions' keys.
@@ -301,7 +303,7 @@ private:
     void aInfoExecute();
     void aHelpExecute();
     void aTranslatorExecute();
-    void aObjectDialogExecute();
+    void aObjectDialogExecute(const QString &action);
     void aDeleteMaskFrameObjectExecute();
     void aQuitObjectExecute();
     void aCutExecute();
@@ -335,6 +337,8 @@ private:
     std::unique_ptr<render::GenArkuszRender> m_renderers;
     std::unique_ptr<render::AlbumSheetServices> m_sheetServices;
     std::unique_ptr<wizard::TForm_PageLayout> m_pageLayouts;
+    // The layouts panel's save pop-up, made when first asked for.
+    ws::SaveLayoutPopup *m_saveLayoutPopup = nullptr;
     std::unique_ptr<doc::OperationContext> m_operations;
     std::unique_ptr<doc::ClipboardText> m_systemClipboard;
     doc::ClipboardText *m_clipboard = nullptr;
@@ -364,6 +368,11 @@ private:
     ActionEnabling m_enabling;
     KeyDispatch m_keys;
     bool m_rerouting = false;
+    bool m_settingsRead = false;
+    // The key press last seen by the key hook and the control it was last delivered to.
+    const QEvent *m_keyEvent = nullptr;
+    quint64 m_keyTimestamp = 0;
+    QPointer<QWidget> m_keyReceiver;
     QMetaObject::Connection m_focusConnection;
 
     ws::TForm_AlbumWizard *Form_AlbumWizard = nullptr; // a child of the window

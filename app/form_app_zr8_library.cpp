@@ -6,11 +6,16 @@
 #include "app/library_panels.h"
 #include "app/side_widgets.h"
 #include "app/window_layout.h"
+#include "calendar/obj_calendar.h"
 #include "document/feature_switches.h"
+#include "document/codecs.h"
 #include "document/log.h"
+#include "document/obj.h"
 #include "document/settings_file.h"
 #include "platform/core/error.h"
+#include "render/arkusz.h"
 #include "workspace/canvas_window.h"
+#include "workspace/save_layout_popup.h"
 #include "workspace/library/frame_files.h"
 #include "workspace/library/library_resources.h"
 #include "workspace/library/mouse_drag.h"
@@ -38,14 +43,27 @@ public:
             if (ws::CanvasWindow *cw = m_window.canvasWindow())
                 cw->ShowBackgroundDropPanel();
     }
+    // Every library drag, dropped or not: the drop panel goes and the canvas forgets its target.
     void libraryDragEnded(const QString &) override
     {
         if (ws::CanvasWindow *cw = m_window.canvasWindow())
-            cw->HideBackgroundDropPanel();
+            cw->DragEnded();
     }
 
 private:
     TFormAppZR8 &m_window;
+};
+
+// The file actions of each panel and the master parameter (section "internet") of its download
+// address.
+struct PanelActions {
+    const char *frame;
+    const char *letters;
+    const char *download;
+};
+constexpr PanelActions kPanelActions[] = {
+    {"FMotywy", "OD", "motywy"},  {"FRamki", "", "ramki"},        {"FMaski", "", "maski"},
+    {"FKliparty", "OD", "kliparty"}, {"FKalendarze", "ADR", nullptr}, {"FUklady", "ADR", nullptr},
 };
 
 } // namespace
@@ -102,14 +120,6 @@ void TFormAppZR8::SetupLibraryPanels()
     }
 }
 
-void TFormAppZR8::ApplyLibraryDownloadAddresses()
-{
-    static_assert(std::size(kLibraryPanels) == std::tuple_size_v<decltype(m_masterParams.panels)>);
-    for (size_t i = 0; i < std::size(kLibraryPanels); ++i)
-        if (library::TFrame_Files *f = m_libraryFrames.value(QString::fromLatin1(kLibraryPanels[i].frame)))
-            f->setDownloadAddress(m_masterParams.panels[i].downloadAddress);
-}
-
 void TFormAppZR8::SetupLibraryFrame(library::TFrame_Files *frame, const QString &kind, const QString &root,
                                     const QString &mask)
 {
@@ -125,8 +135,61 @@ void TFormAppZR8::SetupLibraryFrame(library::TFrame_Files *frame, const QString 
                 return QStringList();
             }
         });
+    library::LibraryServices services;
+    services.sheetSize = [this] {
+        const render::TArkusz *g = m_geometry.GenArkusz().Current();
+        return g ? QSize(g->Width, g->Height) : QSize();
+    };
+    services.sheetUklad = [this] {
+        if (!m_album || !m_album->sqlArkusze().isOpen() || m_album->sqlArkusze().isEmpty())
+            return QString();
+        return m_album->sqlArkusze().asString(QStringLiteral("UKLAD"));
+    };
+    services.drawLayoutPreview = [this](QImage &target, const QString &path) {
+        if (m_pageLayouts)
+            m_pageLayouts->DrawLayoutPreview(target, path);
+    };
+    services.renderCalendar = [this](const QStringList &lines) {
+        doc::TObj obj;
+        obj.TYP = QStringLiteral("KALENDARZ");
+        obj.KRYCIE = 100;
+        obj.TRESC = lines;
+        obj.PARAMS.setValue(QStringLiteral("Data"), doc::DateToText(QDate::currentDate()));
+        return Calendars().RenderCalendarObject(obj, render::rmTexture, library::kThumbHeight);
+    };
+    services.selectedCalendarTemplate = [this]() -> std::optional<QStringList> {
+        ws::CanvasWindow *cw = canvasWindow();
+        const doc::TObj *obj = cw ? cw->workSpace().SelectedObject() : nullptr;
+        if (!obj || obj->TYP != u"KALENDARZ")
+            return std::nullopt;
+        return obj->TRESC;
+    };
+    services.showSaveLayoutPopup = [this](const QRect &anchor, const QString &folder, const QString &fileName,
+                                          const QString &suffix, const QString &uklad,
+                                          std::function<void(const QString &)> saved) {
+        if (!m_pageLayouts)
+            return;
+        if (!m_saveLayoutPopup)
+            m_saveLayoutPopup = new ws::SaveLayoutPopup(*m_pageLayouts, this);
+        m_saveLayoutPopup->ShowSaveLayoutPopup(anchor, folder, fileName, suffix, uklad, std::move(saved));
+    };
+    frame->setServices(std::move(services));
     // The preview opens over the strip and the work panel.
     frame->SetupFilesFrame(this, Panel1, kind, root, mask);
+    for (const PanelActions &a : kPanelActions) {
+        if (frame->objectName() != QLatin1String(a.frame))
+            continue;
+        QString address;
+        if (a.download && m_master.connected())
+            address = m_master.params().MasterParam(QStringLiteral("internet"), QString::fromLatin1(a.download), {});
+        frame->SetFilesActions(QString::fromLatin1(a.letters), address, false);
+    }
+}
+
+void TFormAppZR8::UpdateCalendarFrameActions()
+{
+    if (library::TFrame_Files *f = m_libraryFrames.value(QStringLiteral("FKalendarze")))
+        f->UpdateFileActions();
 }
 
 void TFormAppZR8::StopLibraryFrames()

@@ -14,8 +14,7 @@ int main(int argc, char **argv)
     zv::app::QuitOnSignal::blockSignals();
     zv::web::PrepareWebEngine();
     zv::app::ZvApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Zorvintelle"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Zorvintelle"));
+    zv::app::ZvApplication::setIdentity();
     try {
         const QString privateDir = zv::privateBaseDir();
         zv::app::SingleInstance instance(privateDir + QStringLiteral("Qelvox_zr8.instance"));
@@ -35,9 +34,11 @@ int main(int argc, char **argv)
             FormAppZR8.activateWindow();
         });
         zv::app::QuitOnSignal quitOnSignal;
-        QObject::connect(&quitOnSignal, &zv::app::QuitOnSignal::quitRequested, &FormAppZR8, &QWidget::close);
+        quitOnSignal.closeOnRequest(FormAppZR8);
         FormAppZR8.showMaximized();
-        app.exec();
+        // A signal while the first show's boxes were up has closed the window already.
+        if (!quitOnSignal.requested())
+            app.exec();
     } catch (const zv::Exception &e) {
         QMessageBox::critical(nullptr, QStringLiteral("Zorvintelle"), e.message());
     } catch (...) {

@@ -36,7 +36,7 @@ PlaceholderCanvas::PlaceholderCanvas(doc::Album &album, QWidget *parent) : QWidg
     connect(m_zoomFit, &QAction::triggered, this, [this] { setZoom(0); });
 }
 
-void PlaceholderCanvas::HandleCanvasWheel(bool forward)
+void PlaceholderCanvas::HandleCanvasWheel(bool forward, Qt::KeyboardModifiers)
 {
     setFocus();
     setZoom(m_zoom + (forward ? 1 : -1));

@@ -28,7 +28,7 @@ public:
     QAction *aZoomIn() override { return m_zoomIn; }
     QAction *aZoomOut() override { return m_zoomOut; }
     QAction *aZoomFit() override { return m_zoomFit; }
-    void HandleCanvasWheel(bool forward) override;
+    void HandleCanvasWheel(bool forward, Qt::KeyboardModifiers modifiers) override;
     void UpdateCanvasActions() override;
     const doc::TObj *selectedObject() const override { return m_selected ? &*m_selected : nullptr; }
     int sceneObjectCount() const override { return m_sceneCount; }

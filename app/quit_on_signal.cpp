@@ -1,6 +1,9 @@
 #include "app/quit_on_signal.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
+#include <QWidget>
 
 #include <csignal>
 #include <sys/signalfd.h>
@@ -37,7 +40,23 @@ QuitOnSignal::QuitOnSignal(QObject *parent) : QObject(parent)
         signalfd_siginfo info;
         while (::read(m_fd, &info, sizeof info) == sizeof info) {
         }
+        m_requested = true;
         emit quitRequested();
+    });
+}
+
+void QuitOnSignal::closeOnRequest(QWidget &window)
+{
+    connect(this, &QuitOnSignal::quitRequested, &window, [&window] {
+        while (QWidget *modal = QApplication::activeModalWidget()) {
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+            else
+                modal->close();
+            if (QApplication::activeModalWidget() == modal)
+                break; // it would not go; the window's close still runs
+        }
+        window.close();
     });
 }
 

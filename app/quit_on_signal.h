@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+class QWidget;
+
 namespace zv::app {
 
 // SIGTERM, SIGINT and SIGHUP close the main window the ordinary way (the album is committed),
@@ -19,11 +21,19 @@ public:
     explicit QuitOnSignal(QObject *parent = nullptr);
     ~QuitOnSignal() override;
 
+    // On a request: every modal box or dialog that is up is ended (innermost first), since its
+    // own event loop would keep the program running, and then the window is closed the ordinary
+    // way.
+    void closeOnRequest(QWidget &window);
+    // A request came; a request before the main event loop starts means it must not start.
+    bool requested() const { return m_requested; }
+
 signals:
     void quitRequested();
 
 private:
     int m_fd = -1;
+    bool m_requested = false;
 };
 
 } // namespace zv::app

@@ -1,5 +1,7 @@
 #include "app/side_widgets.h"
 
+#include <QPixmap>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -227,6 +229,13 @@ void NavBar::leaveEvent(QEvent *event)
     emit mouseLeft();
 }
 
+void NavBar::setTabImages(QList<QImage> large, QList<QImage> small)
+{
+    m_largeImages = std::move(large);
+    m_smallImages = std::move(small);
+    rebuildButtons();
+}
+
 void NavBar::rebuildButtons()
 {
     for (QToolButton *b : m_buttons) {
@@ -262,6 +271,10 @@ void NavBar::rebuildButtons()
         b->installEventFilter(this);
         const QString caption = m_panels[i]->caption();
         const bool large = !m_collapsed && i < m_splitPos;
+        if (const QImage image = (large ? m_largeImages : m_smallImages).value(m_panels[i]->imageIndex()); !image.isNull()) {
+            b->setIcon(QPixmap::fromImage(image));
+            b->setIconSize(image.size());
+        }
         if (large) {
             b->setText(caption);
             b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

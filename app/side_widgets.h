@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QImage>
 #include <QList>
 #include <QSplitter>
 #include <QSplitterHandle>
@@ -74,6 +75,9 @@ public:
     QString collapsedCaption() const { return m_collapsedCaption; }
     void setCollapsedCaption(const QString &caption);
 
+    // The skin's pictures of the large and the small tabs, by the panels' image indexes.
+    void setTabImages(QList<QImage> large, QList<QImage> small);
+
     // The tab under a point of the bar, -1 for none.
     int tabAt(QPoint pos) const;
     QToolButton *tabButton(int index) const { return m_buttons.value(index); }
@@ -97,6 +101,8 @@ private:
     QWidget *m_buttonArea = nullptr;
     QList<NavBarPanel *> m_panels;
     QList<QToolButton *> m_buttons;
+    QList<QImage> m_largeImages;
+    QList<QImage> m_smallImages;
     int m_active = -1;
     bool m_collapsed = false;
     int m_splitPos = 0;

@@ -22,6 +22,11 @@ QString ZvApplication::exceptionPath(const QObject *receiver, const QString &mes
     return path + u'\n' + message;
 }
 
+void ZvApplication::setIdentity()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Zorvintelle"));
+}
+
 bool ZvApplication::notify(QObject *receiver, QEvent *event)
 {
     return deliver(receiver, [&] { return QApplication::notify(receiver, event); });

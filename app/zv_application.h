@@ -13,6 +13,10 @@ public:
     ZvApplication(int &argc, char **argv) : QApplication(argc, argv) {}
     bool notify(QObject *receiver, QEvent *event) override;
 
+    // The program's name. No display name: the window system would append it to every window
+    // caption, and the main window's caption names the product already.
+    static void setIdentity();
+
     // Runs one delivery to receiver; whatever it throws is logged under "U1.AEE.901" without a
     // box and the delivery counts as not handled.
     static bool deliver(QObject *receiver, const std::function<bool()> &send);

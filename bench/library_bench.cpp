@@ -157,7 +157,7 @@ int main(int argc, char **argv)
                 return false;
         return last >= 0;
     };
-    QObject::connect(&frame.loader(), &library::ThumbnailLoader::thumbnailReady, [&] {
+    QObject::connect(&frame.loader(), &library::ThumbnailLoader::cellReady, [&] {
         if (firstScreenMs < 0 && screenDone())
             firstScreenMs = double(clock.nsecsElapsed()) / 1e6;
     });

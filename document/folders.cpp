@@ -2,6 +2,8 @@
 
 #include "platform/core/folders.h"
 
+#include <QFileInfo>
+
 namespace zv::doc {
 
 Folders makeFolders(const QString &programDir, const QString &documentsDir, const QString &dataDir,
@@ -21,6 +23,12 @@ Folders makeFolders(const QString &programDir, const QString &documentsDir, cons
     for (int i = 0; i < Folders::LibraryCount; ++i)
         f.LibraryDirs[i] = f.DataDir + names[i];
     return f;
+}
+
+QString Folders::AlbumsDir() const
+{
+    const QString albums = DataDir + QStringLiteral("Albums/");
+    return !DataDir.isEmpty() && QFileInfo(albums).isDir() ? albums : DocumentsDir;
 }
 
 Folders InitFolders()

@@ -25,6 +25,9 @@ struct Folders {
     const QString &ClipartsDir() const { return LibraryDirs[Cliparts]; }
     const QString &CalendarsDir() const { return LibraryDirs[Calendars]; }
     const QString &LayoutsDir() const { return LibraryDirs[Layouts]; }
+    // Where albums are looked for first: the data folder's "Albums/", where the edition puts its
+    // sample album, while it is there; otherwise the documents folder.
+    QString AlbumsDir() const;
 };
 
 // Every field from the given places (a trailing '/' is added where missing); creates nothing.

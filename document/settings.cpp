@@ -41,11 +41,11 @@ bool defaultCalibration(const MasterParamSource &master)
     return master.MasterParam(QStringLiteral("startpage"), QStringLiteral("kalibracja"), QStringLiteral("0")) == u"1";
 }
 
-Settings ReadSettings(SettingsFile &file, const QString &documentsDir, const MasterParamSource &master,
-                      SettingsSections *sections)
+Settings ReadSettings(SettingsFile &file, const QString &documentsDir, const QString &albumsDir,
+                      const MasterParamSource &master, SettingsSections *sections)
 {
     Settings s;
-    s.LastAlbumDir = file.readString(kDirs, QStringLiteral("LastAlbumDir"), documentsDir);
+    s.LastAlbumDir = file.readString(kDirs, QStringLiteral("LastAlbumDir"), albumsDir);
     s.LastImageDir = file.readString(kDirs, QStringLiteral("LastImageDir"), documentsDir);
     s.LastExportDir = file.readString(kDirs, QStringLiteral("LastHDDExportDir"), documentsDir);
     s.ThumbBarLeft = file.readBool(kInterfejs, QStringLiteral("ThumbBarLeft"), false);

@@ -53,10 +53,11 @@ QString settingsFilePath(const QString &dataDir);
 int defaultRPSplitPos(const MasterParamSource &master);
 bool defaultCalibration(const MasterParamSource &master);
 
-// Reads "Dirs" and "Interfejs" key by key (the folders default to documentsDir), then has the
-// panels, the colour picker and the wizard read theirs. Errors are not caught here.
-Settings ReadSettings(SettingsFile &file, const QString &documentsDir, const MasterParamSource &master,
-                      SettingsSections *sections = nullptr);
+// Reads "Dirs" and "Interfejs" key by key (the album folder defaults to albumsDir, the others
+// to documentsDir), then has the panels, the colour picker and the wizard read theirs. Errors
+// are not caught here.
+Settings ReadSettings(SettingsFile &file, const QString &documentsDir, const QString &albumsDir,
+                      const MasterParamSource &master, SettingsSections *sections = nullptr);
 
 // Writes the same keys and sections in the same order. The first failure stops the write and is
 // logged under "U1.ZINI.316"; what was written before it stays in the file. Never throws.

@@ -448,6 +448,9 @@ void TForm_Color::ShowColorPicker(const QRect &anchor, ARGB color, bool alphaMod
     spectrumLeft();
     ShowPickedColor();
     adjustSize();
+    // Over a modal dialog the pop-up must be modal itself, or the dialog's modality blocks it.
+    QWidget *modal = QApplication::activeModalWidget();
+    setWindowModality(modal && modal != this ? Qt::ApplicationModal : Qt::NonModal);
     QScreen *screen = QGuiApplication::screenAt(anchor.topLeft());
     if (!screen)
         screen = QGuiApplication::primaryScreen();

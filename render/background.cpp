@@ -161,6 +161,8 @@ QImage BackgroundService::RenderPhotoBackground(const doc::ParamsText &params, i
     const QString szyk = params.value(QStringLiteral("SZYK"));
     const QString n = BackgroundSuffix(szyk, side);
     doc::RectF crop = doc::TextToRectF(params.value(QStringLiteral("Kadr") + n));
+    // Decided on the stored crop: the print margins would widen an empty one into a corner.
+    const bool cropEmpty = !(crop.Width > 0 && crop.Height > 0);
     if (mode == rmTexture && szyk == u"CC") {
         // A texture shows its own half of the one crop.
         if (side == 2)
@@ -184,8 +186,11 @@ QImage BackgroundService::RenderPhotoBackground(const doc::ParamsText &params, i
     QImage out = outputBitmap(szyk, side, mode, mode == rmPrint ? kWhite : 0, tag("RPB", 4));
     if (out.isNull())
         return out;
-    if (!picture.isNull() && !(crop.Width > 0 && crop.Height > 0))
-        doc::LogError(tag("RPB", 5), QStringLiteral("The crop of the background photo is empty or unreadable"));
+    if (cropEmpty) {
+        if (!picture.isNull())
+            doc::LogError(tag("RPB", 5), QStringLiteral("The crop of the background photo is empty or unreadable"));
+        return out;
+    }
     QPainter painter(&out);
     imaging::drawImageArea(painter, QRectF(out.rect()), picture, toQRectF(crop));
     return out;
@@ -339,7 +344,9 @@ QImage BackgroundService::RenderPouchWindow(const doc::ParamsText &params, int s
     if (mode == rmPrint) {
         // The window's photo with its own bleed, not the whole half.
         const BleedMargins m = ImageBleedMargins(picture.width(), picture.height(), side);
-        src.adjust(-m.Outer, -m.Outer, m.Outer, m.Outer);
+        // An empty crop stays empty (nothing drawn); the bleed would widen it into a corner.
+        if (src.width() > 0 && src.height() > 0)
+            src.adjust(-m.Outer, -m.Outer, m.Outer, m.Outer);
         const double c = 2.0 * (qint64(g.Bleed) + g.Wrap);
         const QSize size(int(std::trunc(m_pouchWindow.Width + c)), int(std::trunc(m_pouchWindow.Height + c)));
         if (!imaging::isSaneSize(size)) {

@@ -8,6 +8,10 @@
 
 namespace zv::tools {
 
+// Pages of the sample album (spreads without the cover): the demo price list (CENNIK of ALBUMY 1)
+// lists 10 to 20, so the album can be priced and has room to add and to delete a sheet.
+inline constexpr int kDemoAlbumPages = 11;
+
 // Section, name and value of one PARAMETRY row.
 inline constexpr const char *kClassicBook30Params[][3] = {
     {"album", "kategoriaid", "1"},

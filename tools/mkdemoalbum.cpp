@@ -334,6 +334,28 @@ void fillAlbum(DemoAlbum &demo, const QString &pictures, const QString &layoutsD
         demo.addCalendar(calendarsDir + QStringLiteral("Month/Month.calendar"), right, 0.5, 0.5);
     }
 
+    // Plainer spreads up to the product's page count: a colour on each page, a photo on each.
+    const struct {
+        const char *left, *right;
+    } colours[] = {{"FAF3E0", "E3EAD8"}, {"E8EEF4", "F4E8EE"}, {"FFF8E7", "EDE3D1"}, {"E6F2EF", "F2EFE6"},
+                   {"F0E6F2", "E6ECF2"}, {"F5F0E1", "E1E8F5"}, {"EAF4E4", "F4E4EA"}, {"EFEFEF", "E2E2E2"}};
+    const QString photos[] = {meadow, autumn, dawn, dusk};
+    const QString portraits[] = {lake, snow};
+    int spread = 4;
+    for (int i = 0; spread < tools::kDemoAlbumPages; ++i) {
+        demo.addSheet();
+        ++spread;
+        const auto &c = colours[i % std::size(colours)];
+        backgrounds.ApplyBackgroundFile(
+            writeColorFile(pictures, QStringLiteral("Page%1L").arg(spread), c.left, nullptr, "0"), 1);
+        backgrounds.ApplyBackgroundFile(
+            writeColorFile(pictures, QStringLiteral("Page%1R").arg(spread), c.right, nullptr, "0"), 2);
+        const doc::Rect a = demo.area();
+        const doc::Rect left{a.X, a.Y, a.Width / 2, a.Height}, right{a.X + a.Width / 2, a.Y, a.Width / 2, a.Height};
+        demo.addPhoto(photos[i % std::size(photos)], landscape, left, 0.5, 0.5);
+        demo.addPhoto(portraits[i % std::size(portraits)], portrait, right, 0.5, 0.5);
+    }
+
     // Every sheet's thumbnail from the album, then the one commit that keeps it all.
     db::DataSet &sheets = demo.album().sqlArkusze();
     QList<int> ids;

@@ -784,8 +784,9 @@ void CanvasEditor::StartPhotoSwapDrag()
         p.drawImage(bitmap.rect(), view);
     }
     SwapSourceId = s->ID;
-    m_host.startDragImage(QStringLiteral("ZAMIANAFOTKI"), s->PLIK, bitmap);
+    // Set before the drag runs: the sheet-change hook reads it while the strip switches sheets.
     SwapDragRunning = true;
+    m_host.startDragImage(QStringLiteral("ZAMIANAFOTKI"), s->PLIK, bitmap);
 }
 
 void CanvasEditor::DropPhoto(doc::TObj *target, const QString &kind, const QString &file, int x, int y)

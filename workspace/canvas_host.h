@@ -61,7 +61,8 @@ public:
     virtual void swapPhotos(int sourceId, int targetId) {}
     // Opens the background editor modally for a side (0 whole sheet, 1 left, 2 right).
     virtual void editBackground(int side) {}
-    // Starts the floating drag image of a drag (the drag window).
+    // Runs a drag of this program with its picture under the mouse; returns when it ends
+    // (dropped or cancelled), after the canvas's drag state is cleared.
     virtual void startDragImage(const QString &kind, const QString &file, const QImage &bitmap) {}
 
     // Window services; do nothing by default.

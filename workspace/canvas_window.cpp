@@ -769,6 +769,7 @@ void CanvasWindow::HideBackgroundDropPanel()
     editor().Scene.DropTarget = nullptr;
 }
 
+
 int CanvasWindow::PickBackgroundHalf(int x)
 {
     BackgroundDrop::PickInput in;

@@ -48,6 +48,16 @@ void DialogService::information(const QString &caption, const QString &text)
     QMessageBox::information(parentWindow(), caption, text);
 }
 
+void DialogService::message(const QString &caption, const QString &text)
+{
+    if (responder()) {
+        responder()({Request::Kind::Message, caption, text, {}, {}});
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parentWindow());
+    box.exec();
+}
+
 bool DialogService::question(const QString &caption, const QString &text)
 {
     if (responder())

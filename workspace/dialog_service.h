@@ -17,7 +17,7 @@ public:
     enum class Answer { Yes, No, Ok, Cancel };
 
     struct Request {
-        enum class Kind { Warning, Information, Question, OpenFile, OpenUrl, SaveFile, ChooseFolder } kind;
+        enum class Kind { Warning, Information, Question, OpenFile, OpenUrl, SaveFile, Message, ChooseFolder } kind;
         QString caption;
         QString text;        // OpenUrl: the address
         QStringList filters; // OpenFile, SaveFile: name filters
@@ -35,6 +35,8 @@ public:
 
     static void warning(const QString &caption, const QString &text);
     static void information(const QString &caption, const QString &text);
+    // A plain box: the text and OK, no icon.
+    static void message(const QString &caption, const QString &text);
     static bool question(const QString &caption, const QString &text); // true for Yes
     static QString openFile(const QString &caption, const QString &folder, const QStringList &filters);
     static QString saveFile(const QString &caption, const QString &folder, const QStringList &filters);

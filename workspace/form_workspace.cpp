@@ -3,6 +3,8 @@
 #include "document/codecs.h"
 #include "document/log.h"
 #include "platform/core/error.h"
+#include "platform/imaging/codec.h"
+#include "platform/imaging/cursor_file.h"
 #include "render/arkusz.h"
 #include "render/gen_arkusz.h"
 
@@ -94,10 +96,14 @@ TForm_WorkSpace::TForm_WorkSpace(CanvasHost &host, QWidget *parent)
     m_cursors[curSizeWE] = QCursor(Qt::SizeHorCursor);
     m_cursors[curRotate] = QCursor(Qt::CrossCursor);
     const QString rotateCursor = host.imagesDir() + QStringLiteral("CursorRotare.cur");
-    if (QFileInfo::exists(rotateCursor)) {
-        const QPixmap pixmap(rotateCursor);
-        if (!pixmap.isNull())
-            m_cursors[curRotate] = QCursor(pixmap);
+    if (imaging::pictureFileExists(rotateCursor)) {
+        // The skin's rotate cursor, with the hot spot its file states.
+        try {
+            const imaging::CursorPicture c = imaging::loadCursorFile(rotateCursor);
+            m_cursors[curRotate] = QCursor(QPixmap::fromImage(c.Image), c.HotSpot.x(), c.HotSpot.y());
+        } catch (const Exception &e) {
+            doc::LogError(QStringLiteral("U1.WG.1036"), e.message());
+        }
     }
     m_cursors[curMove] = QCursor(Qt::SizeAllCursor);
 }
@@ -838,15 +844,23 @@ void TForm_WorkSpace::wheelEvent(QWheelEvent *event)
         setFocus();
         const QPoint p = event->position().toPoint();
         m_editor.LastWindowPoint = p;
-        m_editor.HandleCanvasWheel(event->angleDelta().y() > 0, keysOf(event->modifiers()));
+        if (const int direction = WheelDirection(event->angleDelta(), event->modifiers()))
+            m_editor.HandleCanvasWheel(direction > 0, keysOf(event->modifiers()));
     });
     event->accept();
 }
 
-void TForm_WorkSpace::HandleCanvasWheel(bool up)
+void TForm_WorkSpace::HandleCanvasWheel(bool up, Qt::KeyboardModifiers modifiers)
 {
     setFocus();
-    m_editor.HandleCanvasWheel(up, keysOf(QGuiApplication::queryKeyboardModifiers()));
+    m_editor.HandleCanvasWheel(up, keysOf(modifiers));
+}
+
+int WheelDirection(QPoint angleDelta, Qt::KeyboardModifiers modifiers)
+{
+    // X11 turns the wheel with Alt held into a horizontal one.
+    const int delta = angleDelta.y() != 0 || !modifiers.testFlag(Qt::AltModifier) ? angleDelta.y() : angleDelta.x();
+    return delta > 0 ? 1 : delta < 0 ? -1 : 0;
 }
 
 void TForm_WorkSpace::keyPressEvent(QKeyEvent *event)

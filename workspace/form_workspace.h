@@ -21,6 +21,10 @@ class QOpenGLFunctions_2_1;
 
 namespace zv::ws {
 
+// The step of a wheel event: 1 forward, -1 back, 0 none. The vertical delta counts; X11 delivers
+// the wheel with Alt held as a horizontal delta, which then counts in its place.
+int WheelDirection(QPoint angleDelta, Qt::KeyboardModifiers modifiers);
+
 class TForm_WorkSpace : public QOpenGLWidget, public CanvasSurface {
     Q_OBJECT
 public:
@@ -60,8 +64,8 @@ public:
         m_editor.ApplyWorkspaceFeatureSwitches(switches);
     }
     void HandleCanvasWheel(bool up, InputKeys keys) { m_editor.HandleCanvasWheel(up, keys); }
-    // The same with Ctrl, Shift and Alt read from the keyboard (the main window's wheel hook).
-    void HandleCanvasWheel(bool up);
+    // The same with Ctrl, Shift and Alt of the wheel event (the main window's wheel hook).
+    void HandleCanvasWheel(bool up, Qt::KeyboardModifiers modifiers);
     // The sheet as a 200 x 200 24-bit picture read back from the canvas; then one frame.
     void RenderPageThumbnail(QImage &bitmap);
     // With show set, a still picture of the canvas covers it (windows above it are then not

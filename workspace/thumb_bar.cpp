@@ -534,7 +534,7 @@ void TFrame_ThumbBar::resizeEvent(QResizeEvent *event)
 void TFrame_ThumbBar::placeSide(bool left)
 {
     (left ? aThumbBarOnLeft : aThumbBarOnTop)->setChecked(true);
-    const int size = SideChangeStripSize(currentSelection(), left, m_metrics);
+    const int size = SideChangeStripSize(m_sizes, m_spreadAspect, left, m_metrics);
     m_onLeft = left;
     m_host.PlaceThumbBar(left, size);
     LayoutThumbs();
@@ -627,7 +627,15 @@ bool TFrame_ThumbBar::eventFilter(QObject *watched, QEvent *event)
 
 void TFrame_ThumbBar::setHover(int index, bool inside)
 {
-    m_hoveredId = inside ? m_thumbs[index].Id : 0;
+    const int id = m_thumbs[index].Id;
+    // The mouse may reach a thumbnail before the last one hears it left (a leave lost to a
+    // menu or a drag, or coming late): the hover moves, and a late leave changes nothing.
+    if (!inside && m_hoveredId != id)
+        return;
+    const int old = indexOfId(m_hoveredId);
+    m_hoveredId = inside ? id : 0;
+    if (old >= 0 && old != index)
+        updateLabelLook(old);
     updateLabelLook(index);
 }
 

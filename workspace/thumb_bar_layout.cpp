@@ -111,9 +111,17 @@ int AddSheetPosition(int thumbCount, const QString &lastUklad)
     return lastUklad.trimmed() == u"LX" ? thumbCount : thumbCount + 1;
 }
 
-int SideChangeStripSize(const SelectionFrame &frame, bool toLeft, const ThumbBarMetrics &m)
+int SideChangeStripSize(const ThumbSizes &current, float spreadAspect, bool toLeft, const ThumbBarMetrics &m)
 {
-    const int size = (toLeft ? frame.Width : frame.Height) + 2;
+    // The thumbnail's size across the new side, taken from its exact proportions rather than
+    // its truncated pixels (which would lose a pixel at every change), plus the strip's margins.
+    const double a = spreadAspect;
+    double across = 0;
+    if (toLeft)
+        across = current.OnLeft ? current.ThumbWidth : a < 1.0 ? current.ThumbHeight / (1.0 - a) - current.ThumbHeight : 0;
+    else
+        across = !current.OnLeft ? current.ThumbHeight : a > 0.0 ? current.ThumbWidth / a - current.ThumbWidth : 0;
+    const int size = int(std::lround(across)) + 2 * m.Margin + 4;
     return std::max(size, 2 * m.Margin + 4 + kMinThumbAcross);
 }
 

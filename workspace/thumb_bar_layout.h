@@ -22,8 +22,7 @@ struct ThumbBarMetrics {
     int Space = 10;   // gap in per cent of the thumbnail size
 };
 
-// The smallest thumbnail across the strip that a side change leaves: without it every change of
-// side (even to the side in force) would shrink the thumbnails by a few pixels until none show.
+// The smallest thumbnail across the strip that a side change leaves.
 inline constexpr int kMinThumbAcross = 40;
 
 struct ThumbSizes {
@@ -80,9 +79,10 @@ ThumbMenuState ThumbMenuEnabling(const order::PriceList &prices, int thumbCount,
 // the last one (1-based).
 int AddSheetPosition(int thumbCount, const QString &lastUklad);
 
-// The size a side change gives the strip, from the selection frame of the layout in force,
-// kept large enough for kMinThumbAcross.
-int SideChangeStripSize(const SelectionFrame &frame, bool toLeft, const ThumbBarMetrics &m);
+// The size a side change gives the strip, from the thumbnails of the layout in force: they keep
+// their size on the new side (so the side in force again keeps the strip as it is, and a change
+// and back gives the strip its size again), kept large enough for kMinThumbAcross.
+int SideChangeStripSize(const ThumbSizes &current, float spreadAspect, bool toLeft, const ThumbBarMetrics &m);
 
 // One drag step: positions of every thumbnail along the strip in list order (the dragged one at
 // its dragged place), their movable flags, the dragged index. The result names the one

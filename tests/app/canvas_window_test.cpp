@@ -5,16 +5,29 @@
 #include "app/canvas_dock.h"
 #include "app/form_app_zr8.h"
 #include "document/album.h"
+#include "document/codecs.h"
 #include "document/params_text.h"
+#include "render/arkusz.h"
+#include "render/gen_arkusz.h"
 #include "tests/app/window_fixture.h"
 #include "tests/render/sheet_render_album.h"
 #include "workspace/canvas_window.h"
 #include "workspace/date_picker.h"
+#include "workspace/full_view.h"
+#include "workspace/library/frame_files.h"
+#include "workspace/library/mouse_drag.h"
+#include "document/drag_objects.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDrag>
 #include <QDragEnterEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListView>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -22,6 +35,7 @@
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using namespace zv;
 
@@ -456,12 +470,12 @@ TEST_F(CanvasWindowTest, DoubleClickOpensTheEditorOfTheKind)
         QTest::mouseDClick(gl(), Qt::LeftButton, {}, centreOf(r.id));
         EXPECT_EQ(editors.calls, r.call ? QStringList{QString::fromLatin1(r.call)} : QStringList{});
     }
-    // Without a recording stand-in the editors not there yet say so.
+    // Without a recording stand-in the editors not there yet (the photo editor) say so.
     window->canvasDock()->setEditors(nullptr);
-    leftClick(centreOf(202));
+    leftClick(centreOf(201));
     focusCanvas();
     dialogs.clear();
-    QTest::mouseDClick(gl(), Qt::LeftButton, {}, centreOf(202));
+    QTest::mouseDClick(gl(), Qt::LeftButton, {}, centreOf(201));
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_EQ(dialogs[0].kind, ws::DialogService::Request::Kind::Information);
 }
@@ -573,6 +587,194 @@ TEST_F(CanvasWindowTest, OpeningShowsTheFirstSheetWithItsObjectsAtOnce)
     EXPECT_EQ(ed().Scene.SceneObjects.size(), 2u);
 }
 
+// Keys as the window system delivers them: to the window, which hands them to the focus.
+TEST_F(CanvasWindowTest, OnePageKeyIsOneSheetWithTheFocusOnTheCanvas)
+{
+    goToSheet(10);
+    focusCanvas();
+    QTest::keyClick(window->windowHandle(), Qt::Key_PageDown);
+    EXPECT_EQ(album().currentSheetId(), 11);
+    focusCanvas();
+    QTest::keyClick(window->windowHandle(), Qt::Key_PageDown);
+    EXPECT_EQ(album().currentSheetId(), 12);
+    focusCanvas();
+    QTest::keyClick(window->windowHandle(), Qt::Key_PageUp);
+    EXPECT_EQ(album().currentSheetId(), 11);
+    focusCanvas();
+    QTest::keyClick(window->windowHandle(), Qt::Key_PageUp);
+    EXPECT_EQ(album().currentSheetId(), 10);
+}
+
+// X11 delivers the wheel with Alt held as a horizontal delta (and Alt among the modifiers).
+TEST_F(CanvasWindowTest, AltWheelAsX11DeliversItZoomsTheCropBothWays)
+{
+    leftClick(centreOf(201));
+    ASSERT_NE(ed().Scene.Selected, nullptr);
+    ASSERT_EQ(ed().Scene.Selected->ID, 201);
+    const auto crop = [&] { return ed().FindSceneObject(201)->PARAMS.value(QStringLiteral("Kadr")); };
+    const auto altWheel = [&](int delta) {
+        const QPointF global = gl()->mapToGlobal(QPointF(centreOf(201)));
+        QWheelEvent e(window->windowHandle()->mapFromGlobal(global), global, QPoint(), QPoint(delta, 0),
+                      Qt::NoButton, Qt::AltModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window->windowHandle(), &e);
+    };
+    ASSERT_EQ(crop(), QStringLiteral("0;0;30;20"));
+    altWheel(120); // forward: zoom in, a smaller crop
+    const doc::Rect in = doc::TextToRect(crop());
+    EXPECT_LT(in.Width, 30);
+    EXPECT_LT(in.Height, 20);
+    altWheel(-120); // back: zoom out, a larger crop
+    const doc::Rect out = doc::TextToRect(crop());
+    EXPECT_GT(out.Width, in.Width);
+    EXPECT_GT(out.Height, in.Height);
+    EXPECT_EQ(ed().View.Zoom, 0); // the view did not zoom
+}
+
+// An impossible start date is told to the user (the window installs the date-error service).
+TEST_F(CanvasWindowTest, AnImpossibleCalendarDateIsShownBeforeThePickerOpens)
+{
+    rightClick(centreOf(204));
+    ASSERT_TRUE(act("aCalendarDate")->isEnabled());
+    ed().FindSceneObject(204)->PARAMS.setValue(QStringLiteral("Data"), QStringLiteral("31-02-2016"));
+    dialogs.clear();
+    act("aCalendarDate")->trigger();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].kind, ws::DialogService::Request::Kind::Message);
+    EXPECT_EQ(dialogs[0].text, "Date error: '31-02-2016'");
+    cw().datePicker()->aCancelExecute();
+
+    // The same service for every reader of date texts.
+    dialogs.clear();
+    EXPECT_EQ(doc::TextToDate(QStringLiteral("30-02-2020")), doc::zeroDate());
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].text, "Date error: '30-02-2020'");
+}
+
+namespace {
+// A window point of the selection's swap icon, found by the canvas's own hit test.
+std::optional<QPoint> swapIconPoint(ws::CanvasEditor &ed, QWidget *canvas)
+{
+    for (int y = 0; y < canvas->height(); y += 2)
+        for (int x = 0; x < canvas->width(); x += 2)
+            if (ed.HitTestHandles(x, y) == ws::hitSwapIcon)
+                return QPoint(x, y);
+    return std::nullopt;
+}
+// Runs step once inside the drag's own event loop (the swap is marked running just before it
+// starts); bounded: a drag still running after 10 s is cancelled, and the test then fails.
+struct DuringDrag {
+    QTimer poll;
+    QElapsedTimer waited;
+    DuringDrag(ws::CanvasEditor &ed, QWindow *win, std::function<void()> step)
+    {
+        waited.start();
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [this, &ed, win, step] {
+            if (ed.SwapDragRunning && waited.isValid() && waited.elapsed() < 10000) {
+                if (step) {
+                    const auto run = step;
+                    waited.invalidate();
+                    run();
+                }
+            } else if (waited.isValid() && waited.elapsed() >= 10000) {
+                poll.stop();
+                QTest::keyClick(win, Qt::Key_Escape);
+            }
+        });
+        poll.start();
+    }
+};
+} // namespace
+
+// The swap icon dragged onto another photo: the platform's drag with this program's type runs
+// (driven here through the window system, as the mouse would), the drop swaps the two photos,
+// and the drag's end leaves no swap running.
+TEST_F(CanvasWindowTest, DraggingTheSwapIconOntoAnotherPhotoSwapsThePhotos)
+{
+    const QString fileA = QStringLiteral("/photos/b.jpg"); // 201
+    const QString fileB = QStringLiteral("/photos/a.jpg"); // 200
+    leftClick(centreOf(201));
+    ASSERT_EQ(ed().Scene.Selected->ID, 201);
+    ASSERT_TRUE(ed().SwapIconShown);
+    const std::optional<QPoint> icon = swapIconPoint(ed(), gl());
+    ASSERT_TRUE(icon.has_value());
+    const QPoint target = centreOf(200);
+
+    // Inside the drag's own event loop: over the other photo, then the release there. Bounded:
+    // a drag that does not end by then is cancelled, and the test fails.
+    QWindow *win = window->windowHandle();
+    const auto inWindow = [&](QPoint p) { return gl()->mapTo(window.get(), p); };
+    bool accepted = false;
+    DuringDrag drive(ed(), win, [&] {
+        QTest::mouseMove(win, inWindow(target + QPoint(5, 5)));
+        QTest::mouseMove(win, inWindow(target));
+        accepted = ed().Scene.DropTarget && ed().Scene.DropTarget->ID == 200;
+        QTest::mouseRelease(win, Qt::LeftButton, {}, inWindow(target));
+    });
+
+    ed().mouseMove(icon->x(), icon->y(), false, false, {}); // the hover picks the swap mode
+    QTest::mousePress(win, Qt::LeftButton, {}, inWindow(*icon));
+    QTest::mouseMove(win, inWindow(*icon + QPoint(30, 30))); // past the threshold: the drag runs
+    drive.poll.stop();
+
+    EXPECT_TRUE(accepted);
+    EXPECT_FALSE(ed().SwapDragRunning);
+    EXPECT_EQ(ed().Scene.DropTarget, nullptr);
+    db::Query q(album().IBTransactionAlbum());
+    q.setSql(QStringLiteral("select ID, PLIK from OBIEKTY where ID in (200, 201) order by ID"));
+    q.exec();
+    QStringList files;
+    while (q.next())
+        files << q.asString(QStringLiteral("PLIK"));
+    q.close();
+    EXPECT_EQ(files, QStringList({fileA, fileB}));
+}
+
+// The same drag onto a photo of another sheet: while it runs, the sheet changes as the strip
+// changes it when the drag rests on a thumbnail (its timer, tested with the strip), and the drop
+// on a photo of that sheet swaps the photos across the two sheets.
+TEST_F(CanvasWindowTest, TheSwapDragReachesAPhotoOfAnotherSheet)
+{
+    leftClick(centreOf(200));
+    ASSERT_EQ(ed().Scene.Selected->ID, 200);
+    const std::optional<QPoint> icon = swapIconPoint(ed(), gl());
+    ASSERT_TRUE(icon.has_value());
+    QWindow *win = window->windowHandle();
+    const auto inWindow = [&](QPoint p) { return gl()->mapTo(window.get(), p); };
+
+    bool switched = false;
+    bool dropTargetSeen = false;
+    DuringDrag drive(ed(), win, [&] {
+        goToSheet(12); // the sheet-change hook loads sheet 12 while the drag runs
+        switched = album().currentSheetId() == 12 && ed().FindSceneObject(210) != nullptr;
+        const QPoint target = switched ? centreOf(210) : QPoint(5, 5);
+        QTest::mouseMove(win, inWindow(target + QPoint(4, 4)));
+        QTest::mouseMove(win, inWindow(target));
+        dropTargetSeen = ed().Scene.DropTarget && ed().Scene.DropTarget->ID == 210;
+        QTest::mouseRelease(win, Qt::LeftButton, {}, inWindow(target));
+    });
+
+    ed().mouseMove(icon->x(), icon->y(), false, false, {});
+    QTest::mousePress(win, Qt::LeftButton, {}, inWindow(*icon));
+    QTest::mouseMove(win, inWindow(*icon + QPoint(30, 30)));
+    drive.poll.stop();
+
+    EXPECT_TRUE(switched);
+    EXPECT_TRUE(dropTargetSeen);
+    EXPECT_FALSE(ed().SwapDragRunning);
+    EXPECT_EQ(album().currentSheetId(), 12);
+    db::Query q(album().IBTransactionAlbum());
+    q.setSql(QStringLiteral("select ID, PLIK from OBIEKTY where ID in (200, 210) order by ID"));
+    q.exec();
+    QStringList files;
+    while (q.next())
+        files << q.asString(QStringLiteral("PLIK"));
+    q.close();
+    EXPECT_EQ(files, QStringList({QStringLiteral("/photos/b.jpg"), QStringLiteral("/photos/a.jpg")}));
+    ASSERT_NE(ed().Scene.Selected, nullptr);
+    EXPECT_EQ(ed().Scene.Selected->ID, 210);
+}
+
 TEST_F(CanvasWindowTest, LibraryDragsLandOnTheirTargetsAndAClipartIsOneUndoStep)
 {
     const QString folder = test::newTempFolder(QStringLiteral("library"));
@@ -630,4 +832,133 @@ TEST_F(CanvasWindowTest, LibraryDragsLandOnTheirTargetsAndAClipartIsOneUndoStep)
     EXPECT_EQ(cliparts(), 0);
     cw().DragEnded();
     EXPECT_EQ(ed().Scene.DropTarget, nullptr);
+}
+
+TEST_F(CanvasWindowTest, TheFullViewPagesAtPrintSizeAndTheEditorFollowsItsLastSheet)
+{
+    bool checked = false;
+    // The view is modal: it is driven from a timer once it is up, and always closed at the end.
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        ws::TForm_FullView *view = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *v = dynamic_cast<ws::TForm_FullView *>(w); v && v->isVisible())
+                view = v;
+        if (!view) {
+            if (++tries > 1000) {
+                poll.stop();
+                ADD_FAILURE() << "the full view did not open: "
+                              << (QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "none");
+            }
+            return;
+        }
+        poll.stop();
+        EXPECT_TRUE(test::waitFor([&] { return !view->painted().isNull(); }, 30000));
+        // The spread in full size, the album's own pixels, fitted into the window.
+        const render::TArkusz *g = window->GenArkusz().Current();
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(view->sheetBitmap().size(), QSize(g->Width, g->Height));
+        EXPECT_EQ(view->painted().size(), view->model().image().size());
+        EXPECT_EQ(view->pages()->count(), 3);   // the cover and two spreads
+        EXPECT_EQ(view->pages()->currentIndex(), 1);
+        EXPECT_FALSE(view->action("aZoomOut")->isEnabled());
+        view->action("aZoomIn")->trigger();
+        EXPECT_TRUE(view->action("aZoomOut")->isEnabled());
+        view->flushRepaint();
+        EXPECT_EQ(view->painted().size(), view->model().image().size());
+        // The red left page of spread 1, then the green spread 2 after paging.
+        const QImage one = view->sheetBitmap();
+        EXPECT_EQ(QColor(one.pixel(one.width() / 4, one.height() - 5)).red(), 255);
+        view->action("aPageNext")->trigger();
+        EXPECT_EQ(view->pages()->currentIndex(), 2);
+        const QImage two = view->sheetBitmap();
+        EXPECT_EQ(QColor(two.pixel(two.width() / 4, two.height() - 5)), QColor(0, 255, 0));
+        EXPECT_FALSE(view->action("aPageNext")->isEnabled());
+        checked = true;
+        view->action("aZamknij")->trigger();
+    });
+    poll.start(10);
+    window->action(QStringLiteral("aFullView"))->trigger();
+    poll.stop();
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(album().currentSheetId(), 12);
+    // The editor's own hook is back: moving the sheet loads the canvas again.
+    goToSheet(11);
+    EXPECT_NE(ed().FindSceneObject(200), nullptr);
+}
+
+TEST_F(CanvasWindowTest, ADragFromALibraryPanelLandsOnTheCanvasAndItsEndIsAlwaysTold)
+{
+    // The panel's root shows its folders and lists the first one.
+    const QString base = test::newTempFolder(QStringLiteral("panel_drop"));
+    QDir(base).mkpath(QStringLiteral("Lib"));
+    const QString folder = base + QStringLiteral("Lib/");
+    ASSERT_TRUE(test::solidImage(64, 64, 0xFFFF00FF).save(folder + QStringLiteral("star.png"), "PNG"));
+    QWidget host;
+    host.resize(300, 600);
+    auto *panel = new library::TFrame_Files(&host);
+    panel->setGeometry(0, 0, 300, 600);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    const QPoint plain = centreOf(201);
+    bool dropIt = true;
+    int drags = 0;
+    int targetDuringDrag = 0;
+    library::TMouseDragAndDrop::setExecHook([&](QDrag &d) {
+        ++drags;
+        const auto parsed = doc::ParseDragMimeText(d.mimeData()->data(QString::fromLatin1(doc::kDragMimeType)));
+        if (!parsed || parsed->Files.size() != 1)
+            return Qt::IgnoreAction;
+        if (!ed().FormDragOver(parsed->Kind, parsed->Files[0], plain.x(), plain.y()))
+            return Qt::IgnoreAction;
+        targetDuringDrag = ed().Scene.DropTarget ? ed().Scene.DropTarget->ID : -1;
+        if (!dropIt)
+            return Qt::IgnoreAction;
+        ed().FormDragDrop(parsed->Kind, parsed->Files[0], plain.x(), plain.y());
+        return Qt::CopyAction;
+    });
+    const auto dragFirstCell = [&] {
+        ASSERT_TRUE(panel->waitThumbnails(20000));
+        QWidget *vp = panel->gridView()->viewport();
+        const QPoint start = panel->gridView()->visualRect(panel->gridView()->model()->index(0, 0)).center();
+        const QPoint far = start + QPoint(0, QApplication::startDragDistance() + 2);
+        QTest::mousePress(vp, Qt::LeftButton, {}, start);
+        QMouseEvent move(QEvent::MouseMove, QPointF(far), vp->mapToGlobal(QPointF(far)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(vp, &move);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, start);
+    };
+    const auto cliparts = [&] {
+        db::Query c(album().IBTransactionAlbum());
+        c.setSql(QStringLiteral("select count(*) as N from OBIEKTY where ARKUSZ_ID = 11 and TYP = 'KLIPART' and PLIK = :p"));
+        c.bind(QStringLiteral("p"), folder + QStringLiteral("star.png"));
+        c.exec();
+        const int n = c.next() ? c.asInt(QStringLiteral("N")) : -1;
+        c.close();
+        return n;
+    };
+
+    // A clipart dragged out of the panel is added to the sheet; Undo takes it away.
+    panel->SetupFilesFrame(window.get(), &host, QStringLiteral("KLIPART"), base, QStringLiteral("*.png"));
+    ASSERT_EQ(panel->currentFolder(), folder);
+    dragFirstCell();
+    ASSERT_EQ(drags, 1);
+    EXPECT_EQ(cliparts(), 1);
+    undo();
+    EXPECT_EQ(cliparts(), 0);
+
+    // A frame held over a photo and let go elsewhere: the canvas forgets its target when the
+    // drag ends, and nothing changes.
+    ASSERT_TRUE(test::solidImage(64, 64, 0x80402000).save(folder + QStringLiteral("wood.png"), "PNG"));
+    QFile::remove(folder + QStringLiteral("star.png"));
+    const QString ramka = paramsOf(201, "Ramka");
+    panel->SetupFilesFrame(window.get(), &host, QStringLiteral("RAMKA"), base, QStringLiteral("*.png"));
+    dropIt = false;
+    dragFirstCell();
+    ASSERT_EQ(drags, 2);
+    EXPECT_EQ(targetDuringDrag, 201);
+    EXPECT_EQ(ed().Scene.DropTarget, nullptr);
+    EXPECT_EQ(paramsOf(201, "Ramka"), ramka);
+    library::TMouseDragAndDrop::setExecHook(nullptr);
 }

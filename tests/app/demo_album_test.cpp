@@ -6,9 +6,12 @@
 #include "document/params.h"
 #include "document/params_text.h"
 #include "document/sheet_thumbnails.h"
+#include "order/album_price.h"
 #include "editors/frame_tabela.h"
 #include "platform/imaging/texture.h"
 #include "tests/app/window_fixture.h"
+#include "workspace/thumb_bar.h"
+#include "workspace/thumb_bar_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -83,13 +86,13 @@ TEST_F(DemoAlbumTest, OpensOnTheCoverWithTheDemoProductAndNothingLogged)
     EXPECT_EQ(window->sheetServices().qualityThresholds().Dpi, 300);
 }
 
-TEST_F(DemoAlbumTest, HasACoverAndFourSpreadsWithBackgroundsAndThumbnails)
+TEST_F(DemoAlbumTest, HasACoverAndElevenSpreadsWithBackgroundsAndThumbnails)
 {
     ASSERT_TRUE(album().AlbumOpen);
     const QList<QVariantMap> sheets = rows(QStringLiteral(
         "select a.ID, a.KOLEJ, a.PARAMS, a.MINIATURA, b.TEXTURA1, b.TEXTURA2 from ARKUSZE a "
         "join ARKUSZEBIN b on b.ARKUSZID = a.ID order by a.KOLEJ"));
-    ASSERT_EQ(sheets.size(), 5);
+    ASSERT_EQ(sheets.size(), 12);
     for (int i = 0; i < sheets.size(); ++i) {
         const QVariantMap &s = sheets[i];
         SCOPED_TRACE(QStringLiteral("sheet KOLEJ %1").arg(s["KOLEJ"].toInt()).toStdString());
@@ -152,7 +155,29 @@ TEST_F(DemoAlbumTest, ObjectsCarryTheirPicturesAndTextures)
     EXPECT_EQ(texts, 1);
     EXPECT_EQ(calendars, 1);
     // The cover's photo, two on the first spread, the layout's three, two, one beside the calendar.
-    EXPECT_EQ(photosPerSheet, (QMap<int, int>{{0, 1}, {1, 2}, {2, 3}, {3, 2}, {4, 1}}));
+    QMap<int, int> expected{{0, 1}, {1, 2}, {2, 3}, {3, 2}, {4, 1}};
+    for (int kolej = 5; kolej < 12; ++kolej)
+        expected[kolej] = 2; // the plainer spreads up to the product's page count
+    EXPECT_EQ(photosPerSheet, expected);
+}
+
+// A valid album of its product: its page count stands in the lab's price list, with a count
+// below and one above it, so it can be priced and a sheet can be added, inserted and deleted.
+TEST_F(DemoAlbumTest, IsAValidAlbumOfItsProductWithRoomToAddAndDeleteASheet)
+{
+    ASSERT_TRUE(album().AlbumOpen);
+    ws::TFrame_ThumbBar *strip = window->thumbBar();
+    const order::PriceList &prices = strip->PriceList();
+    ASSERT_FALSE(prices.lines().isEmpty());
+    const int sheets = album().sqlArkusze().recordCount();
+    const int pages = order::PageCount(sheets, true);
+    EXPECT_FALSE(prices.value(pages).isEmpty()) << pages << " pages";
+    EXPECT_TRUE(prices.CanAddSheet(pages));
+    EXPECT_TRUE(prices.CanRemoveSheet(pages));
+    const ws::ThumbMenuState menu = ws::ThumbMenuEnabling(prices, sheets, true, 2, QStringLiteral("LR"), true);
+    EXPECT_TRUE(menu.SheetAdd);
+    EXPECT_TRUE(menu.SheetIns);
+    EXPECT_TRUE(menu.SheetDel);
 }
 
 TEST_F(DemoAlbumTest, OptionsPanelShowsTheAlbumsEditorOptionsAndWritesAnEdit)

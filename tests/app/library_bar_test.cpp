@@ -80,7 +80,28 @@ TEST_F(MainWindowTest, LibraryPanelsBrowseTheEditionsLibrariesAndKeepTheirSettin
         // The calendars panel draws its template as a calendar, its longer side the cells' height.
         auto *calendars = window.findChild<library::TFrame_Files *>("FKalendarze");
         ASSERT_NE(calendars, nullptr);
-        EXPECT_EQ(calendars->grid().cell(0)->thumbnail.size(), QSize(160, 133));
+        ASSERT_TRUE(calendars->waitThumbnails(30000));
+        EXPECT_EQ(calendars->grid().cell(0)->thumbnail.size(), QSize(160 + 40, 160));
+        EXPECT_EQ(library::MetadataValue(calendars->grid().cell(0)->metadata, "Rect"), "20;13;160;133")
+            << "centred in the thumbnail";
+        EXPECT_FALSE(calendars->grid().cell(0)->thumbnailFailed);
+
+        // Each panel shows the file actions of its letters.
+        const struct {
+            const char *frame, *shown;
+        } letters[] = {{"FMotywy", "OD"}, {"FRamki", ""}, {"FKliparty", "OD"}, {"FKalendarze", "ADR"}, {"FUklady", "ADR"}};
+        for (const auto &l : letters) {
+            auto *f = window.findChild<library::TFrame_Files *>(l.frame);
+            ASSERT_NE(f, nullptr);
+            const QString shown = QString::fromLatin1(l.shown);
+            EXPECT_EQ(f->fileAction("aFileOpen")->isVisible(), shown.contains('O')) << l.frame;
+            EXPECT_EQ(f->fileAction("aFileAdd")->isVisible(), shown.contains('A')) << l.frame;
+            EXPECT_EQ(f->fileAction("aFileReplace")->isVisible(), shown.contains('R')) << l.frame;
+            EXPECT_EQ(f->fileAction("aFileDelete")->isVisible(), shown.contains('D')) << l.frame;
+            EXPECT_EQ(f->fileAction("aFileDownload")->isVisible(), !f->downloadAddress().isEmpty()) << l.frame;
+        }
+        // No calendar is selected on the canvas: nothing to save from.
+        EXPECT_FALSE(calendars->fileAction("aFileAdd")->isEnabled());
 
         // The themes panel reads its size but not the tree path, which only the photos panel keeps.
         auto *themes = window.findChild<library::TFrame_Files *>("FMotywy");

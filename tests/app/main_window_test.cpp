@@ -1,4 +1,5 @@
 #include "app/form_app_zr8.h"
+#include "app/quit_on_signal.h"
 #include "app/single_instance.h"
 #include "app/zv_application.h"
 #include "document/log.h"
@@ -9,12 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QCoreApplication>
+#include <QApplication>
+
+#include <csignal>
+#include <pthread.h>
 
 using namespace zv;
 
@@ -182,4 +188,118 @@ TEST(ExceptionHook, NamesTheControlAndItsParentsOrATimerAlone)
     QTimer timer(&window);
     timer.setObjectName("timerPokazMiniatury");
     EXPECT_EQ(app::ZvApplication::exceptionPath(&timer, "late"), "timerPokazMiniatury >> \nlate");
+}
+
+// One bad switch ends the start-up block before the settings are read: closing then leaves the
+// user's settings file exactly as it was.
+TEST_F(MainWindowTest, SettingsNeverReadAreNeverWrittenBack)
+{
+    test::execSql(dataDir + "MASTER20.FDB",
+                  {"update PARAMETRY set WARTOSC = 'off' where SEKCJA = 'FunkcjeOnOff' and NAZWA = 'F002'"});
+    const QByteArray settings = "[Dirs]\r\nLastAlbumDir=/home/anna/Albums/\r\n[Interfejs]\r\nThumbBarSize=120\r\n";
+    {
+        QFile f(dataDir + "Zorvintelle.ini");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(settings);
+    }
+    {
+        app::TFormAppZR8 window;
+        window.show();
+        ASSERT_TRUE(waitFor([&] { return window.firstStartTimerRan(); }));
+        ASSERT_FALSE(dialogs.isEmpty()); // the block's failure was shown
+        window.close();
+    }
+    QFile f(dataDir + "Zorvintelle.ini");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), settings);
+}
+
+// Without a saved album folder the first Open dialog starts where the edition keeps its albums.
+TEST_F(MainWindowTest, TheFirstOpenDialogStartsInTheDataFoldersAlbums)
+{
+    demoAlbum();
+    app::TFormAppZR8 window;
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return window.firstStartTimerRan(); }));
+    dialogs.clear();
+    window.action("aOpenAlbum")->trigger();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].kind, ws::DialogService::Request::Kind::OpenFile);
+    EXPECT_EQ(dialogs[0].folder, dataDir + "Albums/");
+    window.close();
+}
+
+// The work panels carry the skin key "TWorkSpace" as a hint that is not shown: never a tooltip.
+TEST_F(MainWindowTest, TheWorkPanelsShowNoTooltipAndKeepTheirSkinKey)
+{
+    app::TFormAppZR8 window;
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return window.firstStartTimerRan(); }));
+    for (const char *name : {"Panel1", "Panel2"}) {
+        SCOPED_TRACE(name);
+        auto *panel = window.findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->toolTip(), "");
+        EXPECT_EQ(panel->property("Hint").toString(), "TWorkSpace");
+    }
+    // Nothing between the canvas and the window offers a tooltip.
+    for (QWidget *w = window.workPanel(); w; w = w->parentWidget())
+        EXPECT_EQ(w->toolTip(), "") << w->objectName().toStdString();
+    window.close();
+}
+
+// The caption names the product once: no display name for the window system to append.
+TEST(ApplicationIdentity, GivesTheWindowSystemNoDisplayNameToAppend)
+{
+    const QString before = QCoreApplication::applicationName();
+    app::ZvApplication::setIdentity();
+    EXPECT_EQ(QCoreApplication::applicationName(), "Zorvintelle");
+    QCoreApplication::setApplicationName(QStringLiteral("probe"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "probe");
+    QCoreApplication::setApplicationName(before);
+}
+
+// A termination signal while the start-up warning box is up (an empty data folder) ends the box
+// and closes the window the ordinary way; the main event loop is then not entered.
+TEST_F(MainWindowTest, ATerminationSignalEndsTheProgramWhateverModalBoxIsUp)
+{
+    QFile::remove(dataDir + "MASTER20.FDB");
+    ws::DialogService::setResponder({}); // the real box
+    app::QuitOnSignal::blockSignals();   // this thread's mask; the signal goes to this thread only
+    app::QuitOnSignal quit;
+    app::TFormAppZR8 window;
+    quit.closeOnRequest(window);
+    bool boxSeen = false;
+    bool boxOutlivedTheSignal = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!boxSeen && modal && modal->isVisible()) {
+            boxSeen = true;
+            waited.restart();
+            pthread_kill(pthread_self(), SIGTERM);
+        } else if (waited.elapsed() > 10000) {
+            // Bounded: a box the signal did not end is ended here, and the test fails.
+            poll.stop();
+            if (modal) {
+                boxOutlivedTheSignal = boxSeen;
+                modal->close();
+                if (auto *d = qobject_cast<QDialog *>(modal))
+                    d->reject();
+            }
+        } else if (boxSeen && !modal) {
+            poll.stop();
+        }
+    });
+    poll.start();
+    window.show(); // the first show's block fails and its box waits for the user
+    EXPECT_TRUE(boxSeen);
+    EXPECT_FALSE(boxOutlivedTheSignal);
+    EXPECT_TRUE(quit.requested());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(readFile(dataDir + "Zorvintelle.log").contains("[U1.FS.85]"));
 }

@@ -270,3 +270,20 @@ TEST_F(StripWindowTest, TheStripsSideMenuTurnsTheSplitterAndARefillKeepsTheSide)
     EXPECT_TRUE(strip->aThumbBarOnLeft->isChecked());
     EXPECT_EQ(strip->sizes().ThumbWidth, window->settings().ThumbBarSize - (2 * strip->metrics().Margin + 4));
 }
+
+// The default top strip of 80 pixels, moved to the left and back, is 80 pixels again.
+TEST_F(StripWindowTest, AChangeOfSideAndBackKeepsTheStripsSize)
+{
+    ASSERT_FALSE(window->settings().ThumbBarLeft);
+    const int size = window->settings().ThumbBarSize;
+    EXPECT_EQ(size, 80);
+    const int thumbHeight = strip->sizes().ThumbHeight;
+    strip->aThumbBarOnLeft->trigger();
+    ASSERT_TRUE(test::waitFor([&] { return strip->width() == window->settings().ThumbBarSize; }));
+    strip->aThumbBarOnTop->trigger();
+    ASSERT_TRUE(test::waitFor([&] { return strip->height() == window->settings().ThumbBarSize; }));
+    EXPECT_EQ(window->settings().ThumbBarSize, size);
+    EXPECT_EQ(strip->sizes().ThumbHeight, thumbHeight);
+    strip->aThumbBarOnTop->trigger(); // the side in force again
+    EXPECT_EQ(window->settings().ThumbBarSize, size);
+}

@@ -96,3 +96,12 @@ TEST(Folders, TheFallbackPrivateFolderHasAnUnguessableNameAndIsFoundAgain)
     EXPECT_EQ(second, first);
     EXPECT_EQ(QFile::permissions(first) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
 }
+
+TEST(Folders, AlbumsAreLookedForInTheDataFoldersAlbumsWhileItIsThere)
+{
+    const QString data = test::newTempFolder(QStringLiteral("data"));
+    const Folders f = makeFolders(QStringLiteral("/opt/zv/bin"), QStringLiteral("/home/anna/Documents"), data, {});
+    EXPECT_EQ(f.AlbumsDir(), "/home/anna/Documents/");
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("Albums")));
+    EXPECT_EQ(f.AlbumsDir(), f.DataDir + "Albums/");
+}

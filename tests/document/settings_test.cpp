@@ -186,10 +186,10 @@ TEST(Settings, DefaultsComeFromTheMasterDatabase)
         if (c.kalibracja)
             master.values.insert("startpage/kalibracja", c.kalibracja);
         SettingsFile file(test::newTempFolder(QStringLiteral("settings")) + QStringLiteral("Zorvintelle.ini"));
-        const Settings s = ReadSettings(file, QStringLiteral("/home/anna/Documents/"), master);
+        const Settings s = ReadSettings(file, QStringLiteral("/home/anna/Documents/"), QStringLiteral("/data/Albums/"), master);
         EXPECT_EQ(s.RPSplitPos, c.split);
         EXPECT_EQ(s.CalibrationAtStart, c.calibration);
-        EXPECT_EQ(s.LastAlbumDir, "/home/anna/Documents/");
+        EXPECT_EQ(s.LastAlbumDir, "/data/Albums/");
         EXPECT_EQ(s.LastImageDir, "/home/anna/Documents/");
         EXPECT_EQ(s.LastExportDir, "/home/anna/Documents/");
         EXPECT_FALSE(s.ThumbBarLeft);
@@ -206,7 +206,7 @@ TEST(Settings, CalibrationAfterTheFirstExit)
     EXPECT_TRUE(path.endsWith("/Zorvintelle.ini"));
     {
         SettingsFile file(path);
-        const Settings s = ReadSettings(file, QStringLiteral("/docs/"), master);
+        const Settings s = ReadSettings(file, QStringLiteral("/docs/"), QStringLiteral("/docs/"), master);
         EXPECT_TRUE(s.CalibrationAtStart);
         WriteSettings(file, s);
     }
@@ -214,11 +214,11 @@ TEST(Settings, CalibrationAfterTheFirstExit)
 
     // Unticked in the calibration window: the file now wins over the master default.
     SettingsFile file(path);
-    Settings s = ReadSettings(file, QStringLiteral("/docs/"), master);
+    Settings s = ReadSettings(file, QStringLiteral("/docs/"), QStringLiteral("/docs/"), master);
     s.CalibrationAtStart = false;
     WriteSettings(file, s);
     SettingsFile again(path);
-    EXPECT_FALSE(ReadSettings(again, QStringLiteral("/docs/"), master).CalibrationAtStart);
+    EXPECT_FALSE(ReadSettings(again, QStringLiteral("/docs/"), QStringLiteral("/docs/"), master).CalibrationAtStart);
 }
 
 TEST(Settings, WrittenValuesReadBack)
@@ -246,7 +246,7 @@ TEST(Settings, WrittenValuesReadBack)
     FakeMaster master;
     master.values.insert("inne_rpanel/visible_tabs", "2");
     SettingsFile file(path);
-    EXPECT_EQ(ReadSettings(file, QStringLiteral("/docs/"), master), s);
+    EXPECT_EQ(ReadSettings(file, QStringLiteral("/docs/"), QStringLiteral("/docs/"), master), s);
 }
 
 TEST(Settings, OtherWindowsKeepTheirSectionsInOrder)
@@ -255,7 +255,7 @@ TEST(Settings, OtherWindowsKeepTheirSectionsInOrder)
     FakeMaster master;
     const QString path = settingsFilePath(test::newTempFolder(QStringLiteral("data")));
     SettingsFile file(path);
-    ReadSettings(file, QStringLiteral("/docs/"), master, &sections);
+    ReadSettings(file, QStringLiteral("/docs/"), QStringLiteral("/docs/"), master, &sections);
     WriteSettings(file, Settings{}, &sections);
     const QStringList panels = libraryPanelSections();
     ASSERT_EQ(panels.size(), 8);

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -108,3 +111,37 @@ TEST(Translation, LanguageFileIsNamedAfterTheTitleWithoutBlanks)
 }
 
 #include "translation_test.moc"
+
+// Every numbered text the program asks for stands in the edition's language file, so none falls
+// back to the text written in the code. The numbers are read from the calls in the sources.
+TEST(LanguageFile, HoldsEveryNumberedTextTheCodeAsksFor)
+{
+    const QString source = QStringLiteral(ZV_SOURCE_DIR "/");
+    const QRegularExpression call(QStringLiteral(R"(\b(?:LangText|langOr|lang|text)\(\s*(\d{4,5})\b)"));
+    const QRegularExpression pair(QStringLiteral(R"(shadowCaptionTexts\s*=\s*std::pair\{(\d+),\s*(\d+)\})"));
+    QSet<int> numbers;
+    for (const char *folder : {"app", "workspace", "document", "render", "calendar", "wizard", "order"}) {
+        QDirIterator it(source + QString::fromLatin1(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+            const QString text = QString::fromUtf8(f.readAll());
+            for (const QRegularExpressionMatch &m : call.globalMatch(text))
+                numbers << m.captured(1).toInt();
+            for (const QRegularExpressionMatch &m : pair.globalMatch(text))
+                numbers << m.captured(1).toInt() << m.captured(2).toInt();
+        }
+    }
+    // The search finds the calls it is meant to find.
+    for (int n : {1000, 1050, 6001, 6009, 22002})
+        ASSERT_TRUE(numbers.contains(n)) << n;
+
+    const TIniStrings before = languageTable();
+    ASSERT_TRUE(ApplyLanguage(source + QStringLiteral("data/program/Lang/Zorvintelle.lang"), {}));
+    QList<int> sorted(numbers.begin(), numbers.end());
+    std::sort(sorted.begin(), sorted.end());
+    for (int n : sorted)
+        EXPECT_FALSE(langTextFormat(n).isEmpty()) << "text " << n << " is not in the language file";
+    setLanguageTable(before);
+}

@@ -244,12 +244,25 @@ TEST_F(BackgroundRender, PhotoCrops)
 TEST_F(BackgroundRender, PhotoWithoutPictureOrCrop)
 {
     m_row.setBlob("FULLBIN1", png(twoColourPicture(400, 300, 200, Qt::red, Qt::blue)));
-    // An empty or malformed crop draws nothing (not the whole picture).
+    m_row.setBlob("VIEWBIN1", png(twoColourPicture(120, 90, 60, Qt::red, Qt::blue)));
+    // An empty or malformed crop draws nothing in any mode (not the whole picture, and in print
+    // not a corner of it widened by the margins): every pixel is the empty side's.
+    const auto untouched = [](const QImage &image, const QColor &empty) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) != empty)
+                    return false;
+        return true;
+    };
     for (const char *kadr : {"Kadr1=0;0;0;0", "Kadr1=10;20;30", ""}) {
-        SCOPED_TRACE(kadr);
-        const QImage image = render(params({"SZYK=LR", "Typ1=FOTKA", kadr}), 1, 2);
-        ASSERT_EQ(image.size(), QSize(393, 314));
-        EXPECT_EQ(at(image, 196, 157), kTransparent);
+        for (int mode : {1, 2, 3}) {
+            SCOPED_TRACE(std::string(kadr) + " mode " + std::to_string(mode));
+            const QImage image = render(params({"SZYK=LR", "Typ1=FOTKA", kadr}), 1, mode);
+            ASSERT_FALSE(image.isNull());
+            if (mode == 2)
+                ASSERT_EQ(image.size(), QSize(393, 314));
+            EXPECT_TRUE(untouched(image, mode == 3 ? QColor(255, 255, 255) : kTransparent));
+        }
     }
     EXPECT_TRUE(log().contains("[UBG.RPB.5]"));
 
@@ -370,6 +383,15 @@ TEST_F(BackgroundRender, PouchWindow)
         EXPECT_EQ(at(back, back.width() / 2, back.height() / 2), kTransparent);
     }
     EXPECT_EQ(m_service.PouchWindow(), zv::doc::Rect{}); // the back's missing window read as zero
+
+    // A window photo whose crop reads all zero: the print shows only the white.
+    const QImage blank = render(params({"SZYK=LR", "Typ1=OPouchNULL", "Typ2=OPouchFOTO", "OPOkno2=500;50;200;150",
+                                        "Kadr2=0;0;0;0"}),
+                                2, 3, 0);
+    ASSERT_EQ(blank.size(), QSize(236, 186));
+    for (int y = 0; y < blank.height(); y += 5)
+        for (int x = 0; x < blank.width(); x += 5)
+            ASSERT_EQ(blank.pixelColor(x, y), white) << x << "," << y;
 }
 
 TEST_F(BackgroundRender, PouchPlaceholder)

@@ -125,18 +125,23 @@ TEST(thumbBarLayout, LabelsMovableSheetsAndTheMenu)
 
 TEST(thumbBarLayout, SideChangeKeepsAMinimumThumbnail)
 {
-    // The new strip is the old selection frame + 2: 6 pixels less thumbnail at every change...
-    const ThumbSizes top = ComputeThumbSizes(100, 0.5f, false, kDefaults);
-    const SelectionFrame f = SelectionFrameFor(0, 0, top, kDefaults);
-    const int size = SideChangeStripSize(f, false, kDefaults);
-    EXPECT_EQ(ComputeThumbSizes(size, 0.5f, false, kDefaults).ThumbHeight, top.ThumbHeight - 6);
-    // ...but never below the minimum, however often the side is chosen again.
-    int strip = 100;
-    for (int i = 0; i < 50; ++i) {
-        const ThumbSizes s = ComputeThumbSizes(strip, 0.5f, false, kDefaults);
-        strip = SideChangeStripSize(SelectionFrameFor(0, 0, s, kDefaults), false, kDefaults);
+    // The thumbnails keep their size on the new side: choosing the side in force keeps the strip,
+    // and a change to the left and back gives the top strip its size again.
+    for (int strip : {80, 100, 131}) {
+        SCOPED_TRACE(strip);
+        const ThumbSizes top = ComputeThumbSizes(strip, 2.0f / 3.0f, false, kDefaults);
+        EXPECT_EQ(SideChangeStripSize(top, 2.0f / 3.0f, false, kDefaults), strip);
+        const int left = SideChangeStripSize(top, 2.0f / 3.0f, true, kDefaults);
+        const ThumbSizes onLeft = ComputeThumbSizes(left, 2.0f / 3.0f, true, kDefaults);
+        EXPECT_NEAR(onLeft.ThumbWidth, top.ThumbWidth, 1);
+        EXPECT_EQ(SideChangeStripSize(onLeft, 2.0f / 3.0f, true, kDefaults), left);
+        EXPECT_EQ(SideChangeStripSize(onLeft, 2.0f / 3.0f, false, kDefaults), strip);
     }
-    EXPECT_EQ(ComputeThumbSizes(strip, 0.5f, false, kDefaults).ThumbHeight, kMinThumbAcross);
+    // A strip too thin for the minimum thumbnail gets the minimum.
+    const ThumbSizes thin = ComputeThumbSizes(30, 0.5f, false, kDefaults);
+    EXPECT_EQ(ComputeThumbSizes(SideChangeStripSize(thin, 0.5f, false, kDefaults), 0.5f, false, kDefaults)
+                  .ThumbHeight,
+              kMinThumbAcross);
 }
 
 TEST(thumbBarLayout, ADraggedThumbnailDisplacesOneMovableNeighbour)

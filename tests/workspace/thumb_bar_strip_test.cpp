@@ -336,13 +336,11 @@ TEST_F(thumbBarStrip, ArrowsScrollOnePitchAndTheSideChangeKeepsAMinimum)
         bar->clickArrow(true);
     EXPECT_EQ(bar->firstPosition(), bar->sizes().ThumbGap);
 
-    // Choosing the top again and again shrinks the strip only down to the minimum.
+    // Choosing the top again keeps the thumbnails as they are.
     const int before = bar->sizes().ThumbHeight;
-    bar->aThumbBarOnTop->trigger();
-    EXPECT_EQ(bar->sizes().ThumbHeight, before - 6);
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 5; ++i)
         bar->aThumbBarOnTop->trigger();
-    EXPECT_EQ(bar->sizes().ThumbHeight, kMinThumbAcross);
+    EXPECT_EQ(bar->sizes().ThumbHeight, before);
     bar->aThumbBarOnLeft->trigger();
     EXPECT_TRUE(bar->onLeft());
     EXPECT_TRUE(host.calls.last().startsWith("place 1 "));
@@ -389,4 +387,36 @@ TEST_F(thumbBarStrip, SwapDragRestingOnAnArrowScrollsAndAnyMoveWaitsAgain)
     const int held = bar->firstPosition();
     QTest::qWait(700);
     EXPECT_EQ(bar->firstPosition(), held);
+}
+
+// The hover frame and the active label follow the mouse: one thumbnail at a time, whatever order
+// the enter and leave events come in.
+TEST_F(thumbBarStrip, OnlyTheThumbnailUnderTheMouseHasTheHotFrame)
+{
+    open();
+    const auto send = [&](int index, QEvent::Type type) {
+        QEvent e(type);
+        QApplication::sendEvent(bar->thumbAt(index), &e);
+    };
+    const auto hot = [&](int index) {
+        auto *shape = bar->findChild<QFrame *>(QStringLiteral("Shape%1").arg(bar->sheetIdAt(index), 4, 10, QLatin1Char('0')));
+        return shape && shape->styleSheet().contains(QStringLiteral("#ff0000"));
+    };
+    send(1, QEvent::Enter);
+    EXPECT_TRUE(hot(1));
+    EXPECT_TRUE(bar->labelAt(1)->property("active").toBool());
+    send(2, QEvent::Enter); // before the leave of 1
+    EXPECT_FALSE(hot(1));
+    EXPECT_FALSE(bar->labelAt(1)->property("active").toBool());
+    send(1, QEvent::Leave); // late: the hover stays on 2
+    EXPECT_TRUE(hot(2));
+    EXPECT_TRUE(bar->labelAt(2)->property("active").toBool());
+    send(3, QEvent::Enter);
+    EXPECT_FALSE(hot(2));
+    send(2, QEvent::Leave);
+    EXPECT_TRUE(hot(3));
+    send(3, QEvent::Leave);
+    for (int i = 0; i < bar->thumbCount(); ++i)
+        EXPECT_FALSE(hot(i)) << i;
+    EXPECT_TRUE(bar->labelAt(0)->property("active").toBool()); // the current sheet's label stays
 }

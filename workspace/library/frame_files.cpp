@@ -1,19 +1,28 @@
 #include "workspace/library/frame_files.h"
 #include "workspace/library/form_download.h"
 
+#include "document/file_helpers.h"
+#include "document/lang_text.h"
 #include "document/log.h"
 #include "document/settings_file.h"
 #include "platform/core/error.h"
-#include "render/arkusz.h"
 #include "workspace/library/folder_tree.h"
 #include "workspace/library/library_resources.h"
 #include "workspace/library/mouse_drag.h"
 #include "workspace/library/photo_view.h"
 #include "workspace/library/thumbnail_loader.h"
+#include "workspace/dialog_service.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QToolButton>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListView>
@@ -31,14 +40,6 @@
 namespace zv::library {
 
 namespace {
-
-bool isPictureFile(const QString &name)
-{
-    static const QStringList suffixes{QStringLiteral("jpeg"), QStringLiteral("jpg"), QStringLiteral("png"),
-                                      QStringLiteral("gif"),  QStringLiteral("tiff"), QStringLiteral("tif"),
-                                      QStringLiteral("bmp")};
-    return suffixes.contains(QFileInfo(name).suffix().toLower());
-}
 
 int scrollBarExtent(const QWidget *w)
 {
@@ -212,6 +213,31 @@ TFrame_Files::TFrame_Files(QWidget *parent) : QFrame(parent)
     bottom->addWidget(AdvTrackBar1);
     layout->addLayout(bottom);
 
+    auto makeAction = [this, bottom](QAction *&action, const char *name, const QString &caption) {
+        action = new QAction(caption, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setVisible(false);
+        auto *button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("btn") + action->objectName());
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        bottom->addWidget(button);
+        m_actionButtons[action] = button;
+    };
+    makeAction(aFileOpen, "aFileOpen", QStringLiteral("Open from file"));
+    makeAction(aFileAdd, "aFileAdd", QStringLiteral("Add current"));
+    makeAction(aFileReplace, "aFileReplace", QStringLiteral("Update selected"));
+    makeAction(aFileDelete, "aFileDelete", QStringLiteral("Delete selected"));
+    makeAction(aFileDownload, "aFileDownload", QStringLiteral("Download from Internet"));
+    connect(aFileOpen, &QAction::triggered, this, &TFrame_Files::aFileOpenExecute);
+    connect(aFileAdd, &QAction::triggered, this, &TFrame_Files::aFileAddExecute);
+    connect(aFileReplace, &QAction::triggered, this, &TFrame_Files::aFileReplaceExecute);
+    connect(aFileDelete, &QAction::triggered, this, &TFrame_Files::aFileDeleteExecute);
+    connect(aFileDownload, &QAction::triggered, this, &TFrame_Files::aFileDownloadExecute);
+    timerWczytajMiniatureA.setInterval(10);
+    timerWczytajMiniatureA.setSingleShot(true);
+    connect(&timerWczytajMiniatureA, &QTimer::timeout, this, &TFrame_Files::uiThumbnailTick);
+
     timerZmianaRozmiaruMiniatur.setInterval(50);
     timerZmianaRozmiaruMiniatur.setSingleShot(true);
     timerZmianaIlosciKolumnWierszy.setInterval(500);
@@ -231,18 +257,7 @@ TFrame_Files::TFrame_Files(QWidget *parent) : QFrame(parent)
     connect(aPhotoView, &QAction::triggered, this, &TFrame_Files::ShowSelectedPreview);
     aRefreshSelected = new QAction(QStringLiteral("Refresh selected thumbnail"), this);
     aRefreshSelected->setObjectName(QStringLiteral("aRefreshSelected"));
-    connect(aRefreshSelected, &QAction::triggered, this, [this] {
-        const int i = m_grid.selectedIndex();
-        if (GridCell *c = m_grid.cell(i)) {
-            c->thumbnail = QImage();
-            c->thumbnailFailed = false;
-            m_model->cellChanged(i);
-            if (isPictureFile(c->name))
-                m_loader->request(i, m_grid.CellFileName(i));
-            else if (c->name.endsWith(QStringLiteral(".calendar"), Qt::CaseInsensitive))
-                c->thumbnail = calendarPicture(m_grid.CellFileName(i), render::rmTexture, kCanvasHeight);
-        }
-    });
+    connect(aRefreshSelected, &QAction::triggered, this, &TFrame_Files::RefreshSelectedThumbnail);
     aRefreshAll = new QAction(QStringLiteral("Refresh all thumbnails"), this);
     aRefreshAll->setObjectName(QStringLiteral("aRefreshAll"));
     connect(aRefreshAll, &QAction::triggered, this, &TFrame_Files::RefreshAllThumbnails);
@@ -251,12 +266,10 @@ TFrame_Files::TFrame_Files(QWidget *parent) : QFrame(parent)
     m_gridMenu->addAction(aRefreshSelected);
     m_gridMenu->addAction(aRefreshAll);
     m_gridMenu->addSeparator();
+    for (QAction *a : {aFileOpen, aFileAdd, aFileReplace, aFileDelete, aFileDownload})
+        m_gridMenu->addAction(a);
+    m_gridMenu->addSeparator();
     m_gridMenu->addAction(aPhotoView);
-    aDownload = new QAction(QStringLiteral("Download from Internet"), this);
-    aDownload->setObjectName(QStringLiteral("aDownload"));
-    aDownload->setVisible(false);
-    connect(aDownload, &QAction::triggered, this, &TFrame_Files::DownloadFromInternet);
-    m_gridMenu->addAction(aDownload);
     connect(SG1, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
         updateGridMenu();
         m_gridMenu->popup(SG1->viewport()->mapToGlobal(pos));
@@ -267,7 +280,6 @@ TFrame_Files::TFrame_Files(QWidget *parent) : QFrame(parent)
     connect(aRefreshDirsTree, &QAction::triggered, this, &TFrame_Files::RefreshTree);
     m_treeMenu = new QMenu(this);
     m_treeMenu->addAction(aRefreshDirsTree);
-    m_treeMenu->addAction(aDownload);
     connect(TreeView1, &QWidget::customContextMenuRequested, this,
             [this](QPoint pos) { m_treeMenu->popup(TreeView1->viewport()->mapToGlobal(pos)); });
 
@@ -301,12 +313,14 @@ TFrame_Files::TFrame_Files(QWidget *parent) : QFrame(parent)
     connect(SG1->verticalScrollBar(), &QScrollBar::valueChanged, this, &TFrame_Files::updateVisibleRange);
 
     m_loader = std::make_unique<ThumbnailLoader>(QSize(kCanvasWidth, kCanvasHeight));
-    connect(m_loader.get(), &ThumbnailLoader::thumbnailReady, this, &TFrame_Files::thumbnailArrived);
+    connect(m_loader.get(), &ThumbnailLoader::cellReady, this, &TFrame_Files::cellArrived);
+    m_errorPicture = errorPicture();
 
     AdvTrackBar1->blockSignals(true);
     AdvTrackBar1->setValue((234 - scrollBarExtent(this)) / 2);
     AdvTrackBar1->blockSignals(false);
     ClearGrid();
+    SetFilesActions(QString(), QString(), false);
 }
 
 TFrame_Files::~TFrame_Files()
@@ -353,6 +367,7 @@ void TFrame_Files::SetupFilesFrame(QWidget *ownerWindow, QWidget *ownerPanel, co
     m_rootFolder = rootFolder;
     m_mask = fileMask;
     m_usedMark = QImage();
+    LoadKindResources();
     try {
         AdvSplitter1->setSizes({m_savedTreeHeight, std::max(100, height() - m_savedTreeHeight)});
         applySizeNow();
@@ -367,7 +382,7 @@ void TFrame_Files::SetupFilesFrame(QWidget *ownerWindow, QWidget *ownerPanel, co
             TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
         FolderChange(TreeView1->currentItem());
         m_treeDetached = false;
-        LoadKindResources();
+        RefreshUsedPhotoMarks();
     } catch (const Exception &e) {
         m_treeDetached = false;
         doc::LogError(QStringLiteral("UP.MSt.46"), e.message());
@@ -376,9 +391,15 @@ void TFrame_Files::SetupFilesFrame(QWidget *ownerWindow, QWidget *ownerPanel, co
 
 void TFrame_Files::LoadKindResources()
 {
+    m_kindBackground = QImage();
+    if (m_kind == u"RAMKA")
+        m_kindBackground = programPicture(QStringLiteral("MiniBgFrame.png"));
+    else if (m_kind == u"EFEKT")
+        m_kindBackground = programPicture(QStringLiteral("MiniBgEffect.png"));
+    if (m_kind == u"SCENAR")
+        m_scenarioPicture = programPicture(QStringLiteral("Scenario.png"));
     if (m_kind == u"FOTKA") {
         m_usedMark = programPicture(QStringLiteral("PhotoSel.png"));
-        RefreshUsedPhotoMarks();
     }
 }
 
@@ -424,6 +445,7 @@ void TFrame_Files::SetFileMask(const QString &mask)
         LoadFolderFiles();
     if (m_kind == u"UKLAD")
         m_layoutEditable = LayoutEditableForMask(mask);
+    UpdateFileActions();
 }
 
 void TFrame_Files::RefreshUsedPhotoMarks()
@@ -460,6 +482,8 @@ void TFrame_Files::ClearGrid()
     if (m_ownerMethod)
         m_ownerMethod(QString());
     m_loader->reset();
+    m_uiPending.clear();
+    timerWczytajMiniatureA.stop();
     m_grid.clear();
     m_model->reload();
     SG1->setVisible(false);
@@ -485,31 +509,149 @@ void TFrame_Files::LoadFolderFiles()
         doc::LogError(QStringLiteral("UF(") + m_kind + QStringLiteral(").WK.451"), e.message());
     }
     QApplication::restoreOverrideCursor();
+    UpdateFileActions();
+}
+
+ThumbnailInputs TFrame_Files::thumbnailInputs() const
+{
+    ThumbnailInputs in;
+    in.kind = m_kind;
+    in.kindBackground = m_kindBackground;
+    in.errorPicture = m_errorPicture;
+    in.scenarioPlaceholder = m_scenarioPicture;
+    return in;
 }
 
 void TFrame_Files::requestThumbnails()
 {
     m_loader->reset();
+    m_uiPending.clear();
     updateVisibleRange();
+    const ThumbnailInputs inputs = thumbnailInputs();
+    const QString folder = m_grid.folder();
     for (int i = 0; i < m_grid.fileCount(); ++i) {
         GridCell *c = m_grid.cell(i);
         if (!c->thumbnail.isNull())
             continue;
-        if (isPictureFile(c->name))
-            m_loader->request(i, m_grid.CellFileName(i));
-        else if (c->name.endsWith(QStringLiteral(".calendar"), Qt::CaseInsensitive))
-            c->thumbnail = calendarPicture(m_grid.CellFileName(i), render::rmTexture, kCanvasHeight);
+        if (ThumbnailNeedsUiThread(c->name)) {
+            m_uiPending.insert(i);
+            continue;
+        }
+        m_loader->request(i, [folder, name = c->name, metadata = c->metadata, inputs] {
+            return zv::library::MakeThumbnail(folder, name, metadata, inputs, false);
+        });
+    }
+    if (!m_uiPending.empty())
+        timerWczytajMiniatureA.start();
+}
+
+void TFrame_Files::uiThumbnailTick()
+{
+    if (m_uiPending.empty())
+        return;
+    // The cells on screen first, then the rest in order.
+    const QRect r = SG1->viewport()->rect();
+    const int first = std::max(0, indexAtPoint(QPoint(2, 2)));
+    auto it = m_uiPending.lower_bound(first);
+    const int last = indexAtPoint(QPoint(r.width() - 2, r.height() - 2));
+    if (it == m_uiPending.end() || (last >= 0 && *it > last))
+        it = m_uiPending.begin();
+    const int index = *it;
+    m_uiPending.erase(it);
+    if (m_grid.cell(index) && m_grid.cell(index)->thumbnail.isNull())
+        MakeThumbnail(index, false);
+    if (!m_uiPending.empty())
+        timerWczytajMiniatureA.start();
+    else if (m_loader->idle())
+        emit m_loader->allDone();
+}
+
+bool TFrame_Files::waitThumbnails(int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (m_uiPending.empty() && m_loader->idle())
+            return true;
+        if (!m_loader->idle()) {
+            m_loader->waitIdle(int(std::max<qint64>(1, timeoutMs - clock.elapsed())));
+            continue;
+        }
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return m_uiPending.empty() && m_loader->idle();
+}
+
+void TFrame_Files::MakeThumbnail(int index, bool skipCache)
+{
+    GridCell *c = m_grid.cell(index);
+    if (!c)
+        return;
+    ThumbnailInputs in = thumbnailInputs();
+    if (ThumbnailNeedsUiThread(c->name)) {
+        if (m_services.sheetSize)
+            in.sheetSize = m_services.sheetSize();
+        if (m_services.sheetUklad)
+            in.sheetUklad = m_services.sheetUklad();
+        in.drawLayoutPreview = m_services.drawLayoutPreview;
+        in.renderCalendar = m_services.renderCalendar;
+    }
+    m_uiPending.erase(index);
+    setCellThumbnail(index, zv::library::MakeThumbnail(m_grid.folder(), c->name, c->metadata, in, skipCache));
+}
+
+void TFrame_Files::cellArrived(int index, const Thumbnail &thumbnail)
+{
+    GridCell *c = m_grid.cell(index);
+    if (!c || !c->thumbnail.isNull())
+        return;
+    setCellThumbnail(index, thumbnail);
+}
+
+void TFrame_Files::setCellThumbnail(int index, const Thumbnail &t)
+{
+    GridCell *c = m_grid.cell(index);
+    if (!c)
+        return;
+    c->thumbnail = t.picture.isNull() ? m_errorPicture : t.picture;
+    c->thumbnailFailed = t.error || t.picture.isNull();
+    if (!t.metadata.isEmpty())
+        c->metadata = t.metadata;
+    m_model->cellChanged(index);
+}
+
+void TFrame_Files::RefreshSelectedThumbnail()
+{
+    const int i = m_grid.selectedIndex();
+    GridCell *c = m_grid.cell(i);
+    if (!c || c->thumbnail.isNull())
+        return;
+    const QString path = listedPath(i);
+    if (!path.isEmpty() && QFileInfo::exists(ThumbnailCachePath(path)) && !QFile::remove(ThumbnailCachePath(path)))
+        doc::LogError(QStringLiteral("UF(") + m_kind + QStringLiteral(").RST"),
+                      QStringLiteral("%1 could not be deleted").arg(ThumbnailCachePath(path)));
+    c->thumbnail = QImage();
+    c->thumbnailFailed = false;
+    c->metadata = QStringLiteral("File=") + c->name;
+    m_model->cellChanged(i);
+    if (ThumbnailNeedsUiThread(c->name)) {
+        m_uiPending.insert(i);
+        timerWczytajMiniatureA.start();
+    } else {
+        m_loader->request(i, [folder = m_grid.folder(), name = c->name, metadata = c->metadata, inputs = thumbnailInputs()] {
+            return zv::library::MakeThumbnail(folder, name, metadata, inputs, true);
+        });
     }
 }
 
 void TFrame_Files::RefreshAllThumbnails()
 {
-    for (int i = 0; i < m_grid.fileCount(); ++i) {
-        m_grid.cell(i)->thumbnail = QImage();
-        m_grid.cell(i)->thumbnailFailed = false;
-    }
-    m_model->thumbnailsChanged();
-    requestThumbnails();
+    // The folder read again: every picture is made anew, from the caches where they exist.
+    const int selected = m_grid.selectedIndex();
+    LoadFolderFiles();
+    SelectIndex(selected);
 }
 
 void TFrame_Files::updateVisibleRange()
@@ -533,24 +675,6 @@ int TFrame_Files::indexAtPoint(QPoint pos) const
 {
     const QModelIndex i = SG1->indexAt(pos);
     return i.isValid() ? i.row() : -1;
-}
-
-void TFrame_Files::thumbnailArrived(int index, const QImage &image, const QString &error)
-{
-    GridCell *c = m_grid.cell(index);
-    if (!c)
-        return;
-    if (image.isNull()) {
-        // Marked once: the cell is not asked for again until the user refreshes it.
-        doc::LogError(QStringLiteral("UF(") + m_kind + QStringLiteral(").MM"), m_grid.CellFileName(index) + u'\n' + error);
-        c->thumbnail = errorPicture();
-        c->thumbnailFailed = true;
-    } else {
-        c->thumbnail = image;
-    }
-    c->metadata = QStringLiteral("File=") + c->name
-                  + QStringLiteral("\nRect=0;0;%1;%2").arg(c->thumbnail.width()).arg(c->thumbnail.height());
-    m_model->cellChanged(index);
 }
 
 void TFrame_Files::applySizeNow()
@@ -582,33 +706,6 @@ void TFrame_Files::updateGridMenu()
     aPhotoView->setVisible(ShowPhotoAllowed(m_grid.SelectedFileName()));
 }
 
-void TFrame_Files::setDownloadAddress(const QString &address)
-{
-    m_downloadAddress = address;
-    aDownload->setVisible(!address.isEmpty());
-}
-
-void TFrame_Files::DownloadFromInternet()
-{
-    if (m_downloadAddress.isEmpty())
-        return;
-    const QString folder = m_currentFolder.isEmpty() ? m_rootFolder : m_currentFolder;
-    if (folder.isEmpty())
-        return;
-    TForm_Download dialog(m_ownerWindow ? m_ownerWindow.data() : window());
-    dialog.StartAddress = m_downloadAddress;
-    dialog.TargetFolder = folder.endsWith(u'/') ? folder : folder + u'/';
-    if (dialog.exec() != QDialog::Accepted || dialog.SavedFile.isEmpty())
-        return;
-    LoadFolderFiles();
-    const QString saved = QFileInfo(dialog.SavedFile).fileName();
-    for (int i = 0; i < m_grid.fileCount(); ++i)
-        if (QFileInfo(m_grid.CellFileName(i)).fileName() == saved) {
-            SelectIndex(i);
-            break;
-        }
-}
-
 void TFrame_Files::ShowSelectedPreview()
 {
     const QString path = m_grid.SelectedFileName();
@@ -617,38 +714,37 @@ void TFrame_Files::ShowSelectedPreview()
     TForm_PhotoView::instance().ShowImagePreview(path, m_ownerPanel, bool(m_ownerFunction));
 }
 
+QImage TFrame_Files::MakeDragImage(int index)
+{
+    const GridCell *c = m_grid.cell(index);
+    if (!c)
+        return {};
+    return zv::library::MakeDragImage(c->thumbnail, MetadataRect(c->metadata).value_or(QRect()));
+}
+
 void TFrame_Files::startItemDrag(int index)
 {
     GridCell *c = m_grid.cell(index);
     if (!c)
         return;
     const QString path = m_grid.CellFileName(index);
-    if (c->thumbnail.isNull() && isPictureFile(c->name)) {
-        try {
-            c->thumbnail = decodeThumbnail(path, QSize(kCanvasWidth, kCanvasHeight));
-        } catch (const Exception &e) {
-            doc::LogError(QStringLiteral("UF(") + m_kind + QStringLiteral(").MM"), path + u'\n' + e.message());
-            c->thumbnail = errorPicture();
-            c->thumbnailFailed = true;
-        }
-        m_model->cellChanged(index);
-    }
-    QImage picture = c->thumbnail;
+    if (c->thumbnail.isNull())
+        MakeThumbnail(index, false);
+    QImage picture = MakeDragImage(index);
     if (picture.isNull()) {
         // Kinds without a picture yet still show what is dragged.
         picture = QImage(120, 24, QImage::Format_ARGB32_Premultiplied);
         picture.fill(QColor(255, 255, 255, 220));
         QPainter p(&picture);
         p.drawText(picture.rect(), Qt::AlignCenter, c->caption);
-    } else if (picture.width() > 160 || picture.height() > 160) {
-        picture = picture.scaled(160, 160, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
+    const bool elliptic = MetadataValue(c->metadata, QStringLiteral("Shape")) == u"Ellipse";
     // The view ends its own handling of the press before the drag takes the mouse.
     m_buttonHeld = false;
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(m_pressPoint), SG1->viewport()->mapToGlobal(QPointF(m_pressPoint)),
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(SG1->viewport(), &release);
-    TMouseDragAndDrop::StartDragImage(m_kind, {path}, picture, SG1, false);
+    TMouseDragAndDrop::StartDragImage(m_kind, {path}, picture, SG1, elliptic);
 }
 
 void TFrame_Files::RefreshTree()
@@ -693,6 +789,244 @@ void TFrame_Files::PruneEmptyFolders()
         }
     }
     TreeView1->collapseAll();
+}
+
+// --- File actions ----------------------------------------------------------------------------
+
+QAction *TFrame_Files::fileAction(const QString &name) const
+{
+    for (QAction *a : {aFileOpen, aFileAdd, aFileReplace, aFileDelete, aFileDownload})
+        if (a->objectName() == name)
+            return a;
+    return nullptr;
+}
+
+void TFrame_Files::SetFilesActions(const QString &letters, const QString &downloadAddress, bool treeDrag)
+{
+    aFileOpen->setVisible(letters.contains(u'O'));
+    aFileAdd->setVisible(letters.contains(u'A'));
+    aFileReplace->setVisible(letters.contains(u'R'));
+    aFileDelete->setVisible(letters.contains(u'D'));
+    m_downloadAddress = downloadAddress;
+    aFileDownload->setVisible(!downloadAddress.isEmpty());
+    m_treeDrag = treeDrag;
+    for (const auto &[action, button] : m_actionButtons)
+        button->setVisible(action->isVisible());
+    UpdateFileActions();
+}
+
+void TFrame_Files::UpdateFileActions()
+{
+    const bool files = m_grid.visible();
+    if (m_kind == u"KALENDARZ") {
+        const bool calendar = m_services.selectedCalendarTemplate && m_services.selectedCalendarTemplate().has_value();
+        aFileAdd->setEnabled(calendar);
+        aFileReplace->setEnabled(calendar && files);
+        aFileDelete->setEnabled(files);
+    } else if (m_kind == u"UKLAD") {
+        aFileAdd->setEnabled(m_layoutEditable);
+        aFileReplace->setEnabled(m_layoutEditable && files);
+        aFileDelete->setEnabled(m_layoutEditable && files);
+    } else {
+        aFileReplace->setEnabled(files);
+        aFileDelete->setEnabled(files);
+    }
+}
+
+QString TFrame_Files::listedPath(int index) const
+{
+    const GridCell *c = m_grid.cell(index);
+    if (!c || c->name.isEmpty() || m_grid.folder().isEmpty() || c->name.contains(u'/') || c->name == u"."
+        || c->name == u"..")
+        return {};
+    return m_grid.folder() + c->name;
+}
+
+void TFrame_Files::appendListedFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (m_grid.folder().isEmpty() || QDir(info.absolutePath()) != QDir(m_grid.folder()))
+        return;
+    const QString name = info.fileName();
+    for (int i = 0; i < m_grid.fileCount(); ++i)
+        if (m_grid.fileNameAt(i) == name) {
+            // Written over a listed file: its thumbnail is made again.
+            SelectIndex(i);
+            RefreshSelectedThumbnail();
+            return;
+        }
+    const int index = m_grid.AppendFile(name);
+    m_model->reload();
+    SG1->setVisible(true);
+    SelectIndex(index);
+    requestThumbnails();
+}
+
+QRect TFrame_Files::buttonRect(QAction *action) const
+{
+    const auto it = m_actionButtons.find(action);
+    if (it == m_actionButtons.end())
+        return {};
+    QToolButton *b = it->second;
+    return QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+}
+
+void TFrame_Files::aFileOpenExecute()
+{
+    const QString patterns = splitFileMask(m_mask).join(u' ');
+    const QString filter = doc::LangText(21001) + u' ' + m_mask + QStringLiteral(" (") + patterns + u')';
+    const QString picked = ws::DialogService::openFile(
+        aFileOpen->text(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), {filter});
+    if (!picked.isEmpty() && !m_grid.folder().isEmpty()) {
+        QString target = m_grid.folder() + QFileInfo(picked).fileName();
+        if (QFileInfo::exists(target))
+            target = doc::UniqueCopyName(target);
+        if (QFile::copy(picked, target))
+            appendListedFile(target);
+        else
+            doc::LogError(QStringLiteral("UF(") + m_kind + QStringLiteral(").FO"),
+                          QStringLiteral("%1 could not be copied to %2").arg(picked, target));
+    }
+    UpdateFileActions();
+}
+
+namespace {
+
+bool writeLines(const QString &path, const QStringList &lines)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = lines.join(QStringLiteral("\r\n")).toUtf8();
+    return f.write(bytes) == bytes.size() && f.commit();
+}
+
+} // namespace
+
+void TFrame_Files::aFileAddExecute()
+{
+    if (m_kind == u"KALENDARZ") {
+        const std::optional<QStringList> lines =
+            m_services.selectedCalendarTemplate ? m_services.selectedCalendarTemplate() : std::nullopt;
+        if (lines && !m_grid.folder().isEmpty()) {
+            const QString target = doc::NextFreeNumberedName(m_grid.folder(), QStringLiteral("Own"), QStringLiteral(".calendar"));
+            if (writeLines(target, *lines))
+                appendListedFile(target);
+            else
+                doc::LogError(QStringLiteral("UF(KALENDARZ).SCN"), QStringLiteral("%1 could not be written").arg(target));
+        }
+    } else if (m_kind == u"UKLAD" && m_layoutEditable && m_services.showSaveLayoutPopup && !m_grid.folder().isEmpty()) {
+        QString suffix = m_mask;
+        suffix.remove(u'*');
+        m_services.showSaveLayoutPopup(buttonRect(aFileAdd), m_grid.folder(), QString(), suffix,
+                                       m_services.sheetUklad ? m_services.sheetUklad() : QString(),
+                                       [self = QPointer<TFrame_Files>(this)](const QString &path) {
+                                           if (self)
+                                               self->LayoutSaved(path);
+                                       });
+    }
+    UpdateFileActions();
+}
+
+void TFrame_Files::aFileReplaceExecute()
+{
+    const QString target = listedPath(m_grid.selectedIndex());
+    if (target.isEmpty())
+        return;
+    if (m_kind == u"KALENDARZ") {
+        const std::optional<QStringList> lines =
+            m_services.selectedCalendarTemplate ? m_services.selectedCalendarTemplate() : std::nullopt;
+        if (lines) {
+            if (writeLines(target, *lines)) {
+                RefreshSelectedThumbnail();
+                MakeThumbnail(m_grid.selectedIndex(), true);
+            } else {
+                doc::LogError(QStringLiteral("UF(KALENDARZ).SCO"), QStringLiteral("%1 could not be written").arg(target));
+            }
+        }
+    } else if (m_kind == u"UKLAD" && m_layoutEditable && m_services.showSaveLayoutPopup) {
+        QString suffix = m_mask;
+        suffix.remove(u'*');
+        m_services.showSaveLayoutPopup(buttonRect(aFileReplace), QString(), target, suffix,
+                                       m_services.sheetUklad ? m_services.sheetUklad() : QString(),
+                                       [self = QPointer<TFrame_Files>(this)](const QString &path) {
+                                           if (self)
+                                               self->LayoutUpdated(path);
+                                       });
+    }
+    UpdateFileActions();
+}
+
+void TFrame_Files::LayoutSaved(const QString &path)
+{
+    appendListedFile(path);
+    UpdateFileActions();
+}
+
+void TFrame_Files::LayoutUpdated(const QString &path)
+{
+    const int i = m_grid.selectedIndex();
+    if (listedPath(i) != path) {
+        // The panel moved on while the pop-up was open: the file is found by its name.
+        appendListedFile(path);
+        return;
+    }
+    RefreshSelectedThumbnail();
+    MakeThumbnail(i, true);
+}
+
+void TFrame_Files::aFileDeleteExecute()
+{
+    const int index = m_grid.selectedIndex();
+    const QString path = listedPath(index);
+    if (path.isEmpty())
+        return;
+    if (!ws::DialogService::question(doc::LangText(21003), doc::LangText(21002)))
+        return;
+    const QFileInfo info(path);
+    if ((info.exists() || info.isSymLink()) && !QFile::remove(path)) {
+        // Kept in the grid: the file is still there.
+        doc::LogError(QStringLiteral("UF(") + m_kind + QStringLiteral(").FD"), QStringLiteral("%1 could not be deleted").arg(path));
+        UpdateFileActions();
+        return;
+    }
+    const QString cache = ThumbnailCachePath(path);
+    if (QFileInfo::exists(cache) && !QFile::remove(cache))
+        doc::LogError(QStringLiteral("UF(") + m_kind + QStringLiteral(").FD"), QStringLiteral("%1 could not be deleted").arg(cache));
+    m_loader->reset();
+    m_uiPending.clear();
+    m_grid.RemoveCell(index);
+    m_model->reload();
+    SG1->setVisible(m_grid.visible());
+    if (m_grid.visible()) {
+        SelectIndex(std::min(index, m_grid.LastFileIndex()));
+        requestThumbnails();
+    }
+    if (m_ownerMethod)
+        m_ownerMethod(m_grid.SelectedFileName());
+    UpdateFileActions();
+}
+
+void TFrame_Files::aFileDownloadExecute()
+{
+    if (m_downloadAddress.isEmpty())
+        return;
+    const QString folder = m_currentFolder.isEmpty() ? m_rootFolder : m_currentFolder;
+    if (folder.isEmpty())
+        return;
+    TForm_Download dialog(m_ownerWindow ? m_ownerWindow.data() : window());
+    dialog.StartAddress = m_downloadAddress;
+    dialog.TargetFolder = folder.endsWith(u'/') ? folder : folder + u'/';
+    if (dialog.exec() != QDialog::Accepted || dialog.SavedFile.isEmpty())
+        return;
+    LoadFolderFiles();
+    const QString saved = QFileInfo(dialog.SavedFile).fileName();
+    for (int i = 0; i < m_grid.fileCount(); ++i)
+        if (QFileInfo(m_grid.CellFileName(i)).fileName() == saved) {
+            SelectIndex(i);
+            break;
+        }
+    UpdateFileActions();
 }
 
 bool TFrame_Files::eventFilter(QObject *watched, QEvent *event)

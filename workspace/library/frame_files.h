@@ -6,6 +6,7 @@
 // FileGrid; the thumbnails are decoded off the event loop by ThumbnailLoader.
 
 #include "workspace/library/file_grid.h"
+#include "workspace/library/library_thumbnails.h"
 
 #include <QAbstractListModel>
 #include <QFrame>
@@ -16,9 +17,12 @@
 
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <memory>
 
 class QAction;
+class QToolButton;
 class QListView;
 class QMenu;
 class QSlider;
@@ -33,6 +37,25 @@ class SettingsFile;
 namespace zv::library {
 
 class ThumbnailLoader;
+
+// What the panel needs from the main window for its calendars and page layouts; unset functions
+// leave those thumbnails and actions without effect.
+struct LibraryServices {
+    // The current sheet geometry in pixels and its layout code (UKLAD); an empty size: none.
+    std::function<QSize()> sheetSize;
+    std::function<QString()> sheetUklad;
+    std::function<void(QImage &target, const QString &path)> drawLayoutPreview;
+    // The calendar template lines rendered (mode 1, longer side 160) with today's date.
+    std::function<QImage(const QStringList &lines)> renderCalendar;
+    // The template (TRESC) of the canvas's selected calendar object; none when no calendar is
+    // selected.
+    std::function<std::optional<QStringList>()> selectedCalendarTemplate;
+    // The save-as-layout pop-up under anchor (screen pixels): a new file in folder (fileName
+    // empty) or over fileName; saved gets the written file's path.
+    std::function<void(const QRect &anchor, const QString &folder, const QString &fileName, const QString &suffix,
+                       const QString &uklad, std::function<void(const QString &path)> saved)>
+        showSaveLayoutPopup;
+};
 
 // The grid as a list model for the icon view: one row per file in index order.
 class FileGridModel : public QAbstractListModel {
@@ -79,12 +102,26 @@ public:
     void ReselectTreePath();
     void ShowSelectedPreview();
     void RefreshAllThumbnails();
-    // The lab's gallery for this library ("Download from Internet"); empty hides the action.
-    void setDownloadAddress(const QString &address);
+    void RefreshSelectedThumbnail();
+
+    // Thumbnails: made now for one cell (drag start, after a save over the file).
+    void MakeThumbnail(int index, bool skipCache);
+    QImage MakeDragImage(int index);
+    void setServices(LibraryServices services) { m_services = std::move(services); }
+    // Waits until every thumbnail asked for has been made (tests and the benchmark); bounded.
+    bool waitThumbnails(int timeoutMs);
+
+    // File actions: letters "O", "A", "R", "D" show open, add, update and delete; a download
+    // address shows "Download from Internet".
+    void SetFilesActions(const QString &letters, const QString &downloadAddress, bool treeDrag);
+    void UpdateFileActions();
+    void aFileOpenExecute();
+    void aFileAddExecute();
+    void aFileReplaceExecute();
+    void aFileDeleteExecute();
+    void aFileDownloadExecute();
+    QAction *fileAction(const QString &name) const;
     const QString &downloadAddress() const { return m_downloadAddress; }
-    QAction *downloadAction() const { return aDownload; }
-    // Opens the download window on the gallery; a saved picture is listed in the current folder.
-    void DownloadFromInternet();
 
     bool isSetUp() const { return !m_ownerWindow.isNull(); }
     const QString &kind() const { return m_kind; }
@@ -127,7 +164,17 @@ private:
     void RefreshTree();
     void requestThumbnails();
     void updateVisibleRange();
-    void thumbnailArrived(int index, const QImage &image, const QString &error);
+    void cellArrived(int index, const Thumbnail &thumbnail);
+    void setCellThumbnail(int index, const Thumbnail &thumbnail);
+    ThumbnailInputs thumbnailInputs() const;
+    void uiThumbnailTick();
+    // folder + name of a listed cell whose name is a bare file name; empty otherwise. The only
+    // paths the file actions delete or overwrite.
+    QString listedPath(int index) const;
+    void appendListedFile(const QString &path);
+    void LayoutSaved(const QString &path);
+    void LayoutUpdated(const QString &path);
+    QRect buttonRect(QAction *action) const;
     void startItemDrag(int index);
     int indexAtPoint(QPoint pos) const;
 
@@ -141,8 +188,21 @@ private:
     QAction *aRefreshSelected = nullptr;
     QAction *aRefreshAll = nullptr;
     QAction *aRefreshDirsTree = nullptr;
-    QAction *aDownload = nullptr;
+    QAction *aFileOpen = nullptr;
+    QAction *aFileAdd = nullptr;
+    QAction *aFileReplace = nullptr;
+    QAction *aFileDelete = nullptr;
+    QAction *aFileDownload = nullptr;
+    std::map<QAction *, QToolButton *> m_actionButtons;
     QString m_downloadAddress;
+    bool m_treeDrag = false;
+    LibraryServices m_services;
+    QImage m_kindBackground;
+    QImage m_errorPicture;
+    QImage m_scenarioPicture;
+    // Calendars and layouts waiting for the UI thread, made one per tick, visible ones first.
+    std::set<int> m_uiPending;
+    QTimer timerWczytajMiniatureA;
     QTimer timerZmianaRozmiaruMiniatur;
     QTimer timerZmianaIlosciKolumnWierszy;
 

@@ -46,7 +46,13 @@ void ThumbnailLoader::reset()
 
 void ThumbnailLoader::request(int index, const QString &path)
 {
-    m_pending[index] = path;
+    m_pending[index] = Pending{path, {}};
+    dispatch();
+}
+
+void ThumbnailLoader::request(int index, Job job)
+{
+    m_pending[index] = Pending{QString(), std::move(job)};
     dispatch();
 }
 
@@ -64,11 +70,25 @@ void ThumbnailLoader::dispatch()
         if (it == m_pending.end() || it->first > m_last)
             it = m_pending.begin();
         const int index = it->first;
-        const QString path = it->second;
+        const QString path = it->second.path;
+        Job job = std::move(it->second.job);
         m_pending.erase(it);
         ++m_running;
         const quint64 generation = m_generation;
         const QSize box = m_box;
+        if (job) {
+            m_pool.start([this, generation, index, job = std::move(job)] {
+                Thumbnail t;
+                try {
+                    t = job();
+                } catch (const std::exception &) {
+                    t.error = true;
+                }
+                QMetaObject::invokeMethod(
+                    this, [this, generation, index, t] { finishedJob(generation, index, t); }, Qt::QueuedConnection);
+            });
+            continue;
+        }
         m_pool.start([this, generation, index, path, box] {
             QImage image;
             QString error;
@@ -92,6 +112,16 @@ void ThumbnailLoader::finished(quint64 generation, int index, const QImage &imag
     --m_running;
     if (generation == m_generation)
         emit thumbnailReady(index, image, error);
+    dispatch();
+    if (idle())
+        emit allDone();
+}
+
+void ThumbnailLoader::finishedJob(quint64 generation, int index, const Thumbnail &thumbnail)
+{
+    --m_running;
+    if (generation == m_generation)
+        emit cellReady(index, thumbnail);
     dispatch();
     if (idle())
         emit allDone();

@@ -11,6 +11,10 @@
 #include <QString>
 #include <QThreadPool>
 
+#include "workspace/library/library_thumbnails.h"
+
+#include <functional>
+
 #include <deque>
 #include <map>
 
@@ -31,6 +35,9 @@ public:
     void reset();
     // Asks for the thumbnail of one item (index of the caller's list).
     void request(int index, const QString &path);
+    // Asks for a library cell's thumbnail made by job on a worker; answered by cellReady.
+    using Job = std::function<Thumbnail()>;
+    void request(int index, Job job);
     // The indexes on screen, served first.
     void setVisibleRange(int first, int last);
     bool idle() const { return m_pending.empty() && m_running == 0; }
@@ -41,15 +48,22 @@ public:
 signals:
     // image is null when the picture could not be read; error says why.
     void thumbnailReady(int index, const QImage &image, const QString &error);
+    void cellReady(int index, const zv::library::Thumbnail &thumbnail);
     void allDone();
 
 private:
     void dispatch();
     void finished(quint64 generation, int index, const QImage &image, const QString &error);
+    void finishedJob(quint64 generation, int index, const Thumbnail &thumbnail);
+
+    struct Pending {
+        QString path;
+        Job job;
+    };
 
     QSize m_box;
     QThreadPool m_pool;
-    std::map<int, QString> m_pending; // index -> path
+    std::map<int, Pending> m_pending; // by index
     int m_first = 0, m_last = -1;
     int m_running = 0;
     quint64 m_generation = 0;

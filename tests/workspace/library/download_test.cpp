@@ -224,9 +224,8 @@ TEST(DownloadWindow, FailedFetchesAreLoggedAndAFailedSaveKeepsTheWindowOpen)
 TEST(DownloadWindow, TheLibraryBrowserOffersItOnlyWithAnAddress)
 {
     TFrame_Files frame;
-    EXPECT_FALSE(frame.downloadAction()->isVisible());
-    frame.setDownloadAddress("http://127.0.0.1:1/gallery.html");
-    EXPECT_TRUE(frame.downloadAction()->isVisible());
-    frame.setDownloadAddress({});
-    EXPECT_FALSE(frame.downloadAction()->isVisible());
+    frame.SetFilesActions({}, {}, false);
+    EXPECT_FALSE(frame.fileAction("aFileDownload")->isVisible());
+    frame.SetFilesActions({}, "http://127.0.0.1:1/gallery.html", false);
+    EXPECT_TRUE(frame.fileAction("aFileDownload")->isVisible());
 }

@@ -70,9 +70,9 @@ TEST(FramePanel, FillsTheGridAndMakesThumbnailsOffTheEventLoop)
     ASSERT_TRUE(f.loader().waitIdle(20000));
     const GridCell *sun = f.grid().cell(0);
     ASSERT_FALSE(sun->thumbnail.isNull());
-    EXPECT_LE(sun->thumbnail.width(), TFrame_Files::kCanvasWidth);
-    EXPECT_EQ(sun->thumbnail.height(), TFrame_Files::kCanvasHeight) << "decoded straight to the thumbnail size";
-    EXPECT_TRUE(sun->metadata.startsWith(u"File=A_sun.JPG\nRect=0;0;"));
+    EXPECT_EQ(sun->thumbnail.size(), QSize(TFrame_Files::kCanvasWidth, TFrame_Files::kCanvasHeight));
+    // 480 x 640 scaled to 120 x 160, drawn 8 pixels narrower in the middle.
+    EXPECT_EQ(sun->metadata, u"File=A_sun.JPG\nRect=40;0;112;160");
     const GridCell *broken = f.grid().cell(3);
     EXPECT_TRUE(broken->thumbnailFailed);
     EXPECT_FALSE(broken->thumbnail.isNull()) << "the error picture stands in";

@@ -1,0 +1,105 @@
+#include "editors/object_dialog.h"
+
+#include "document/log.h"
+#include "document/swatch.h"
+#include "editors/form_color.h"
+#include "platform/core/error.h"
+
+#include <QPixmap>
+#include <QToolButton>
+
+namespace zv::ed {
+
+ObjectDialog::ObjectDialog(ObjectDialogHost &host, int debounceMs, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_host(host)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(debounceMs);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (m_obj)
+            applyPending();
+    });
+}
+
+int ObjectDialog::Execute(doc::TObj &obj)
+{
+    m_obj = &obj;
+    m_changed = false;
+    m_timer.stop();
+    loadObject();
+    const int result = exec();
+    m_obj = nullptr;
+    return result;
+}
+
+void ObjectDialog::restartTimer()
+{
+    m_timer.stop();
+    m_timer.start();
+}
+
+void ObjectDialog::done(int result)
+{
+    if (m_obj) {
+        try {
+            if (result == QDialog::Accepted) {
+                // A move made within the debounce is applied, not lost.
+                if (m_timer.isActive()) {
+                    m_timer.stop();
+                    applyPending();
+                }
+                storeObject();
+                m_changed = false;
+            } else {
+                m_timer.stop();
+                if (m_changed)
+                    restoreObject();
+                m_changed = false;
+            }
+        } catch (const Exception &e) {
+            doc::LogError(QStringLiteral("UOD.DN.1"), e.message(), true);
+        }
+        m_timer.stop();
+        releaseState();
+    }
+    QDialog::done(result);
+}
+
+void ObjectDialog::closeStored(int result)
+{
+    m_timer.stop();
+    m_changed = false;
+    releaseState();
+    QDialog::done(result);
+}
+
+QToolButton *NewColorButton(QWidget *parent, const QString &name)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIconSize(QSize(16, 16));
+    b->setAutoRaise(false);
+    return b;
+}
+
+void SetSwatch(QToolButton *button, doc::ARGB color, bool enabled)
+{
+    button->setIcon(QIcon(QPixmap::fromImage(doc::ColorSwatchPicture(color, enabled))));
+    button->setEnabled(enabled);
+}
+
+void PickColor(QToolButton *button, doc::ARGB color, const QString &key,
+               std::function<void(doc::ARGB color, const QString &key)> picked)
+{
+    const QRect anchor(button->mapToGlobal(QPoint(0, 0)), button->size());
+    Form_Color().ShowColorPicker(
+        anchor, color, true, button->window(),
+        [picked = std::move(picked)](const QVariant &, ARGB c, const QString &k) {
+            if (picked)
+                picked(c, k);
+        },
+        {}, key);
+}
+
+} // namespace zv::ed

@@ -1,0 +1,309 @@
+// The file actions of a library panel on temporary library folders (Xvfb): open from file with
+// a numbered copy, delete with its cache and a delete that fails, download, the layouts panel's
+// save pop-up for add and update, calendars saved from the canvas, which actions show and are
+// enabled, and the two refresh actions with the ".thmb" caches.
+
+#include "document/ini_strings.h"
+#include "document/lang_text.h"
+#include "tests/workspace/library/library_fixture.h"
+#include "workspace/dialog_service.h"
+#include "workspace/library/frame_files.h"
+#include "workspace/library/thumbnail_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using namespace zv;
+using namespace zv::library;
+using ws::DialogService;
+
+namespace {
+
+struct ActionsPanel : ::testing::Test {
+    QWidget window;
+    TFrame_Files *frame = nullptr;
+    QStringList requests;
+    QString openReply;
+    bool yes = true;
+    QString base, root;
+
+    void SetUp() override
+    {
+        doc::TIniStrings lang;
+        lang.setText(QStringLiteral("1011=Not available\r\n21001=Files\r\n21002=Delete the selected file?\r\n21003=Delete file\r\n"));
+        doc::setLanguageTable(lang);
+        DialogService::setResponder([this](const DialogService::Request &r) {
+            requests << r.caption + u'|' + r.text + u'|' + r.filters.join(u',');
+            DialogService::Reply reply;
+            reply.answer = yes ? DialogService::Answer::Yes : DialogService::Answer::No;
+            reply.path = openReply;
+            return reply;
+        });
+        // The library's root shows its folders; the panel lists the first one.
+        base = test::newTempFolder(QStringLiteral("actions"));
+        QDir(base).mkpath(QStringLiteral("Lib"));
+        root = base + QStringLiteral("Lib/");
+        window.resize(300, 700);
+        frame = new TFrame_Files(&window);
+        frame->setGeometry(0, 0, 300, 700);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    void TearDown() override { DialogService::setResponder({}); }
+
+    void setUp(const QString &kind, const QString &mask, const QString &letters)
+    {
+        frame->SetupFilesFrame(&window, &window, kind, base, mask);
+        ASSERT_EQ(frame->currentFolder(), root);
+        frame->SetFilesActions(letters, QString(), false);
+        ASSERT_TRUE(frame->waitThumbnails(20000));
+    }
+    QAction *act(const char *name) { return frame->fileAction(QString::fromLatin1(name)); }
+    QStringList names() const
+    {
+        QStringList out;
+        for (int i = 0; i < frame->grid().fileCount(); ++i)
+            out << frame->grid().fileNameAt(i);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(ActionsPanel, OpenCopiesInUnderTheFirstFreeNumberedName)
+{
+    test::writePicture(root + QStringLiteral("a.png"), QSize(60, 40), Qt::red, "PNG");
+    setUp(QStringLiteral("KLIPART"), QStringLiteral("*.png"), QStringLiteral("OD"));
+    const QString outside = test::newTempFolder(QStringLiteral("outside"));
+    test::writePicture(outside + QStringLiteral("a.png"), QSize(60, 40), Qt::blue, "PNG");
+    openReply = outside + QStringLiteral("a.png");
+    act("aFileOpen")->trigger();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_TRUE(requests[0].endsWith(QStringLiteral("|Files *.png (*.png)"))) << requests[0].toStdString();
+    EXPECT_EQ(names(), QStringList({"a.png", "a1.png"}));
+    EXPECT_EQ(frame->grid().selectedIndex(), 1);
+    EXPECT_EQ(QImage(root + QStringLiteral("a1.png")).pixelColor(50, 30), QColor(Qt::blue));
+    EXPECT_EQ(QImage(root + QStringLiteral("a.png")).pixelColor(50, 30), QColor(Qt::red)) << "nothing overwritten";
+    ASSERT_TRUE(frame->waitThumbnails(20000));
+    ASSERT_NE(frame->grid().cell(1), nullptr);
+    EXPECT_FALSE(frame->grid().cell(1)->thumbnail.isNull());
+
+    // A pick that cannot be copied adds nothing; a cancelled dialog neither.
+    openReply = outside + QStringLiteral("missing.png");
+    act("aFileOpen")->trigger();
+    openReply.clear();
+    act("aFileOpen")->trigger();
+    EXPECT_EQ(names(), QStringList({"a.png", "a1.png"}));
+}
+
+TEST_F(ActionsPanel, DeleteRemovesTheFileAndItsCacheAndKeepsACellWhoseFileStays)
+{
+    for (const char *n : {"one.bgcolor", "two.bgcolor", "three.bgcolor"})
+        test::writeBytes(root + QString::fromLatin1(n), "ColorA=FF0000\r\n");
+    setUp(QStringLiteral("MOTYW"), QStringLiteral("*.png;*.bgcolor"), QStringLiteral("OD"));
+    ASSERT_EQ(names(), QStringList({"one.bgcolor", "three.bgcolor", "two.bgcolor"}));
+    ASSERT_TRUE(QFileInfo::exists(root + QStringLiteral("two.bgcolor.thmb")));
+    EXPECT_FALSE(act("aFileAdd")->isVisible());
+    EXPECT_FALSE(act("aFileReplace")->isVisible());
+    EXPECT_TRUE(act("aFileDelete")->isVisible() && act("aFileDelete")->isEnabled());
+
+    // No: nothing happens.
+    frame->SelectIndex(2);
+    yes = false;
+    act("aFileDelete")->trigger();
+    EXPECT_EQ(requests.last(), QStringLiteral("Delete file|Delete the selected file?|"));
+    EXPECT_EQ(names().size(), 3);
+    // Yes on the last file: file and cache gone, the new last file selected.
+    yes = true;
+    act("aFileDelete")->trigger();
+    EXPECT_EQ(names(), QStringList({"one.bgcolor", "three.bgcolor"}));
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("two.bgcolor")));
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("two.bgcolor.thmb")));
+    EXPECT_EQ(frame->grid().selectedIndex(), 1);
+
+    // A file that cannot be deleted (a folder now stands under its name) keeps its cell.
+    QFile::remove(root + QStringLiteral("three.bgcolor"));
+    QDir(root).mkpath(QStringLiteral("three.bgcolor/inside"));
+    act("aFileDelete")->trigger();
+    EXPECT_EQ(names(), QStringList({"one.bgcolor", "three.bgcolor"}));
+    EXPECT_TRUE(QFileInfo(root + QStringLiteral("three.bgcolor/inside")).isDir());
+
+    // Deleting the only file hides the grid and disables delete.
+    frame->SelectIndex(0);
+    act("aFileDelete")->trigger();
+    frame->SelectIndex(0);
+    QDir(root + QStringLiteral("three.bgcolor")).removeRecursively();
+    act("aFileDelete")->trigger();
+    EXPECT_TRUE(names().isEmpty());
+    EXPECT_FALSE(act("aFileDelete")->isEnabled());
+    EXPECT_FALSE(act("aFileReplace")->isEnabled());
+}
+
+TEST_F(ActionsPanel, DownloadSaysItIsNotAvailableAndTheLettersPickTheButtons)
+{
+    setUp(QStringLiteral("KLIPART"), QStringLiteral("*.png"), QString());
+    for (const char *a : {"aFileOpen", "aFileAdd", "aFileReplace", "aFileDelete", "aFileDownload"})
+        EXPECT_FALSE(act(a)->isVisible()) << a;
+    frame->SetFilesActions(QStringLiteral("OD"), QStringLiteral("https://lab.example/cliparts"), false);
+    EXPECT_TRUE(act("aFileOpen")->isVisible());
+    EXPECT_FALSE(act("aFileAdd")->isVisible());
+    EXPECT_FALSE(act("aFileReplace")->isVisible());
+    EXPECT_TRUE(act("aFileDelete")->isVisible());
+    EXPECT_TRUE(act("aFileDownload")->isVisible());
+    act("aFileDownload")->trigger();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_TRUE(requests[0].contains(QStringLiteral("|Not available|")));
+    EXPECT_TRUE(names().isEmpty());
+}
+
+TEST_F(ActionsPanel, LayoutsAreSavedThroughThePopUpAndEnabledByTheMasksKindLetter)
+{
+    const QString mask = QStringLiteral("*.II02.layout");
+    test::writeBytes(root + QStringLiteral("Mine.II02.layout"), "[Info]\r\n");
+    struct Call {
+        QRect anchor;
+        QString folder, file, suffix, uklad;
+        std::function<void(const QString &)> saved;
+    } call;
+    int calls = 0;
+    int previews = 0;
+    LibraryServices services;
+    services.sheetSize = [] { return QSize(2000, 1000); };
+    services.sheetUklad = [] { return QStringLiteral("II02"); };
+    services.drawLayoutPreview = [&](QImage &target, const QString &) {
+        ++previews;
+        target.fill(Qt::red);
+    };
+    services.showSaveLayoutPopup = [&](const QRect &anchor, const QString &folder, const QString &file,
+                                       const QString &suffix, const QString &uklad,
+                                       std::function<void(const QString &)> saved) {
+        ++calls;
+        call = {anchor, folder, file, suffix, uklad, std::move(saved)};
+    };
+    frame->setServices(services);
+    setUp(QStringLiteral("UKLAD"), mask, QStringLiteral("ADR"));
+    ASSERT_EQ(names(), QStringList({"Mine.II02.layout"}));
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("Mine.II02.layout.thmb")));
+    EXPECT_TRUE(act("aFileAdd")->isEnabled());
+    EXPECT_TRUE(act("aFileReplace")->isEnabled());
+
+    act("aFileAdd")->trigger();
+    ASSERT_EQ(calls, 1);
+    EXPECT_EQ(call.folder, root);
+    EXPECT_TRUE(call.file.isEmpty());
+    EXPECT_EQ(call.suffix, QStringLiteral(".II02.layout"));
+    EXPECT_EQ(call.uklad, QStringLiteral("II02"));
+    EXPECT_EQ(call.anchor.size(), frame->findChild<QWidget *>(QStringLiteral("btnaFileAdd"))->size());
+    test::writeBytes(root + QStringLiteral("New.II02.layout"), "[Info]\r\n");
+    call.saved(root + QStringLiteral("New.II02.layout"));
+    EXPECT_EQ(names(), QStringList({"Mine.II02.layout", "New.II02.layout"}));
+    // A path outside the folder is never listed.
+    call.saved(QStringLiteral("/tmp/Elsewhere.II02.layout"));
+    EXPECT_EQ(names().size(), 2);
+
+    frame->SelectIndex(0);
+    act("aFileReplace")->trigger();
+    ASSERT_EQ(calls, 2);
+    EXPECT_TRUE(call.folder.isEmpty());
+    EXPECT_EQ(call.file, root + QStringLiteral("Mine.II02.layout"));
+    ASSERT_TRUE(frame->waitThumbnails(20000));
+    const int before = previews;
+    call.saved(call.file);
+    EXPECT_EQ(previews, before + 1) << "the thumbnail is made again at once, not from the cache";
+    EXPECT_FALSE(frame->grid().cell(0)->thumbnail.isNull());
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("Mine.II02.layout.thmb")));
+
+    // A standard ("S") or own-kind ("O") mask allows no saving or deleting.
+    for (const char *locked : {"*.SI02.layout", "*.OI02.layout"}) {
+        frame->SetFileMask(QString::fromLatin1(locked));
+        EXPECT_FALSE(act("aFileAdd")->isEnabled()) << locked;
+        EXPECT_FALSE(act("aFileReplace")->isEnabled()) << locked;
+        EXPECT_FALSE(act("aFileDelete")->isEnabled()) << locked;
+        act("aFileAdd")->trigger();
+    }
+    EXPECT_EQ(calls, 2);
+    frame->SetFileMask(QStringLiteral("*.CI02.layout"));
+    EXPECT_TRUE(act("aFileAdd")->isEnabled());
+    EXPECT_FALSE(act("aFileReplace")->isEnabled()) << "no files under this mask";
+}
+
+TEST_F(ActionsPanel, CalendarsAreSavedFromTheSelectedCalendarObject)
+{
+    test::writeBytes(root + QStringLiteral("Own1.calendar"), "<Old/>");
+    std::optional<QStringList> selected;
+    int renders = 0;
+    LibraryServices services;
+    services.selectedCalendarTemplate = [&] { return selected; };
+    services.renderCalendar = [&](const QStringList &) {
+        ++renders;
+        QImage img(160, 100, QImage::Format_ARGB32);
+        img.fill(Qt::cyan);
+        return img;
+    };
+    frame->setServices(services);
+    setUp(QStringLiteral("KALENDARZ"), QStringLiteral("*.calendar"), QStringLiteral("ADR"));
+    EXPECT_FALSE(act("aFileAdd")->isEnabled());
+    EXPECT_FALSE(act("aFileReplace")->isEnabled());
+    EXPECT_TRUE(act("aFileDelete")->isEnabled());
+    selected = QStringList({"<New>", "</New>"});
+    frame->UpdateFileActions();
+    ASSERT_TRUE(act("aFileAdd")->isEnabled());
+    act("aFileAdd")->trigger();
+    EXPECT_EQ(names(), QStringList({"Own1.calendar", "Own2.calendar"}));
+    QFile f(root + QStringLiteral("Own2.calendar"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("<New>\r\n</New>"));
+    f.close();
+    ASSERT_TRUE(frame->waitThumbnails(20000));
+
+    frame->SelectIndex(0);
+    const int before = renders;
+    act("aFileReplace")->trigger();
+    EXPECT_EQ(renders, before + 1);
+    QFile g(root + QStringLiteral("Own1.calendar"));
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(g.readAll(), QByteArray("<New>\r\n</New>"));
+}
+
+TEST_F(ActionsPanel, RefreshSelectedDropsTheCacheAndRefreshAllReloadsFromTheCaches)
+{
+    test::writeBytes(root + QStringLiteral("Red.bgcolor"), "ColorA=FF0000\r\n");
+    test::writeBytes(root + QStringLiteral("Blue.bgcolor"), "ColorA=0000FF\r\n");
+    setUp(QStringLiteral("MOTYW"), QStringLiteral("*.bgcolor"), QString());
+    ASSERT_TRUE(QFileInfo::exists(root + QStringLiteral("Red.bgcolor.thmb")));
+    // A different picture in the cache's place shows only after a reload.
+    QImage green(200, 160, QImage::Format_ARGB32);
+    green.fill(Qt::green);
+    ASSERT_TRUE(green.save(root + QStringLiteral("Red.bgcolor.thmb"), "PNG"));
+    EXPECT_EQ(frame->grid().cell(1)->thumbnail.pixelColor(100, 80), QColor(Qt::red));
+    QAction *all = frame->findChild<QAction *>(QStringLiteral("aRefreshAll"));
+    all->trigger();
+    ASSERT_TRUE(frame->waitThumbnails(20000));
+    EXPECT_EQ(frame->grid().cell(1)->thumbnail.pixelColor(100, 80), QColor(Qt::green));
+    EXPECT_EQ(frame->grid().cell(1)->metadata, QStringLiteral("File=Red.bgcolor"));
+
+    frame->SelectIndex(1);
+    frame->findChild<QAction *>(QStringLiteral("aRefreshSelected"))->trigger();
+    EXPECT_TRUE(frame->grid().cell(1)->thumbnail.isNull());
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("Red.bgcolor.thmb")));
+    ASSERT_TRUE(frame->waitThumbnails(20000));
+    EXPECT_EQ(frame->grid().cell(1)->thumbnail.pixelColor(100, 80), QColor(Qt::red));
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("Red.bgcolor.thmb")));
+    EXPECT_EQ(MetadataValue(frame->grid().cell(1)->metadata, QStringLiteral("Rect")), QStringLiteral("20;0;160;158"));
+
+    // A file gone since the listing gets the error picture once.
+    QFile::remove(root + QStringLiteral("Blue.bgcolor"));
+    QFile::remove(root + QStringLiteral("Blue.bgcolor.thmb"));
+    frame->SelectIndex(0);
+    frame->findChild<QAction *>(QStringLiteral("aRefreshSelected"))->trigger();
+    ASSERT_TRUE(frame->waitThumbnails(20000));
+    EXPECT_TRUE(frame->grid().cell(0)->thumbnailFailed);
+    EXPECT_FALSE(frame->grid().cell(0)->thumbnail.isNull());
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("Blue.bgcolor.thmb")));
+}
