@@ -30,6 +30,7 @@
 #include "workspace/form_album_wizard.h"
 #include "workspace/form_send_order.h"
 #include "workspace/library/frame_files.h"
+#include "workspace/library/photo_picker.h"
 #include "workspace/library/library_resources.h"
 #include "workspace/form_workspace.h"
 
@@ -1032,8 +1033,8 @@ void TFormAppZR8::featureUnavailable()
 
 void TFormAppZR8::aNewAlbumExecute()
 {
-    // The wizard creates and opens the new album once its generation step is there; until then
-    // the open album stays open behind it, committed. A failed commit asks as closing does.
+    // The open album stays open behind the wizard, committed; a generated album replaces it.
+    // A failed commit asks as closing does.
     if (!MayLeaveAlbum()) {
         UpdateActions();
         return;
@@ -1041,6 +1042,18 @@ void TFormAppZR8::aNewAlbumExecute()
     ws::TForm_AlbumWizard *wizard = albumWizard();
     if (m_masterParams.SkipPhotosStep)
         wizard->SkipPhotosStep();
+    ws::TForm_AlbumWizard::GenerationContext context;
+    context.folders = *m_folders;
+    context.credentials = m_credentials;
+    context.companyId = CompanyId;
+    context.lastAlbumDir = m_album->LastAlbumDir;
+    context.openAlbum = [this](const QString &path) {
+        m_album->LastAlbumDir = QFileInfo(path).absolutePath() + u'/';
+        if (m_album->IBDatabaseAlbum().connected())
+            CloseAlbum();
+        OpenAlbum(path);
+    };
+    wizard->setGenerationContext(std::move(context));
     wizard->exec();
     UpdateActions();
 }
@@ -1063,8 +1076,18 @@ ws::TForm_SendOrder *TFormAppZR8::sendOrderWizard()
 
 ws::TForm_AlbumWizard *TFormAppZR8::albumWizard()
 {
-    if (!Form_AlbumWizard)
+    if (!Form_AlbumWizard) {
         Form_AlbumWizard = new ws::TForm_AlbumWizard(m_master, m_folders->DataDir, m_folders->ProgramDir, this);
+        // The photo step's folder tree and photo list.
+        auto *picker = new library::TFrmDirsFiles;
+        picker->setObjectName(QStringLiteral("FPliki"));
+        ws::TForm_AlbumWizard *wizard = Form_AlbumWizard;
+        picker->SetOwnerCallbacks(nullptr, 0, [wizard](const QString &path) { wizard->PhotoListDoubleClicked(path); });
+        picker->StartBrowsing(QStringLiteral("PLIKG"), QString(),
+                              QStringLiteral("*.jpeg;*.jpg;*.png;*.gif;*.tiff;*.tif;*.bmp"));
+        Form_AlbumWizard->setPhotoSource({picker, [picker] { return picker->FrmFiles1->selectedPaths(); },
+                                          [picker] { return picker->CurrentFolder(); }});
+    }
     return Form_AlbumWizard;
 }
 

@@ -170,6 +170,11 @@ void TGenArkusz::SelectGeometry(const doc::ParamsText &params, int kolej, const 
 
 void TGenArkusz::SelectCurrentGeometry(const db::DataSet &sqlArkusze)
 {
+    // An album without a sheet yet (a new one being generated) has no geometry to select.
+    if (!sqlArkusze.isOpen() || sqlArkusze.isEmpty()) {
+        ClearCurrentGeometry();
+        return;
+    }
     const doc::ParamsText params(sqlArkusze.asString(QStringLiteral("PARAMS")));
     SelectGeometry(params, sqlArkusze.asInt(QStringLiteral("KOLEJ")), sqlArkusze.asString(QStringLiteral("UKLAD")));
 }

@@ -313,6 +313,10 @@ void TForm_PageLayout::applySide(const doc::TIniStrings &layout, int side, const
     doc::BackgroundOperations backgrounds(ctx);
 
     QString kind = value("Typ", QStringLiteral("KOLOR"));
+    // A pouch cover's halves keep what the cover made of them unless the layout brings a photo
+    // for the window: a colour in their place would hide the pouch.
+    if (kind == u"OPouchNULL" || (kind == u"OPouchFOTO" && value("Plik", QString()).isEmpty()))
+        return;
     if (kind == u"FOTKA" || kind == u"OPouchFOTO") {
         const QString relative = value("Plik", QString());
         const std::optional<QString> path =
@@ -321,6 +325,8 @@ void TForm_PageLayout::applySide(const doc::TIniStrings &layout, int side, const
             backgrounds.SetSheetBackgroundFromFile(*path, side, value("Kadr", QString()));
         } else {
             doc::LogError(QStringLiteral("UPL.ZDT2.796"), QStringLiteral("No File: ") + m_folders.ThemesDir() + relative);
+            if (kind == u"OPouchFOTO")
+                return;
             kind = QStringLiteral("KOLOR");
         }
     }

@@ -13,6 +13,9 @@ doc::TIniStrings BuildScenarioLayout(const ScenarioDocument &scenario, QList<QDo
     if (scenario.active() && !layouts.isEmpty())
         LayoutXmlToIni(document, layouts.takeFirst(), sheet.layoutCode, true, running);
     if (sheet.copyTypes) {
+        // The sheet's own division too: a scenario written for another one must not split or
+        // join the pouch's halves.
+        document.WriteString(QStringLiteral("Background"), QStringLiteral("SZYK"), sheet.layoutCode);
         document.WriteString(QStringLiteral("Background"), QStringLiteral("Typ1"), sheet.typ1);
         document.WriteString(QStringLiteral("Background"), QStringLiteral("Typ2"), sheet.typ2);
     }

@@ -21,13 +21,13 @@ struct ScenarioSheet {
     QString layoutCode;       // UKLAD of the sheet being generated
     QString defBgColor;       // the product's DefBgColor
     bool defaultBackground = false;
-    bool copyTypes = false;   // a pouch cover keeps its own Typ1 and Typ2
+    bool copyTypes = false;   // a pouch cover keeps its own Typ1, Typ2 and SZYK
     QString typ1, typ2;       // the sheet parameters' Typ1 and Typ2
 };
 
 // The document for one sheet: the default background when asked; with a loaded scenario, the
 // first layout of `layouts` (taken off the list; none left adds nothing) converted with its
-// background; the sheet's Typ1 and Typ2 over it when copyTypes is set. running as for
+// background; the sheet's Typ1, Typ2 and SZYK over it when copyTypes is set. running as for
 // LayoutXmlToIni.
 doc::TIniStrings BuildScenarioLayout(const ScenarioDocument &scenario, QList<QDomElement> &layouts,
                                      const ScenarioSheet &sheet, const std::function<bool()> &running = {});

@@ -87,6 +87,22 @@ QString DialogService::chooseFolder(const QString &caption, const QString &folde
     return QFileDialog::getExistingDirectory(parentWindow(), caption, folder);
 }
 
+QString DialogService::saveFile(const QString &caption, const QString &folder, const QStringList &filters,
+                                const QString &defaultSuffix)
+{
+    if (responder())
+        return responder()({Request::Kind::SaveFile, caption, {}, filters, folder, defaultSuffix}).path;
+    QFileDialog dialog(parentWindow(), caption, folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
 } // namespace zv::ws
 
 namespace zv::ws {

@@ -22,6 +22,7 @@ public:
         QString text;        // OpenUrl: the address
         QStringList filters; // OpenFile, SaveFile: name filters
         QString folder;      // OpenFile, SaveFile: where to start
+        QString defaultSuffix; // SaveFile: added to a name typed without one
     };
     // Answers a request instead of showing it: Answer for boxes, a path (or "") for file dialogs.
     struct Reply {
@@ -41,6 +42,9 @@ public:
     static QString openFile(const QString &caption, const QString &folder, const QStringList &filters);
     static QString saveFile(const QString &caption, const QString &folder, const QStringList &filters);
     static QString chooseFolder(const QString &caption, const QString &folder);
+    // Asks before replacing an existing file; a name without a suffix gets defaultSuffix.
+    static QString saveFile(const QString &caption, const QString &folder, const QStringList &filters,
+                            const QString &defaultSuffix);
     // Hands an address to the desktop's "open" (a browser, a mail program).
     static void openUrl(const QUrl &url);
 };

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -197,15 +199,144 @@ TForm_AlbumWizard::~TForm_AlbumWizard()
         qApp->removeEventFilter(this);
 }
 
-QWidget *TForm_AlbumWizard::makeNotAvailablePage()
+QWidget *TForm_AlbumWizard::makePhotoPage()
+{
+    auto *page = new QWidget;
+    auto *outer = new QVBoxLayout(page);
+    auto *split = new QSplitter;
+    AdvPanel4 = new QWidget;
+    AdvPanel4->setObjectName(QStringLiteral("AdvPanel4"));
+    auto *left = new QVBoxLayout(AdvPanel4);
+    left->setContentsMargins(0, 0, 0, 0);
+    auto *addBar = new QHBoxLayout;
+    auto *addFiles = new QPushButton(QStringLiteral("Add selected"));
+    addFiles->setObjectName(QStringLiteral("aAddSelected"));
+    auto *addFolder = new QPushButton(QStringLiteral("Add folder"));
+    addFolder->setObjectName(QStringLiteral("aAddFolder"));
+    for (QPushButton *b : {addFiles, addFolder})
+        b->setAutoDefault(false);
+    connect(addFiles, &QPushButton::clicked, this, &TForm_AlbumWizard::AddSourceSelection);
+    connect(addFolder, &QPushButton::clicked, this, &TForm_AlbumWizard::AddSourceFolder);
+    addBar->addWidget(addFiles);
+    addBar->addWidget(addFolder);
+    left->addLayout(addBar);
+    split->addWidget(AdvPanel4);
+
+    auto *right = new QWidget;
+    right->setObjectName(QStringLiteral("AdvPanel5"));
+    auto *rl = new QVBoxLayout(right);
+    rl->setContentsMargins(0, 0, 0, 0);
+    // The selected photos in the order they fill the album; dragging one moves it.
+    FlowPanel3 = new QListWidget;
+    FlowPanel3->setObjectName(QStringLiteral("FlowPanel3"));
+    FlowPanel3->setViewMode(QListView::IconMode);
+    FlowPanel3->setIconSize(QSize(100, 100));
+    FlowPanel3->setGridSize(QSize(112, 130));
+    FlowPanel3->setResizeMode(QListView::Adjust);
+    FlowPanel3->setMovement(QListView::Snap);
+    FlowPanel3->setDragDropMode(QAbstractItemView::InternalMove);
+    FlowPanel3->setDefaultDropAction(Qt::MoveAction);
+    FlowPanel3->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FlowPanel3->setWordWrap(true);
+    FlowPanel3->installEventFilter(this);
+    rl->addWidget(FlowPanel3, 1);
+    auto *delBar = new QHBoxLayout;
+    auto *delSel = new QPushButton(QStringLiteral("Delete selected"));
+    delSel->setObjectName(QStringLiteral("aFiles_DeleteSel"));
+    auto *delAll = new QPushButton(QStringLiteral("Delete all"));
+    delAll->setObjectName(QStringLiteral("aFiles_DeleteAll"));
+    for (QPushButton *b : {delSel, delAll})
+        b->setAutoDefault(false);
+    connect(delSel, &QPushButton::clicked, this, &TForm_AlbumWizard::DeleteSelectedPhotos);
+    connect(delAll, &QPushButton::clicked, this, &TForm_AlbumWizard::DeleteAllPhotos);
+    delBar->addStretch();
+    delBar->addWidget(delSel);
+    delBar->addWidget(delAll);
+    rl->addLayout(delBar);
+    split->addWidget(right);
+    split->setStretchFactor(1, 1);
+    outer->addWidget(split, 1);
+
+    // The counters bar.
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(QStringLiteral("Match:")));
+    ComboBox1 = new QComboBox;
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems({QStringLiteral("Number of photos to number of places"),
+                         QStringLiteral("Number of places to number of photos")});
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { UpdatePhotoMatch(); });
+    bar->addWidget(ComboBox1);
+    bar->addSpacing(12);
+    bar->addWidget(new QLabel(QStringLiteral("Places in album:")));
+    Label7 = new QLabel(QStringLiteral("0"));
+    Label7->setObjectName(QStringLiteral("Label7"));
+    bar->addWidget(Label7);
+    bar->addSpacing(12);
+    bar->addWidget(new QLabel(QStringLiteral("Selected photos:")));
+    Label9 = new QLabel(QStringLiteral("0"));
+    Label9->setObjectName(QStringLiteral("Label9"));
+    bar->addWidget(Label9);
+    bar->addSpacing(12);
+    bar->addWidget(new QLabel(QStringLiteral("Filling level:")));
+    AdvProgressBar1 = new QProgressBar;
+    AdvProgressBar1->setObjectName(QStringLiteral("AdvProgressBar1"));
+    AdvProgressBar1->setTextVisible(false);
+    AdvProgressBar1->setFixedWidth(160);
+    bar->addWidget(AdvProgressBar1);
+    Label11 = new QLabel;
+    Label11->setObjectName(QStringLiteral("Label11"));
+    bar->addWidget(Label11);
+    bar->addSpacing(12);
+    bar->addWidget(new QLabel(QStringLiteral("Photos per page:")));
+    Label13 = new QLabel;
+    Label13->setObjectName(QStringLiteral("Label13"));
+    bar->addWidget(Label13);
+    bar->addStretch();
+    outer->addLayout(bar);
+    return page;
+}
+
+QWidget *TForm_AlbumWizard::makeGeneratorPage()
 {
     auto *page = new QWidget;
     auto *l = new QVBoxLayout(page);
-    auto *text = new QLabel(lang(1011, QStringLiteral("This function is not available yet.")));
-    text->setObjectName(QStringLiteral("NotAvailable"));
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
-    l->addWidget(text);
+    AdvGroupBox4 = new QGroupBox(QStringLiteral("Summary:"));
+    AdvGroupBox4->setObjectName(QStringLiteral("AdvGroupBox4"));
+    AdvGroupBox4->setFixedWidth(600); // narrower pages clip it at their edges
+    auto *gl = new QVBoxLayout(AdvGroupBox4);
+    SG2 = new QTableWidget(0, 2);
+    SG2->setObjectName(QStringLiteral("SG2"));
+    SG2->horizontalHeader()->hide();
+    SG2->verticalHeader()->hide();
+    SG2->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    SG2->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    SG2->setColumnWidth(0, 260);
+    SG2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SG2->setSelectionMode(QAbstractItemView::NoSelection);
+    gl->addWidget(SG2, 1);
+    auto *buttons = new QHBoxLayout;
+    btnGenerate = new QPushButton(QStringLiteral("Generate"));
+    btnGenerate->setObjectName(QStringLiteral("btnGenerate"));
+    btnStop = new QPushButton(QStringLiteral("Stop"));
+    btnStop->setObjectName(QStringLiteral("btnStop"));
+    for (QPushButton *b : {btnGenerate, btnStop})
+        b->setAutoDefault(false);
+    btnStop->hide();
+    connect(btnGenerate, &QPushButton::clicked, this, &TForm_AlbumWizard::aGenerateExecute);
+    connect(btnStop, &QPushButton::clicked, this, &TForm_AlbumWizard::aStopExecute);
+    buttons->addStretch();
+    buttons->addWidget(btnGenerate);
+    buttons->addWidget(btnStop);
+    buttons->addStretch();
+    gl->addLayout(buttons);
+    l->addStretch();
+    l->addWidget(AdvGroupBox4, 0, Qt::AlignHCenter);
+    AdvSmoothProgressBar1 = new QProgressBar;
+    AdvSmoothProgressBar1->setObjectName(QStringLiteral("AdvSmoothProgressBar1"));
+    AdvSmoothProgressBar1->setFixedWidth(600);
+    AdvSmoothProgressBar1->hide();
+    l->addWidget(AdvSmoothProgressBar1, 0, Qt::AlignHCenter);
+    l->addStretch();
     return page;
 }
 
@@ -371,10 +502,10 @@ void TForm_AlbumWizard::FormCreate()
     }
     AdvSmoothTabPager1->addWidget(tsScenariusz);
 
-    tsZdjecia = makeNotAvailablePage();
+    tsZdjecia = makePhotoPage();
     tsZdjecia->setObjectName(QStringLiteral("tsZdjecia"));
     AdvSmoothTabPager1->addWidget(tsZdjecia);
-    tsGenerator = makeNotAvailablePage();
+    tsGenerator = makeGeneratorPage();
     tsGenerator->setObjectName(QStringLiteral("tsGenerator"));
     AdvSmoothTabPager1->addWidget(tsGenerator);
 
@@ -519,6 +650,7 @@ void TForm_AlbumWizard::FormClose()
         if (m_scenarioPageShown && m_scenarioSplit->sizes().value(0) > 0)
             m_layout.PanelScenariosSize = m_scenarioSplit->sizes().value(0);
         UpdateWizardButtons(false);
+        FlowPanel3->clear();
         ClearThumbPanels(m_productPanels);
         ClearThumbPanels(m_materialPanels);
         ProductPanel = nullptr;
@@ -583,7 +715,7 @@ void TForm_AlbumWizard::UpdateWizardButtons(bool enabled)
     in.currentStep = CurrentStep;
     in.stepCount = AdvSmoothStepControl1->count();
     in.productSelected = ProductPanel != nullptr;
-    in.photoMatchRed = false; // no photos are chosen until the photo step is there
+    in.photoMatchRed = m_matchRed;
     in.enabled = enabled;
     const wizard::WizardButtons b = wizard::UpdateWizardButtons(in);
     // Disabling the current tab makes the bar move on by itself: that is no step change.
@@ -662,6 +794,10 @@ void TForm_AlbumWizard::AfterPageChange()
         SG1->setFocus();
     if (page == wizard::WizardPage::Scenario)
         m_scenarioPageShown = true;
+    if (page == wizard::WizardPage::Photos)
+        UpdatePhotoMatch();
+    if (page == wizard::WizardPage::Generator)
+        ShowSummary();
 }
 
 void TForm_AlbumWizard::ShowPriceBar(bool visible)
@@ -758,6 +894,11 @@ bool TForm_AlbumWizard::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == AdvTrackBar1 && event->type() == QEvent::Wheel)
         return true; // the slider ignores the wheel
+    if (watched == FlowPanel3 && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+        DeleteSelectedPhotos();
+        return true;
+    }
     if (watched == ScrollBox1->viewport()) {
         if (event->type() == QEvent::Enter)
             WheelStep = CurrentStep;
@@ -1073,6 +1214,8 @@ void TForm_AlbumWizard::AdvTrackBar1Change()
         return;
     m_grid.SetPosition(AdvTrackBar1->value());
     refreshPriceGrid();
+    if (activePage() == wizard::WizardPage::Photos)
+        UpdatePhotoMatch();
 }
 
 void TForm_AlbumWizard::CalendarStartPicked(const QDate &date)
@@ -1252,6 +1395,349 @@ void TForm_AlbumWizard::PlaceScenarioInfoPanel()
         return;
     ASInfoPanel1->setGeometry(wizard::PlaceScenarioInfoPanel(AdvPanel2->width(), AdvPanel2->height(), m_scenarioInfo));
     ASInfoPanel1->raise();
+}
+
+
+// --- Photo step ---------------------------------------------------------------------------------
+
+void TForm_AlbumWizard::setPhotoSource(PhotoSource source)
+{
+    if (m_photoSource.widget == source.widget) {
+        m_photoSource = std::move(source);
+        return;
+    }
+    m_photoSource = std::move(source);
+    if (m_photoSource.widget)
+        static_cast<QVBoxLayout *>(AdvPanel4->layout())->insertWidget(0, m_photoSource.widget, 1);
+}
+
+QStringList TForm_AlbumWizard::ListPanelPhotos() const
+{
+    QStringList out;
+    for (int i = 0; i < FlowPanel3->count(); ++i)
+        out << FlowPanel3->item(i)->data(Qt::UserRole).toString();
+    return out;
+}
+
+int TForm_AlbumWizard::MiddleSheets() const
+{
+    int middle = SheetCount() - Scenario.CountA - Scenario.CountC;
+    if (ProductIni.HasCover && ProductIni.CoverKind.contains(QStringLiteral("SKORA")))
+        --middle;
+    return middle;
+}
+
+void TForm_AlbumWizard::UpdatePhotoMatch()
+{
+    const int n = FlowPanel3->count();
+    Label9->setText(QString::number(n));
+    if (!m_scenario.active()) {
+        FlowPanel3->setStyleSheet(QStringLiteral("QListWidget { background: #DDDDDD; }"));
+        m_match = {};
+        m_match.placesText = QStringLiteral("0");
+    } else {
+        FlowPanel3->setStyleSheet(QStringLiteral("QListWidget { background: white; }"));
+        m_match = wizard::MatchPhotos(ComboBox1->currentIndex() == 1, n, MiddleSheets(), Scenario.EdgePhotoCount,
+                                      Scenario.MiddlePhotoCounts, Scenario.MinMiddlePhotos, Scenario.MaxMiddlePhotos,
+                                      PageCount());
+    }
+    Label7->setText(m_match.placesText);
+    AdvProgressBar1->setMaximum(std::max(m_match.places, m_scenario.active() ? 1 : 10));
+    AdvProgressBar1->setValue(std::min(n, AdvProgressBar1->maximum()));
+    const char *colour = "#00FFFF";
+    if (m_match.colour == wizard::MatchColour::Exact)
+        colour = "#00FF00";
+    else if (m_match.colour == wizard::MatchColour::Over)
+        colour = "#FF0000";
+    AdvProgressBar1->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: %1; }").arg(QLatin1String(colour)));
+    Label11->setText(m_match.fillText);
+    Label13->setText(m_match.averageText.isEmpty() ? QStringLiteral("0.0") : m_match.averageText);
+    m_matchRed = m_scenario.active() && m_match.colour == wizard::MatchColour::Over;
+    UpdateWizardButtons(true);
+}
+
+bool TForm_AlbumWizard::ConfirmPhotoCount(int n)
+{
+    const int places = m_scenario.active() ? m_match.places : 0;
+    if (places >= n + FlowPanel3->count())
+        return true;
+    const QString text = doc::LangText(18009, places) + u'\n' + doc::LangText(18010, n) + QStringLiteral("\n\n")
+                         + lang(18011, QStringLiteral("Add them all the same?"));
+    return DialogService::question(lang(18012, QStringLiteral("Too many photos")), text);
+}
+
+void TForm_AlbumWizard::AddPhotosToPanel(const QStringList &paths)
+{
+    Hourglass busy;
+    UpdateWizardButtons(false);
+    const QStringList existing = ListPanelPhotos();
+    if (!paths.isEmpty() && ConfirmPhotoCount(int(paths.size()))) {
+        QStringList added = existing;
+        for (const QString &path : paths) {
+            if (added.contains(path))
+                continue;
+            added << path;
+            auto *item = new QListWidgetItem(QFileInfo(path).fileName());
+            item->setData(Qt::UserRole, path);
+            item->setToolTip(path);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
+            QImage thumb;
+            try {
+                const QSize size = imaging::imageFileSize(path);
+                const QSize target = size.scaled(200, 200, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+                thumb = imaging::loadImageFile(path, {target});
+            } catch (const Exception &) {
+                thumb.load(m_programDir + QStringLiteral("Images/MiniBgError.png"));
+            }
+            if (!thumb.isNull())
+                item->setIcon(QIcon(QPixmap::fromImage(thumb)));
+            FlowPanel3->addItem(item);
+        }
+        FlowPanel3->clearSelection();
+        for (int i = 0; i < FlowPanel3->count(); ++i)
+            if (paths.contains(FlowPanel3->item(i)->data(Qt::UserRole).toString()))
+                FlowPanel3->item(i)->setSelected(true);
+        UpdatePhotoMatch();
+    }
+    UpdateWizardButtons(true);
+}
+
+void TForm_AlbumWizard::AddSourceSelection()
+{
+    if (m_photoSource.selectedPaths)
+        AddPhotosToPanel(m_photoSource.selectedPaths());
+}
+
+void TForm_AlbumWizard::AddSourceFolder()
+{
+    if (!m_photoSource.currentFolder)
+        return;
+    QStringList found;
+    {
+        Hourglass busy;
+        int visits = 0;
+        // The scan lets the window paint; closing the wizard ends it.
+        found = wizard::ScanFolderForPhotos(m_photoSource.currentFolder(), [&] {
+            if (++visits % 16 == 0)
+                QApplication::processEvents();
+            return isVisible();
+        });
+    }
+    AddPhotosToPanel(found);
+}
+
+void TForm_AlbumWizard::PhotoListDoubleClicked(const QString &path)
+{
+    if (!ListPanelPhotos().contains(path)) {
+        // A double click adds without the question, even beyond the places.
+        auto *item = new QListWidgetItem(QFileInfo(path).fileName());
+        item->setData(Qt::UserRole, path);
+        item->setToolTip(path);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
+        FlowPanel3->addItem(item);
+    }
+    FlowPanel3->clearSelection();
+    for (int i = 0; i < FlowPanel3->count(); ++i)
+        if (FlowPanel3->item(i)->data(Qt::UserRole).toString() == path)
+            FlowPanel3->item(i)->setSelected(true);
+    UpdatePhotoMatch();
+}
+
+void TForm_AlbumWizard::DeleteSelectedPhotos()
+{
+    for (QListWidgetItem *item : FlowPanel3->selectedItems())
+        delete item;
+    UpdatePhotoMatch();
+}
+
+void TForm_AlbumWizard::DeleteAllPhotos()
+{
+    FlowPanel3->clear();
+    UpdatePhotoMatch();
+}
+
+// --- Generation step ----------------------------------------------------------------------------
+
+void TForm_AlbumWizard::ShowSummary()
+{
+    QList<QPair<QString, QString>> rows;
+    rows << qMakePair(lang(18017, QStringLiteral("Category")), AdvOfficePager1->tabText(AdvOfficePager1->currentIndex()));
+    rows << qMakePair(lang(18018, QStringLiteral("Product")), ProductPanel ? ProductPanel->caption() : QString());
+    QString cover;
+    const bool material = AdvGroupBox3->isVisibleTo(tsOpcje) && MaterialPanel;
+    if (!ProductIni.HasCover)
+        cover = lang(18019, QStringLiteral("No cover"));
+    else if (ProductIni.CoverKind == u"FOTO")
+        cover = lang(18020, QStringLiteral("Photo cover"));
+    else if (ProductIni.CoverKind == u"SKORA" && material)
+        cover = MaterialPanel->caption();
+    else if (ProductIni.CoverKind == u"SKORA+FOTKA" && material)
+        cover = MaterialPanel->caption() + QStringLiteral(". ") + lang(18021, QStringLiteral("With a photo window"));
+    else if (ProductIni.CoverKind == u"OPOUCH")
+        cover = lang(18022, QStringLiteral("Photo pouch"));
+    else
+        cover = ProductIni.CoverKind;
+    rows << qMakePair(lang(18023, QStringLiteral("Cover")), cover);
+    for (const wizard::PriceGridRow &row : m_grid.rows())
+        rows << qMakePair(row.name, row.value);
+    if (!ProductIni.HidePrices)
+        rows << qMakePair(lang(18024, QStringLiteral("Price")), Label16->text() + u' ' + Label17->text());
+    SG2->setRowCount(int(rows.size()));
+    QFont bold = SG2->font();
+    bold.setBold(true);
+    for (int r = 0; r < rows.size(); ++r) {
+        auto *name = new QTableWidgetItem(rows[r].first);
+        name->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        auto *value = new QTableWidgetItem(rows[r].second);
+        value->setFont(bold);
+        SG2->setItem(r, 0, name);
+        SG2->setItem(r, 1, value);
+    }
+    SG2->setMinimumHeight(std::min(600, int(rows.size()) * kRowHeight + 4));
+    WarnWithoutScenario();
+}
+
+void TForm_AlbumWizard::WarnWithoutScenario()
+{
+    if (m_scenario.active())
+        return;
+    QString text = lang(18025, QStringLiteral("No scenario chosen.")) + u'\n'
+                   + lang(18026, QStringLiteral("The album is created with empty pages."));
+    if (FlowPanel3->count() > 0)
+        text += u'\n' + lang(18027, QStringLiteral("The selected photos are not placed."));
+    DialogService::information(windowTitle(), text.trimmed());
+}
+
+wizard::GenerationRequest TForm_AlbumWizard::BuildGenerationRequest() const
+{
+    wizard::GenerationRequest r;
+    r.companyId = m_generation.companyId;
+    r.categoryId = CategoryId;
+    r.categoryName = AdvOfficePager1->tabText(AdvOfficePager1->currentIndex());
+    if (ProductPanel) {
+        r.productId = ProductPanel->tag();
+        r.productName = ProductPanel->caption();
+        for (const wizard::Product &p : m_products)
+            if (p.Id == r.productId)
+                r.productParams = p.Params;
+    }
+    r.productWidth = ProductWidth;
+    r.productHeight = ProductHeight;
+    r.productDpi = ProductDpi;
+    r.priceText = Label16->text();
+    r.currencyText = Label17->text();
+    for (const wizard::PriceGridRow &row : m_grid.rows())
+        r.priceRows << wizard::GenerationPriceRow{row.name, row.value, row.price, row.type};
+    r.sheetCount = SheetCount();
+    if (MaterialPanel) {
+        r.materialId = MaterialPanel->tag();
+        r.materialName = MaterialPanel->caption();
+        try {
+            for (const wizard::CoverMaterial &m :
+                 wizard::LoadCoverMaterials(m_master.IBTransactionMaster(), {MaterialPanel->tag()})) {
+                r.materialPicture = m.Picture;
+                r.materialLayout = m.Layout;
+            }
+        } catch (const Exception &e) {
+            doc::LogError(QStringLiteral("UAW.MCB.2790"), e.message());
+        }
+    }
+    r.calendarStart = CalendarStart;
+    r.scenarioPath = m_scenario.active() ? ScenarioPath : QString();
+    r.placesToPhotos = ComboBox1->currentIndex() == 1;
+    r.photos = ListPanelPhotos();
+    return r;
+}
+
+void TForm_AlbumWizard::progress(int position, int max, const QString &text)
+{
+    AdvSmoothProgressBar1->setMaximum(std::max(1, max));
+    AdvSmoothProgressBar1->setValue(std::min(position, std::max(1, max)));
+    AdvSmoothProgressBar1->setFormat(u' ' + text);
+    AdvSmoothProgressBar1->repaint();
+    if (QWidget *main = parentWidget())
+        main->setWindowTitle(QString::number(position * 100 / std::max(1, max)) + QStringLiteral("% - ")
+                             + lang(1000, QStringLiteral("Zorvintelle")));
+}
+
+void TForm_AlbumWizard::processEvents()
+{
+    QApplication::processEvents();
+}
+
+void TForm_AlbumWizard::aStopExecute()
+{
+    if (DialogService::question(lang(1000, QStringLiteral("Zorvintelle")),
+                                lang(18016, QStringLiteral("Stop generating the album?"))))
+        m_running = false;
+}
+
+void TForm_AlbumWizard::aGenerateExecute()
+{
+    if (m_running || m_finishing)
+        return;
+    const QString file = DialogService::saveFile(
+        windowTitle(), m_generation.lastAlbumDir,
+        {lang(1003, QStringLiteral("Albums")) + QStringLiteral(" (*.kdv2 *.fdb)"), lang(1004, QStringLiteral("All files")) + QStringLiteral(" (*)")},
+        QStringLiteral("kdv2"));
+    if (file.isEmpty()) {
+        UpdateWizardButtons(true);
+        return;
+    }
+    m_generation.lastAlbumDir = QFileInfo(file).absolutePath() + u'/';
+    const wizard::GenerationRequest request = BuildGenerationRequest();
+
+    btnGenerate->hide();
+    btnStop->show();
+    UpdateWizardButtons(false);
+    AdvSmoothProgressBar1->setValue(0);
+    AdvSmoothProgressBar1->show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_lastFile = file;
+    m_lastGeneration = wizard::GenerateAlbumFile(request, file, m_generation.folders, m_generation.credentials, *this);
+    QApplication::restoreOverrideCursor();
+    if (QWidget *main = parentWidget())
+        main->setWindowTitle(lang(1000, QStringLiteral("Zorvintelle")));
+
+    // The photos placed are used up: a second Generate after a Stop takes the rest.
+    const QStringList remaining = m_lastGeneration.remaining;
+    for (int i = FlowPanel3->count() - 1; i >= 0; --i)
+        if (!remaining.contains(FlowPanel3->item(i)->data(Qt::UserRole).toString()))
+            delete FlowPanel3->item(i);
+    CalendarStart = m_lastGeneration.calendarStart;
+
+    // Finishing: the controls come back once, whatever the outcome.
+    m_finishing = true;
+    btnGenerate->show();
+    btnStop->hide();
+    AdvSmoothProgressBar1->hide();
+    AdvSmoothProgressBar1->setValue(0);
+    using Status = wizard::GenerationResult::Status;
+    switch (m_lastGeneration.status) {
+    case Status::Completed:
+        QApplication::alert(parentWidget() ? parentWidget() : this);
+        DialogService::information(windowTitle(), lang(18032, QStringLiteral("The album is ready.")));
+        if (m_generation.openAlbum)
+            m_generation.openAlbum(file);
+        m_finishing = false;
+        accept();
+        return;
+    case Status::Failed:
+        if (!m_lastGeneration.message.isEmpty())
+            DialogService::warning(windowTitle(), lang(18014, QStringLiteral("The album was not generated.")) + u'\n'
+                                                      + m_lastGeneration.message);
+        else
+            DialogService::information(windowTitle(), lang(18033, QStringLiteral("The album was not completed.")));
+        break;
+    case Status::Stopped:
+        DialogService::information(windowTitle(), lang(18033, QStringLiteral("The album was not completed.")));
+        break;
+    case Status::NoTemplate:
+    case Status::CopyFailed:
+        break;
+    }
+    m_finishing = false;
+    UpdateWizardButtons(true);
 }
 
 } // namespace zv::ws

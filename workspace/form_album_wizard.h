@@ -2,9 +2,14 @@
 
 // The album wizard's window: step bar, pager, the product, options and scenario pages and the
 // bottom bar with the page count and the price. Its rules are the plain code of wizard/ (step
-// enabling, thumbnail key moves, the price grid, scenario files); this form wires them. The
-// photo and generation steps stand as pages that say so until they are built.
+// enabling, thumbnail key moves, the price grid, scenario files, photo matching, the album
+// generator); this form wires them. The photo source (folder tree and photo list) is handed in
+// by the main window, which also opens the album the generator made.
 
+#include "document/folders.h"
+#include "document/master_database.h"
+#include "wizard/album_generator.h"
+#include "wizard/photo_selection.h"
 #include "wizard/price_grid.h"
 #include "wizard/product_catalogue.h"
 #include "wizard/scenario_file.h"
@@ -22,6 +27,7 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QSlider;
@@ -73,9 +79,25 @@ private:
     int m_stackBottom = 2;
 };
 
-class TForm_AlbumWizard : public QDialog {
+class TForm_AlbumWizard : public QDialog, public wizard::GenerationHost {
     Q_OBJECT
 public:
+    // What the generation step needs of the main window.
+    struct GenerationContext {
+        doc::Folders folders;
+        doc::DbCredentials credentials;
+        QString companyId;
+        QString lastAlbumDir;
+        std::function<void(const QString &path)> openAlbum; // the main window's ordinary opening
+    };
+    // The photo source of the photo step: its widget (placed on the left of the page), the
+    // paths chosen in it and its current folder.
+    struct PhotoSource {
+        QWidget *widget = nullptr;
+        std::function<QStringList()> selectedPaths;
+        std::function<QString()> currentFolder;
+    };
+
     TForm_AlbumWizard(doc::MasterDatabase &master, const QString &dataDir, const QString &programDir,
                       QWidget *parent = nullptr);
     ~TForm_AlbumWizard() override;
@@ -97,8 +119,42 @@ public:
     void ShowPriceBar(bool visible);
 
     // Set while an album is generated: the wizard then refuses Cancel, Esc and its close box.
-    bool running() const { return m_running; }
-    void setRunning(bool running) { m_running = running; }
+    bool running() const override { return m_running; }
+    void setRunning(bool running) override { m_running = running; }
+    // The generator's host calls.
+    void progress(int position, int max, const QString &text) override;
+    void processEvents() override;
+
+    void setGenerationContext(GenerationContext context) { m_generation = std::move(context); }
+    void setPhotoSource(PhotoSource source);
+
+    // The photo step.
+    QStringList ListPanelPhotos() const;
+    void AddPhotosToPanel(const QStringList &paths); // asks when there would be more photos than places
+    void AddSourceSelection();                       // the photo list's chosen files
+    void AddSourceFolder();                          // every photo of the current folder and below
+    void PhotoListDoubleClicked(const QString &path);
+    void DeleteSelectedPhotos();
+    void DeleteAllPhotos();
+    void UpdatePhotoMatch();
+    bool ConfirmPhotoCount(int n);
+    const wizard::PhotoMatch &photoMatch() const { return m_match; }
+    QListWidget *photoList() const { return FlowPanel3; }
+    QComboBox *matchModeBox() const { return ComboBox1; }
+    QLabel *placesLabel() const { return Label7; }
+    QLabel *photoCountLabel() const { return Label9; }
+
+    // The generation step.
+    void ShowSummary();
+    void WarnWithoutScenario();
+    wizard::GenerationRequest BuildGenerationRequest() const;
+    void aGenerateExecute();
+    void aStopExecute();
+    QTableWidget *summaryGrid() const { return SG2; }
+    QPushButton *generateButton() const { return btnGenerate; }
+    QPushButton *stopButton() const { return btnStop; }
+    const wizard::GenerationResult &lastGeneration() const { return m_lastGeneration; }
+    QString lastGeneratedFile() const { return m_lastFile; }
 
     // State of the showing (read by the generator and the tests).
     int CurrentStep = 1;
@@ -195,7 +251,9 @@ private:
     void ShowScenarioInfo();
     void PlaceScenarioInfoPanel();
     void showScenarioPreview(bool on);
-    QWidget *makeNotAvailablePage();
+    QWidget *makePhotoPage();
+    QWidget *makeGeneratorPage();
+    int MiddleSheets() const;
 
     doc::MasterDatabase &m_master;
     QString m_dataDir;
@@ -214,6 +272,27 @@ private:
     wizard::ScenarioDocument m_scenario;
     wizard::ScenarioInfo m_scenarioInfo;
     QImage m_preview;
+    GenerationContext m_generation;
+    PhotoSource m_photoSource;
+    wizard::PhotoMatch m_match;
+    bool m_matchRed = false;
+    bool m_finishing = false;
+    wizard::GenerationResult m_lastGeneration;
+    QString m_lastFile;
+
+    QWidget *AdvPanel4 = nullptr; // the photo source's place
+    QListWidget *FlowPanel3 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QLabel *Label7 = nullptr;
+    QLabel *Label9 = nullptr;
+    QLabel *Label11 = nullptr;
+    QLabel *Label13 = nullptr;
+    QProgressBar *AdvProgressBar1 = nullptr;
+    QGroupBox *AdvGroupBox4 = nullptr;
+    QTableWidget *SG2 = nullptr;
+    QPushButton *btnGenerate = nullptr;
+    QPushButton *btnStop = nullptr;
+    QProgressBar *AdvSmoothProgressBar1 = nullptr;
 
     QTabBar *AdvSmoothStepControl1 = nullptr;
     QStackedWidget *AdvSmoothTabPager1 = nullptr;

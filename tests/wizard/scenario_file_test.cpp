@@ -297,6 +297,7 @@ TEST(ScenarioFile, ASheetsLayoutTakesTheNextScenarioLayoutOverTheDefaultBackgrou
     doc::TIniStrings second = BuildScenarioLayout(doc, layouts, sheet);
     EXPECT_EQ(second.ReadString(QStringLiteral("Background"), QStringLiteral("Typ1"), {}), QStringLiteral("FOTKA"));
     EXPECT_EQ(second.ReadString(QStringLiteral("Background"), QStringLiteral("Typ2"), {}), QStringLiteral("KOLOR"));
+    EXPECT_EQ(second.ReadString(QStringLiteral("Background"), QStringLiteral("SZYK"), {}), QStringLiteral("LR"));
     EXPECT_TRUE(second.ValueExists(QStringLiteral("Object1"), QStringLiteral("Type")));
     EXPECT_TRUE(second.ValueExists(QStringLiteral("Object2"), QStringLiteral("Type")));
     EXPECT_TRUE(layouts.isEmpty());

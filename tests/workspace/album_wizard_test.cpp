@@ -2,6 +2,7 @@
 // product list, page count, options, material and price in two locales, the scenario list with
 // previews and descriptions, a scenario that is no XML, keys and wheel, and Close refused while
 // a generation runs.
+#include "document/folders.h"
 #include "document/log.h"
 #include "platform/db/database.h"
 #include "document/master_database.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -341,14 +343,16 @@ TEST_F(AlbumWizardTest, AScenarioThatIsNoXmlIsLoggedAndShowsNothing)
     EXPECT_TRUE(wizard->nextButton()->isEnabled());
 }
 
-TEST_F(AlbumWizardTest, LaterStepsSayGenerationIsNotThereAndGoingBackClosesTheStepsBehind)
+TEST_F(AlbumWizardTest, TheLastStepSummarisesAndGoingBackClosesTheStepsBehind)
 {
     open();
     for (int i = 0; i < 4; ++i)
         QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
     ASSERT_EQ(wizard->CurrentStep, 5);
     EXPECT_FALSE(wizard->nextButton()->isEnabled());
-    EXPECT_TRUE(wizard->pager()->currentWidget()->findChild<QLabel *>(QStringLiteral("NotAvailable"))->isVisible());
+    EXPECT_TRUE(wizard->summaryGrid()->isVisible());
+    EXPECT_TRUE(wizard->generateButton()->isVisible());
+    EXPECT_FALSE(wizard->stopButton()->isVisible());
     EXPECT_EQ(steps(), (QList<bool>{true, true, true, true, true}));
     // From step 4 back to step 2: step 3 stays reachable, step 4 is closed.
     wizard->stepControl()->setCurrentIndex(3);
@@ -481,4 +485,84 @@ TEST_F(AlbumWizardTest, ACalendarProductWithOnePriceStepShowsTheCalendarRowAndTh
     EXPECT_EQ(wizard->CalendarStart, QDate(2027, 5, 1));
     EXPECT_EQ(button->text(), QStringLiteral("01-05-2027"));
     EXPECT_EQ(cell(2, 0), QStringLiteral("Paper")); // the options follow the calendar row
+}
+
+TEST_F(AlbumWizardTest, PhotosSummaryAndGenerateOpenTheNewAlbum)
+{
+    const QString edition = QStringLiteral(ZV_BUILD_DIR "/edition/");
+    const QString work = test::newTempFolder(QStringLiteral("generate"));
+    QStringList photos;
+    for (int i = 0; i < 8; ++i) {
+        QImage img(400, 300, QImage::Format_RGB32);
+        img.fill(QColor::fromHsv(i * 40, 150, 230));
+        photos << work + QStringLiteral("photo%1.jpg").arg(i);
+        ASSERT_TRUE(img.save(photos.last(), "JPEG"));
+    }
+    open();
+    QString opened;
+    TForm_AlbumWizard::GenerationContext context;
+    QDir().mkpath(work + QStringLiteral("temp"));
+    context.folders = doc::makeFolders(test::programDir(), work, edition, work + QStringLiteral("temp/"));
+    context.credentials = doc::readDbCredentials(doc::editionConfigPath(edition));
+    context.companyId = QStringLiteral("DEMO");
+    context.lastAlbumDir = work;
+    context.openAlbum = [&](const QString &path) { opened = path; };
+    wizard->setGenerationContext(context);
+    const QString target = work + QStringLiteral("new.kdv2");
+    DialogService::setResponder([&](const DialogService::Request &r) {
+        dialogs << r;
+        DialogService::Reply reply;
+        reply.answer = DialogService::Answer::Yes;
+        if (r.kind == DialogService::Request::Kind::SaveFile)
+            reply.path = target;
+        return reply;
+    });
+
+    // Product, options, the first scenario, then the photos.
+    for (int i = 0; i < 2; ++i)
+        QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    ASSERT_GT(wizard->scenarioList()->count(), 0);
+    wizard->scenarioList()->setCurrentRow(0);
+    ASSERT_TRUE(wizard->scenarioDocument().active());
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    ASSERT_EQ(wizard->activePage(), wizard::WizardPage::Photos);
+    wizard->AddPhotosToPanel(photos);
+    wizard->AddPhotosToPanel(photos.mid(0, 2)); // already there: no second entry
+    EXPECT_EQ(wizard->ListPanelPhotos(), photos);
+    EXPECT_EQ(wizard->photoCountLabel()->text(), QStringLiteral("8"));
+    EXPECT_NE(wizard->placesLabel()->text(), QStringLiteral("0"));
+    EXPECT_TRUE(wizard->nextButton()->isEnabled());
+
+    dialogs.clear();
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    ASSERT_EQ(wizard->activePage(), wizard::WizardPage::Generator);
+    EXPECT_TRUE(dialogs.isEmpty()); // a scenario is loaded: no warning
+    ASSERT_GE(wizard->summaryGrid()->rowCount(), 4);
+    EXPECT_EQ(wizard->summaryGrid()->item(1, 1)->text(), wizard->ProductPanel->caption());
+
+    QTest::mouseClick(wizard->generateButton(), Qt::LeftButton);
+    ASSERT_FALSE(dialogs.isEmpty());
+    EXPECT_EQ(dialogs.first().kind, DialogService::Request::Kind::SaveFile);
+    EXPECT_EQ(dialogs.first().defaultSuffix, QStringLiteral("kdv2"));
+    EXPECT_EQ(wizard->lastGeneration().status, wizard::GenerationResult::Status::Completed);
+    EXPECT_EQ(opened, target);
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_FALSE(wizard->running());
+}
+
+TEST_F(AlbumWizardTest, WithoutAScenarioTheLastStepWarnsOnEveryEntry)
+{
+    open();
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    wizard->PhotoListDoubleClicked(QStringLiteral("/nowhere/a.jpg"));
+    dialogs.clear();
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].text.count(u'\n'), 2); // three lines with photos selected
+    QTest::mouseClick(wizard->backButton(), Qt::LeftButton);
+    wizard->DeleteAllPhotos();
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    ASSERT_EQ(dialogs.size(), 2);
+    EXPECT_EQ(dialogs[1].text.count(u'\n'), 1);
 }

@@ -1,0 +1,568 @@
+// The album generator end to end: the real empty album, the demo lab's catalogue and
+// scenarios, the embedded engine; every result opened again and read back.
+
+#include "document/album.h"
+#include "document/album_view.h"
+#include "document/folders.h"
+#include "document/codecs.h"
+#include "document/ini_strings.h"
+#include "document/params_text.h"
+#include "document/log.h"
+#include "document/master_database.h"
+#include "platform/db/database.h"
+#include "render/gen_arkusz.h"
+#include "tests/support/test_env.h"
+#include "wizard/album_generator.h"
+#include "wizard/photo_selection.h"
+#include "wizard/price_grid.h"
+#include "wizard/product_catalogue.h"
+#include "wizard/scenario_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+
+#include <functional>
+#include <map>
+
+using namespace zv;
+using namespace zv::wizard;
+
+namespace {
+
+const QString kEdition = QStringLiteral(ZV_BUILD_DIR "/edition/");
+
+struct TestHost : GenerationHost {
+    bool flag = false;
+    int positions = 0;
+    int max = 0;
+    std::function<void(TestHost &, const QString &)> onStep;
+    void progress(int position, int m, const QString &text) override
+    {
+        positions = position;
+        max = m;
+        if (onStep)
+            onStep(*this, text);
+    }
+    bool running() const override { return flag; }
+    void setRunning(bool r) override { flag = r; }
+};
+
+// What a generated file holds, read back after OpenAlbum.
+struct AlbumContents {
+    bool open = false;
+    std::map<QString, QString> params; // "section/key" -> value
+    QList<QStringList> priceRows;      // NAZWA, TEKST, CENA, TYPCENY
+    QStringList sheets;                // "KOLEJ UKLAD" in KOLEJ order
+    QStringList sheetParams;
+    int thumbnails = 0;
+    QStringList photoFiles; // PLIK of the FOTKA objects in sheet and object order
+    int photoObjects = 0;
+    int xfotka = 0;
+    int viewBins = 0;
+    QString densityX, densityY;
+};
+
+AlbumContents readAlbum(const QString &path, const doc::DbCredentials &credentials)
+{
+    AlbumContents c;
+    doc::AlbumView view;
+    render::TGenArkusz geometry(test::programDir() + QStringLiteral("Images/"));
+    doc::Album album(view, geometry, credentials);
+    album.OpenAlbum(path);
+    c.open = album.AlbumOpen;
+    if (!album.IBDatabaseAlbum().connected())
+        return c;
+    db::Query q(album.IBTransactionAlbum());
+    q.setSql(QStringLiteral("select SEKCJA, PARAMETR, WARTOSC from PARAMETRY order by ID"));
+    q.exec();
+    while (q.next())
+        c.params[q.asString(QStringLiteral("SEKCJA")) + u'/' + q.asString(QStringLiteral("PARAMETR"))] =
+            q.asString(QStringLiteral("WARTOSC"));
+    q.setSql(QStringLiteral("select NAZWA, TEKST, CENA, TYPCENY from KALKULATOR order by ID"));
+    q.exec();
+    while (q.next())
+        c.priceRows << QStringList{q.asString(QStringLiteral("NAZWA")), q.asString(QStringLiteral("TEKST")),
+                                   q.asString(QStringLiteral("CENA")), q.asString(QStringLiteral("TYPCENY")).trimmed()};
+    q.setSql(QStringLiteral("select KOLEJ, UKLAD, PARAMS, MINIATURA from ARKUSZE order by KOLEJ"));
+    q.exec();
+    while (q.next()) {
+        c.sheets << q.asString(QStringLiteral("KOLEJ")) + u' ' + q.asString(QStringLiteral("UKLAD")).trimmed();
+        c.sheetParams << q.asString(QStringLiteral("PARAMS"));
+        c.thumbnails += q.value(QStringLiteral("MINIATURA")).toByteArray().isEmpty() ? 0 : 1;
+    }
+    q.setSql(QStringLiteral("select o.TYP, o.PLIK, b.VIEWBIN from OBIEKTY o join ARKUSZE a on a.ID = o.ARKUSZ_ID "
+                            "left join OBIEKTYBIN b on b.OBIEKTID = o.ID order by a.KOLEJ, o.KOLEJ, o.ID"));
+    q.exec();
+    while (q.next()) {
+        const QString typ = q.asString(QStringLiteral("TYP"));
+        if (typ == u"FOTKA") {
+            ++c.photoObjects;
+            if (!q.asString(QStringLiteral("PLIK")).isEmpty())
+                c.photoFiles << q.asString(QStringLiteral("PLIK"));
+            c.viewBins += q.value(QStringLiteral("VIEWBIN")).toByteArray().isEmpty() ? 0 : 1;
+        } else if (typ == u"XFOTKA") {
+            ++c.xfotka;
+        }
+    }
+    q.setSql(QStringLiteral("select SYMBOL, WARTOSC from OPCJE"));
+    q.exec();
+    while (q.next()) {
+        if (q.asString(QStringLiteral("SYMBOL")) == u"DensityX")
+            c.densityX = q.asString(QStringLiteral("WARTOSC"));
+        if (q.asString(QStringLiteral("SYMBOL")) == u"DensityY")
+            c.densityY = q.asString(QStringLiteral("WARTOSC"));
+    }
+    album.CloseAlbum();
+    return c;
+}
+
+class Generation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString path = test::newTempFolder(QStringLiteral("master")) + QStringLiteral("MASTER20.FDB");
+        ASSERT_TRUE(QFile::copy(doc::masterDatabasePath(kEdition), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        credentials = doc::readDbCredentials(doc::editionConfigPath(kEdition));
+        m_master.ConnectMaster(path, credentials);
+        const QString work = test::newTempFolder(QStringLiteral("work"));
+        QDir().mkpath(work + QStringLiteral("temp"));
+        folders = doc::makeFolders(test::programDir(), work, kEdition, work + QStringLiteral("temp/"));
+        out = test::newTempFolder(QStringLiteral("albums"));
+        logPath = work + QStringLiteral("generator.log");
+        doc::ErrorLog::open(logPath);
+    }
+    void TearDown() override { doc::ErrorLog::close(); }
+
+    QString log() const
+    {
+        QFile f(logPath);
+        return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
+    }
+
+    QStringList photos(int n, const QString &name = QStringLiteral("photos"))
+    {
+        const QString dir = test::newTempFolder(name);
+        QStringList out;
+        for (int i = 0; i < n; ++i) {
+            QImage img(i % 2 ? 480 : 640, i % 2 ? 640 : 480, QImage::Format_RGB32);
+            img.fill(QColor::fromHsv(i * 37 % 360, 160, 220));
+            QPainter(&img).fillRect(40, 40, 100, 100, Qt::black);
+            const QString p = dir + QStringLiteral("p%1.jpg").arg(i, 3, 10, QChar(u'0'));
+            EXPECT_TRUE(img.save(p, "JPEG", 85));
+            out << p;
+        }
+        return out;
+    }
+
+    // The request the wizard builds for a demo product with its first material, its first
+    // scenario (unless told otherwise) and the default choices.
+    GenerationRequest request(int productId, bool withScenario = true)
+    {
+        GenerationRequest r;
+        db::Transaction &tr = m_master.IBTransactionMaster();
+        for (const Category &c : LoadCategories(tr)) {
+            for (const Product &p : LoadProducts(tr, c.Id)) {
+                if (p.Id != productId)
+                    continue;
+                r.categoryId = c.Id;
+                r.categoryName = c.Name;
+                r.productId = p.Id;
+                r.productName = p.Name;
+                r.productWidth = p.Width;
+                r.productHeight = p.Height;
+                r.productDpi = p.Dpi;
+                r.productParams = p.Params;
+            }
+        }
+        const ProductParams params = ReadProductParams(r.productParams);
+        PriceGrid grid;
+        r.locale = QLocale(QLocale::English, QLocale::UnitedStates);
+        r.calendarStart = QDate(2027, 1, 1);
+        grid.Build(LoadPriceSteps(tr, productId), LoadOptions(tr, productId), params, QStringLiteral("0"),
+                   r.calendarStart, r.locale, QStringLiteral("Spreads"), QStringLiteral("Calendar from"));
+        for (const PriceGridRow &row : grid.rows())
+            r.priceRows << GenerationPriceRow{row.name, row.value, row.price, row.type};
+        r.priceText = grid.TotalText();
+        r.currencyText = QStringLiteral("EUR");
+        r.companyId = QStringLiteral("DEMO");
+        r.sheetCount = grid.SheetCount();
+        const QList<CoverMaterial> materials = LoadCoverMaterials(tr, params.Materials);
+        if (!materials.isEmpty()) {
+            r.materialId = materials[0].Id;
+            r.materialName = materials[0].Name;
+            r.materialPicture = materials[0].Picture;
+            r.materialLayout = materials[0].Layout;
+        }
+        const QStringList scenarios = ListScenarioFiles(kEdition + QStringLiteral("Scenarios"), params.ALModel);
+        if (withScenario && !scenarios.isEmpty())
+            r.scenarioPath = scenarios.first();
+        return r;
+    }
+
+    GenerationResult generate(const GenerationRequest &r, const QString &file, TestHost &host)
+    {
+        return GenerateAlbumFile(r, out + file, folders, credentials, host);
+    }
+
+    doc::MasterDatabase m_master;
+    doc::DbCredentials credentials;
+    doc::Folders folders;
+    QString out;
+    QString logPath;
+};
+
+} // namespace
+
+TEST(GeneratorRules, LayoutPositionsOpeningMiddleCycledAndClosing)
+{
+    // One opening, middle A B C, two closing, eight sheets.
+    EXPECT_EQ(SheetLayoutPositions(8, 6, 1, 2), (QList<int>{0, 1, 2, 3, 1, 2, 4, 5}));
+    EXPECT_EQ(SheetLayoutPositions(4, 3, 1, 1), (QList<int>{0, 1, 1, 2}));
+    EXPECT_EQ(SheetLayoutPositions(4, 3, 1, 0), (QList<int>{0, 1, 2, 1}));
+    EXPECT_EQ(SheetLayoutPositions(2, 6, 3, 2), (QList<int>{0, 1}));
+    // No middle layouts: the middle sheets get none instead of a division by zero.
+    EXPECT_EQ(SheetLayoutPositions(5, 2, 1, 1), (QList<int>{0, -1, -1, -1, 1}));
+    // Counts beyond the children are clamped.
+    EXPECT_EQ(SheetLayoutPositions(3, 2, 5, 5), (QList<int>{0, 1, -1}));
+    EXPECT_EQ(SheetLayoutPositions(2, 0, 1, 1), (QList<int>{-1, -1}));
+}
+
+TEST(GeneratorRules, BalancingRaisesAndLowersTheMiddleSheets)
+{
+    // Opening 2, middle 2 4 6, closing 2; five sheets cycled to 2 4 6 in the middle.
+    const QList<int> counts{2, 2, 4, 6, 2};
+    QList<int> list = SheetLayoutPositions(5, 5, 1, 1);
+    ASSERT_EQ(list, (QList<int>{0, 1, 2, 3, 4}));
+    BalanceLayouts(list, counts, 1, 3, 3, 20, 2, 6, false);
+    EXPECT_EQ(list, (QList<int>{0, 2, 3, 3, 4})); // 4, 6, 6: 20 places
+
+    list = SheetLayoutPositions(5, 5, 1, 1);
+    BalanceLayouts(list, counts, 1, 3, 3, 40, 2, 6, false);
+    EXPECT_EQ(list, (QList<int>{0, 3, 3, 3, 4})); // all at the maximum: 22
+
+    list = SheetLayoutPositions(5, 5, 1, 1);
+    BalanceLayouts(list, counts, 1, 3, 3, 10, 2, 6, true);
+    EXPECT_EQ(list, (QList<int>{0, 1, 1, 1, 4})); // lowered to 2, 2, 2: 10
+}
+
+TEST(GeneratorRules, SheetCodesCalendarDatesAndCoverWindows)
+{
+    doc::TIniStrings product;
+    product.setText(QStringLiteral("[Okladka]\r\nWewStrona=COLOR\r\n"));
+    EXPECT_EQ(SheetLayoutCode(1, 5, true, true, QStringLiteral("FOTO"), product), QStringLiteral("XR"));
+    EXPECT_EQ(SheetLayoutCode(4, 5, true, true, QStringLiteral("FOTO"), product), QStringLiteral("LX"));
+    EXPECT_EQ(SheetLayoutCode(0, 5, true, true, QStringLiteral("SKORA"), product), QStringLiteral("CC"));
+    EXPECT_EQ(SheetLayoutCode(2, 5, false, true, QStringLiteral("FOTO"), product), QStringLiteral("CC"));
+    product.setText(QStringLiteral("[Okladka]\r\nOPouchTyl=0\r\n"));
+    EXPECT_EQ(SheetLayoutCode(0, 5, true, true, QStringLiteral("OPOUCH"), product), QStringLiteral("XR"));
+    EXPECT_EQ(SheetLayoutCode(1, 5, true, true, QStringLiteral("OPOUCH"), product), QStringLiteral("LR"));
+
+    EXPECT_EQ(NextCalendarDate(QDate(2027, 1, 31), QStringLiteral("Month")), QDate(2027, 2, 28));
+    EXPECT_EQ(NextCalendarDate(QDate(2027, 1, 1), QStringLiteral("Week")), QDate(2027, 1, 8));
+    EXPECT_EQ(NextCalendarDate(QDate(2027, 1, 1), QStringLiteral("month")), QDate(2027, 1, 1));
+
+    // 100 mm pages, 10 mm spine, 1 mm = 10 px at 254 dpi; margins 10;5;5;5.
+    product.setText(QStringLiteral("[Okladka]\r\n"));
+    EXPECT_EQ(PouchWindowRect(false, product, 100, 100, 10, 254), QStringLiteral("1200;50;850;900"));
+    EXPECT_EQ(PouchWindowRect(true, product, 100, 100, 10, 254), QStringLiteral("50;50;850;900"));
+
+    // A window on a single-page cover lands on the page; on a spread on the front page.
+    product.setText(QStringLiteral("[Okladka]\r\nFotkaIlosc=1\r\nFotkaPozRozm1=0;0;50;40\r\n"));
+    const doc::RectF single = doc::TextToRectF(
+        CoverPhotoWindows(product, 100, 100, 10, false).ReadString(QStringLiteral("Object1"), QStringLiteral("Rect"), {}));
+    EXPECT_FLOAT_EQ(single.X, 25.f);
+    EXPECT_FLOAT_EQ(single.Width, 50.f);
+    const doc::RectF spread = doc::TextToRectF(
+        CoverPhotoWindows(product, 100, 100, 10, true).ReadString(QStringLiteral("Object1"), QStringLiteral("Rect"), {}));
+    EXPECT_NEAR(spread.X, (50 + 0 - 25 + 110) * 100.0 / 210, 1e-4);
+    EXPECT_GT(spread.X + spread.Width, 50.f);
+    EXPECT_LE(spread.X + spread.Width, 100.f);
+}
+
+TEST_F(Generation, EveryDemoProductWithAndWithoutScenario)
+{
+    const QStringList pics = photos(12);
+    for (int productId : {1, 2, 3}) {
+        for (bool withScenario : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("product %1, scenario %2").arg(productId).arg(withScenario).toStdString());
+            GenerationRequest r = request(productId, withScenario);
+            r.photos = pics;
+            TestHost host;
+            const QString file = QStringLiteral("p%1_%2.kdv2").arg(productId).arg(withScenario);
+            const GenerationResult result = generate(r, file, host);
+            EXPECT_EQ(result.status, GenerationResult::Status::Completed) << result.message.toStdString();
+            EXPECT_FALSE(host.flag);
+            EXPECT_EQ(result.sheetsMade, r.sheetCount);
+            EXPECT_GT(host.positions, 0);
+            EXPECT_GT(host.max, r.sheetCount);
+
+            const AlbumContents c = readAlbum(out + file, credentials);
+            ASSERT_TRUE(c.open);
+            EXPECT_EQ(c.sheets.size(), r.sheetCount);
+            EXPECT_EQ(c.thumbnails, r.sheetCount);
+            EXPECT_EQ(c.params.at("album/szablonid"), QString::number(productId));
+            EXPECT_EQ(c.params.at("album/szablonnazwa"), r.productName.left(32));
+            EXPECT_EQ(c.params.at("album/kident"), QStringLiteral("DEMO"));
+            EXPECT_EQ(c.params.at("album/cena"), r.priceText);
+            EXPECT_EQ(c.params.at("strona/szer"), QString::number(r.productWidth));
+            ASSERT_EQ(c.priceRows.size(), r.priceRows.size());
+            EXPECT_EQ(c.priceRows[0][0], r.priceRows[0].name);
+            EXPECT_EQ(c.priceRows[0][1], r.priceRows[0].text);
+            EXPECT_FALSE(c.densityX.isEmpty());
+            const ProductParams p = ReadProductParams(r.productParams);
+            EXPECT_EQ(c.params.at("okladka/okladka"), p.HasCover ? QStringLiteral("T") : QStringLiteral("N"));
+            EXPECT_EQ(c.sheets.first().section(u' ', 0, 0), p.HasCover ? QStringLiteral("0") : QStringLiteral("1"));
+            if (withScenario) {
+                EXPECT_GT(c.photoObjects, 0);
+                EXPECT_EQ(c.photoFiles, pics.mid(0, c.photoFiles.size()));
+                EXPECT_EQ(c.viewBins, c.photoFiles.size());
+                EXPECT_EQ(result.remaining, pics.mid(c.photoFiles.size()));
+            } else {
+                EXPECT_EQ(c.photoObjects, 0);
+                EXPECT_EQ(result.remaining, pics);
+            }
+            if (p.CoverKind == u"SKORA+FOTKA") {
+                EXPECT_EQ(c.sheets.first(), QStringLiteral("0 CC"));
+                EXPECT_TRUE(c.sheetParams.first().contains(QStringLiteral("Typ1=SKORA+FOTKA")));
+                EXPECT_TRUE(c.sheetParams.first().contains(QStringLiteral("SkoraID=%1").arg(r.materialId)));
+                EXPECT_EQ(c.xfotka, 1);
+                EXPECT_EQ(c.params.at("okladka/FotkaIlosc"), QStringLiteral("1"));
+                EXPECT_EQ(c.params.at("okladka/mbzew"), QStringLiteral("0"));
+            }
+            if (productId == 1) {
+                EXPECT_EQ(c.densityX, QStringLiteral("50"));
+                EXPECT_EQ(c.densityY, QStringLiteral("35"));
+                // An inner side other than EDIT: the first spread is right-only, the last left-only.
+                EXPECT_EQ(c.sheets[1], QStringLiteral("1 XR"));
+                EXPECT_EQ(c.sheets.last(), QStringLiteral("%1 LX").arg(r.sheetCount - 1));
+            }
+        }
+    }
+    EXPECT_EQ(log().toStdString(), "");
+}
+
+TEST_F(Generation, APouchCoverKeepsItsHalvesAndWindows)
+{
+    GenerationRequest r = request(1);
+    r.productParams.replace(QStringLiteral("Rodzaj=FOTO"),
+                            QStringLiteral("Rodzaj=OPOUCH\r\nOPouchTyl=0\r\nOPouchKolor=204080"));
+    r.photos = photos(4);
+    TestHost host;
+    const GenerationResult result = generate(r, QStringLiteral("pouch.kdv2"), host);
+    EXPECT_EQ(result.status, GenerationResult::Status::Completed) << log().toStdString();
+    const AlbumContents c = readAlbum(out + QStringLiteral("pouch.kdv2"), credentials);
+    ASSERT_TRUE(c.open);
+    EXPECT_EQ(c.sheets.first(), QStringLiteral("0 XR"));
+    const doc::ParamsText cover(c.sheetParams.first());
+    EXPECT_EQ(cover.value(QStringLiteral("Typ1")), QStringLiteral("OPouchNULL"));
+    EXPECT_EQ(cover.value(QStringLiteral("Typ2")), QStringLiteral("OPouchFOTO"));
+    EXPECT_EQ(cover.value(QStringLiteral("SZYK")), QStringLiteral("XR"));
+    EXPECT_FALSE(cover.contains(QStringLiteral("OPOkno1")));
+    EXPECT_FALSE(cover.value(QStringLiteral("OPOkno2")).isEmpty());
+    EXPECT_EQ(cover.value(QStringLiteral("OPKolor")), QStringLiteral("204080"));
+    EXPECT_EQ(c.params.at("okladka/OPouchTyl"), QStringLiteral("0"));
+    EXPECT_EQ(c.params.at("okladka/OPouchKolor"), QStringLiteral("204080"));
+}
+
+TEST_F(Generation, StopEndsAfterTheSheetInHandAndASecondRunUsesTheRest)
+{
+    GenerationRequest r = request(1);
+    r.photos = photos(40);
+    TestHost host;
+    // Stop is pressed a third of the way through.
+    host.onStep = [](TestHost &h, const QString &) {
+        if (h.positions * 3 >= h.max)
+            h.flag = false;
+    };
+    const GenerationResult first = generate(r, QStringLiteral("stopped.kdv2"), host);
+    EXPECT_EQ(first.status, GenerationResult::Status::Stopped);
+    EXPECT_GE(first.sheetsMade, 1);
+    EXPECT_LT(first.sheetsMade, r.sheetCount);
+    const AlbumContents a = readAlbum(out + QStringLiteral("stopped.kdv2"), credentials);
+    EXPECT_EQ(a.sheets.size(), first.sheetsMade);
+    EXPECT_EQ(a.thumbnails, first.sheetsMade);
+    EXPECT_FALSE(a.params.empty());
+    EXPECT_EQ(a.priceRows.size(), r.priceRows.size());
+    EXPECT_EQ(first.remaining, r.photos.mid(a.photoFiles.size()));
+    ASSERT_FALSE(first.remaining.isEmpty());
+
+    r.photos = first.remaining;
+    TestHost again;
+    const GenerationResult second = generate(r, QStringLiteral("stopped.kdv2"), again); // over the first file
+    EXPECT_EQ(second.status, GenerationResult::Status::Completed);
+    const AlbumContents b = readAlbum(out + QStringLiteral("stopped.kdv2"), credentials);
+    EXPECT_EQ(b.sheets.size(), r.sheetCount);
+    ASSERT_FALSE(b.photoFiles.isEmpty());
+    EXPECT_EQ(b.photoFiles.first(), first.remaining.first());
+}
+
+TEST_F(Generation, ACorruptPhotoIsUsedUpWithoutWritingItsObject)
+{
+    GenerationRequest r = request(3);
+    QStringList pics = photos(6);
+    QFile bad(pics[1]);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    bad.write(QByteArray("\xFF\xD8\xFF\xE0 not really a photo", 24));
+    bad.close();
+    r.photos = pics;
+    TestHost host;
+    EXPECT_EQ(generate(r, QStringLiteral("corrupt.kdv2"), host).status, GenerationResult::Status::Completed);
+    const AlbumContents c = readAlbum(out + QStringLiteral("corrupt.kdv2"), credentials);
+    ASSERT_TRUE(c.open);
+    EXPECT_FALSE(c.photoFiles.contains(pics[1]));
+    EXPECT_EQ(c.photoFiles.value(0), pics[0]);
+    EXPECT_EQ(c.photoFiles.value(1), pics[2]);
+    EXPECT_EQ(c.viewBins, c.photoFiles.size());
+    EXPECT_TRUE(log().contains(QStringLiteral("UAW.UO.3170")));
+}
+
+TEST_F(Generation, TheTemplateReplacesAReadOnlyTargetAndIsLeftWritable)
+{
+    const QString target = out + QStringLiteral("ro.kdv2");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    QFile::setPermissions(target, QFile::ReadOwner);
+    EXPECT_TRUE(CopyAlbumTemplate(test::programDir() + QStringLiteral("NewAlbum.fdot"), target));
+    EXPECT_TRUE(QFileInfo(target).isWritable());
+    EXPECT_GT(QFileInfo(target).size(), 3);
+
+    doc::Folders noTemplate = folders;
+    noTemplate.ProgramDir = out;
+    TestHost host;
+    const GenerationResult r = GenerateAlbumFile(request(1), out + QStringLiteral("none.kdv2"), noTemplate,
+                                                 credentials, host);
+    EXPECT_EQ(r.status, GenerationResult::Status::NoTemplate);
+    EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("none.kdv2")));
+    EXPECT_TRUE(log().contains(QStringLiteral("UAW.aGE.2031")));
+}
+
+TEST(PhotoSelection, AFolderTreeWithoutHiddenEntriesDotFoldersOrLinkLoops)
+{
+    const QString root = test::newTempFolder(QStringLiteral("scan"));
+    QDir().mkpath(root + QStringLiteral("sub/deeper"));
+    QDir().mkpath(root + QStringLiteral(".thumbs"));
+    for (const char *name : {"a.JPG", "b.png", "notes.txt", "noext", ".hidden.jpg", "sub/c.tif", "sub/deeper/d.jpeg",
+                             ".thumbs/e.jpg"}) {
+        QFile f(root + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // A link back to the root and one to the file system's root: neither is followed.
+    ASSERT_TRUE(QFile::link(root, root + QStringLiteral("sub/loop")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/"), root + QStringLiteral("sub/everything")));
+    QStringList found = ScanFolderForPhotos(root);
+    for (QString &p : found)
+        p = QDir(root).relativeFilePath(p);
+    found.sort();
+    EXPECT_EQ(found, (QStringList{QStringLiteral("a.JPG"), QStringLiteral("b.png"), QStringLiteral("sub/c.tif"),
+                                  QStringLiteral("sub/deeper/d.jpeg")}));
+
+    // Stop ends a long scan with what it has.
+    int asked = 0;
+    const QStringList stopped = ScanFolderForPhotos(root, [&] { return ++asked < 2; });
+    EXPECT_LT(stopped.size(), 4);
+}
+
+TEST(PhotoSelection, PlacesAndColoursOfBothModes)
+{
+    const QStringList middle{QStringLiteral("2"), QStringLiteral("3")};
+    PhotoMatch m = MatchPhotos(false, 19, 6, 4, middle, 2, 3, 10);
+    EXPECT_EQ(m.places, 19);
+    EXPECT_EQ(m.colour, MatchColour::Exact);
+    EXPECT_EQ(MatchPhotos(false, 20, 6, 4, middle, 2, 3, 10).colour, MatchColour::Over);
+    EXPECT_EQ(MatchPhotos(false, 3, 6, 4, {}, 100, 0, 10).places, 4); // no middle layouts
+    m = MatchPhotos(true, 15, 6, 4, middle, 2, 3, 10);
+    EXPECT_EQ(m.placesText, QStringLiteral("16÷22"));
+    EXPECT_EQ(m.colour, MatchColour::Short);
+    EXPECT_EQ(MatchPhotos(true, 16, 6, 4, middle, 2, 3, 10).colour, MatchColour::Exact);
+    EXPECT_EQ(MatchPhotos(true, 22, 6, 4, middle, 2, 3, 10).colour, MatchColour::Exact);
+    EXPECT_EQ(MatchPhotos(true, 23, 6, 4, middle, 2, 3, 10).colour, MatchColour::Over);
+    EXPECT_TRUE(MatchPhotos(false, 0, 0, 0, {}, 100, 0, 0).fillText.isEmpty());
+}
+
+TEST_F(Generation, TheDemoCalendarScenarioDatesEverySheetAMonthOn)
+{
+    GenerationRequest r = request(1);
+    r.scenarioPath = kEdition + QStringLiteral("Scenarios/Calendar.SQ30.scenar");
+    ASSERT_TRUE(QFileInfo::exists(r.scenarioPath));
+    r.calendarStart = QDate(2027, 1, 1);
+    r.photos = photos(4);
+    TestHost host;
+    ASSERT_EQ(generate(r, QStringLiteral("wall.kdv2"), host).status, GenerationResult::Status::Completed)
+        << log().toStdString();
+    doc::AlbumView view;
+    render::TGenArkusz geometry;
+    doc::Album album(view, geometry, credentials);
+    album.OpenAlbum(out + QStringLiteral("wall.kdv2"));
+    ASSERT_TRUE(album.AlbumOpen);
+    db::Query q(album.IBTransactionAlbum());
+    q.setSql(QStringLiteral("select o.PARAMS from OBIEKTY o join ARKUSZE a on a.ID = o.ARKUSZ_ID "
+                            "where o.TYP = 'KALENDARZ' order by a.KOLEJ"));
+    q.exec();
+    QStringList dates;
+    while (q.next())
+        dates << doc::ParamsText(q.asString(QStringLiteral("PARAMS"))).value(QStringLiteral("Data"));
+    album.CloseAlbum();
+    ASSERT_GE(dates.size(), 3);
+    EXPECT_EQ(dates.mid(0, 3), (QStringList{QStringLiteral("01-01-2027"), QStringLiteral("01-02-2027"),
+                                            QStringLiteral("01-03-2027")}));
+    EXPECT_EQ(log().toStdString(), "");
+}
+
+TEST_F(Generation, MonthCalendarsGetConsecutiveMonthsInSheetOrder)
+{
+    QString file;
+    for (const QFileInfo &f : QDir(folders.CalendarsDir() + QStringLiteral("Month")).entryInfoList({QStringLiteral("*.calendar")}))
+        file = QStringLiteral("Month/") + f.fileName();
+    ASSERT_FALSE(file.isEmpty());
+    const QString scenario = test::newTempFolder(QStringLiteral("scenario")) + QStringLiteral("Year.SQ30.scenar");
+    {
+        QFile f(scenario);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("<S><Group CountA=\"0\" CountC=\"0\"><Layout PhotoCount=\"1\">"
+                               "<Object><Type>FOTKA</Type><Rect>5;5;40;90</Rect></Object>"
+                               "<Object><Type>KALENDARZ</Type><Rect>55;5;40;90</Rect><File>%1</File>"
+                               "<CalendarType>Month</CalendarType></Object>"
+                               "</Layout></Group></S>")
+                    .arg(file)
+                    .toUtf8());
+    }
+    GenerationRequest r = request(3);
+    r.scenarioPath = scenario;
+    r.calendarStart = QDate(2027, 1, 31);
+    r.photos = photos(3);
+    TestHost host;
+    const GenerationResult result = generate(r, QStringLiteral("calendar.kdv2"), host);
+    ASSERT_EQ(result.status, GenerationResult::Status::Completed);
+    QDate next(2027, 1, 31);
+    for (int i = 0; i < r.sheetCount; ++i)
+        next = next.addMonths(1);
+    EXPECT_EQ(result.calendarStart, next);
+
+    const AlbumContents c = readAlbum(out + QStringLiteral("calendar.kdv2"), credentials);
+    ASSERT_TRUE(c.open);
+    EXPECT_EQ(c.photoFiles, r.photos); // the later photo objects stay empty
+    doc::AlbumView view;
+    render::TGenArkusz geometry;
+    doc::Album album(view, geometry, credentials);
+    album.OpenAlbum(out + QStringLiteral("calendar.kdv2"));
+    db::Query q(album.IBTransactionAlbum());
+    q.setSql(QStringLiteral("select o.PARAMS from OBIEKTY o join ARKUSZE a on a.ID = o.ARKUSZ_ID "
+                            "where o.TYP = 'KALENDARZ' order by a.KOLEJ"));
+    q.exec();
+    QStringList dates;
+    while (q.next())
+        dates << doc::ParamsText(q.asString(QStringLiteral("PARAMS"))).value(QStringLiteral("Data"));
+    album.CloseAlbum();
+    ASSERT_EQ(dates.size(), r.sheetCount);
+    EXPECT_EQ(dates[0], QStringLiteral("31-01-2027"));
+    EXPECT_EQ(dates[1], QStringLiteral("28-02-2027"));
+    EXPECT_EQ(dates[2], QStringLiteral("28-03-2027")); // a clamped day stays clamped
+}
