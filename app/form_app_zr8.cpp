@@ -29,6 +29,7 @@
 #include "editors/frame_tabela.h"
 #include "workspace/dialog_service.h"
 #include "workspace/form_album_wizard.h"
+#include "workspace/form_send_order.h"
 #include "workspace/library/frame_files.h"
 #include "workspace/library/photo_picker.h"
 #include "workspace/library/library_resources.h"
@@ -681,6 +682,8 @@ void TFormAppZR8::ApplyMasterParams()
 {
     m_masterParams = doc::ReadMainWindowMasterParams(m_master.params());
     CompanyId = m_masterParams.CompanyId;
+    if (Form_SendOrder)
+        Form_SendOrder->ShowStepTexts();
     ImageLogo->setToolTip(m_masterParams.LogoHint);
     ImageLogo->setCursor(m_masterParams.LogoHandCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
     m_renderers->photos().LoadNewPhotoSettings(m_master.connected() ? &m_master.params() : nullptr);
@@ -1058,6 +1061,22 @@ void TFormAppZR8::aNewAlbumExecute()
     UpdateActions();
 }
 
+ws::TForm_SendOrder *TFormAppZR8::sendOrderWizard()
+{
+    if (!Form_SendOrder) {
+        ws::SendOrderContext context{*m_album, *m_renderers, m_master.params()};
+        context.masterTransaction = m_master.connected() ? &m_master.IBTransactionMaster() : nullptr;
+        context.programDir = m_folders->ProgramDir;
+        context.dataDir = m_folders->DataDir;
+        context.tempDir = m_folders->TempDir;
+        context.companyId = CompanyId;
+        context.applicationTitle = QApplication::applicationDisplayName();
+        context.lastExportDir = &m_lastExportDir;
+        Form_SendOrder = new ws::TForm_SendOrder(std::move(context), this);
+    }
+    return Form_SendOrder;
+}
+
 ws::TForm_AlbumWizard *TFormAppZR8::albumWizard()
 {
     if (!Form_AlbumWizard) {
@@ -1187,19 +1206,28 @@ void TFormAppZR8::aSendOrderExecute()
 {
     if (!m_album->AlbumOpen)
         return;
-    const int sheetId = m_album->currentSheetId();
+    int sheetId = m_album->currentSheetId();
+    int objectId = m_canvas->selectedObject() ? m_canvas->selectedObject()->ID : 0;
     {
-        // The order wizard walks the sheets without the hook; it comes back however it ends.
+        // The order wizard walks the sheets with its own hook; ours comes back however it ends.
         struct Reattach {
             doc::Album &a;
             ~Reattach() { a.attachSheetHook(); }
         } reattach{*m_album};
         m_album->detachSheetHook();
         m_album->CommitAlbum();
-        featureUnavailable(); // the order wizard
+        ws::TForm_SendOrder *wizard = sendOrderWizard();
+        if (wizard->exec() == ws::TForm_SendOrder::kShowProblem) {
+            sheetId = wizard->problemSheetId();
+            objectId = wizard->problemObjectId();
+        }
+        m_album->setSheetHook({});
+        m_album->detachSheetHook();
         m_album->sqlArkusze().locate(QStringLiteral("ID"), sheetId);
     }
     m_album->sqlArkuszeAfterScroll();
+    if (objectId != 0)
+        selectObjectById(objectId, true);
     UpdateActions();
 }
 

@@ -41,6 +41,7 @@ class CanvasWindow;
 class SaveLayoutPopup;
 class TInfoAbout;
 class TForm_AlbumWizard;
+class TForm_SendOrder;
 }
 namespace zv::library {
 class TFrame_Files;
@@ -170,6 +171,8 @@ public:
 
     // The album wizard that "New" shows, made at its first use and kept until exit.
     ws::TForm_AlbumWizard *albumWizard();
+    // The order wizard that "Order" shows, made at its first use.
+    ws::TForm_SendOrder *sendOrderWizard();
 
     doc::Album &album() { return *m_album; }
     const doc::Folders &folders() const { return *m_folders; }
@@ -377,6 +380,8 @@ private:
     QMetaObject::Connection m_focusConnection;
 
     ws::TForm_AlbumWizard *Form_AlbumWizard = nullptr; // a child of the window
+    ws::TForm_SendOrder *Form_SendOrder = nullptr;     // made at the first order, kept
+    QString m_lastExportDir;                           // the order wizard's save-to-disk folder
     QTimer timerPierwszyStart;
     QTimer timerPokazMiniatury;
     bool m_firstStartTimerRan = false;

@@ -5,12 +5,14 @@
 #include "app/zv_application.h"
 #include "platform/core/folders.h"
 #include "platform/db/database.h"
+#include "platform/web/web_view.h"
 
 #include <QMessageBox>
 
 int main(int argc, char **argv)
 {
     zv::app::QuitOnSignal::blockSignals();
+    zv::web::PrepareWebEngine();
     zv::app::ZvApplication app(argc, argv);
     zv::app::ZvApplication::setIdentity();
     try {

@@ -60,6 +60,17 @@ void PageGridModel::ResetPageRow(int r, bool removeCheckBox)
     }
 }
 
+int PageGridModel::AddRow(const QString &label, const QString &path)
+{
+    PageRow row;
+    row.Kolej = label;
+    row.Id = QStringLiteral("0");
+    row.State = QStringLiteral("1");
+    row.FilePath = path;
+    m_rows.push_back(row);
+    return rowCount() - 1;
+}
+
 QString PageGridModel::DisplayText(int r, int column) const
 {
     if (r == 0) {

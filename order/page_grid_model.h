@@ -84,6 +84,10 @@ public:
     // The box's new state: the font follows, the generated count is recomputed.
     void CheckBoxChange(int row, bool checked);
 
+    // A row of the upload's own ("DataInfo.txt", the notice): no box, the label in column 1,
+    // ID "0", state "1", the path in column 6. Returns its row number.
+    int AddRow(const QString &label, const QString &path);
+
     // Ticked rows whose state reads as a non-zero integer.
     int CountGeneratedRows() const;
     int GeneratedCount = 0;

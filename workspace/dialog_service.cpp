@@ -80,6 +80,13 @@ QString DialogService::saveFile(const QString &caption, const QString &folder, c
     return QFileDialog::getSaveFileName(parentWindow(), caption, folder, filters.join(QStringLiteral(";;")));
 }
 
+QString DialogService::chooseFolder(const QString &caption, const QString &folder)
+{
+    if (responder())
+        return responder()({Request::Kind::ChooseFolder, caption, {}, {}, folder}).path;
+    return QFileDialog::getExistingDirectory(parentWindow(), caption, folder);
+}
+
 QString DialogService::saveFile(const QString &caption, const QString &folder, const QStringList &filters,
                                 const QString &defaultSuffix)
 {

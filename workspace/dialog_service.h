@@ -17,7 +17,7 @@ public:
     enum class Answer { Yes, No, Ok, Cancel };
 
     struct Request {
-        enum class Kind { Warning, Information, Question, OpenFile, OpenUrl, SaveFile, Message } kind;
+        enum class Kind { Warning, Information, Question, OpenFile, OpenUrl, SaveFile, Message, ChooseFolder } kind;
         QString caption;
         QString text;        // OpenUrl: the address
         QStringList filters; // OpenFile, SaveFile: name filters
@@ -41,6 +41,7 @@ public:
     static bool question(const QString &caption, const QString &text); // true for Yes
     static QString openFile(const QString &caption, const QString &folder, const QStringList &filters);
     static QString saveFile(const QString &caption, const QString &folder, const QStringList &filters);
+    static QString chooseFolder(const QString &caption, const QString &folder);
     // Asks before replacing an existing file; a name without a suffix gets defaultSuffix.
     static QString saveFile(const QString &caption, const QString &folder, const QStringList &filters,
                             const QString &defaultSuffix);

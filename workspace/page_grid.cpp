@@ -132,6 +132,7 @@ void TFramePageGrid::FillPageGrid(const doc::MasterParamSource &master)
 void TFramePageGrid::ResetPageGrid()
 {
     m_model.ResetPageGrid(true);
+    m_grid->clearSpans();
     refreshRows();
     UpdateActions();
 }
@@ -146,11 +147,25 @@ QList<QToolButton *> TFramePageGrid::coverPhotoButtons() const
 
 void TFramePageGrid::UpdateActions()
 {
+    if (m_updateHook) {
+        m_updateHook();
+        return;
+    }
     const bool running = m_files->running();
     m_aGenPage->setEnabled(!running && m_model.isDataRow(m_grid->currentRow() + 1));
     m_aGenAllPages->setEnabled(!running && m_model.rowCount() > 1);
     m_aStop->setEnabled(running);
     m_grid->setEnabled(!running);
+}
+
+int TFramePageGrid::AddUploadRow(const QString &label, const QString &path)
+{
+    const int r = m_model.AddRow(label, path);
+    m_grid->setRowCount(m_model.rowCount() - 1);
+    m_grid->setSpan(r - 1, order::colGenerate, 1, 2);
+    refreshRow(r);
+    m_grid->setCurrentCell(r - 1, order::colKolej);
+    return r;
 }
 
 void TFramePageGrid::refreshRows()

@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -56,9 +57,15 @@ public:
     // The cover-photo buttons now shown.
     QList<QToolButton *> coverPhotoButtons() const;
 
-    // Enables the actions and the grid from the run flag (the wizard's UpdateOrderSteps
-    // takes this over once it is there).
+    // Enables the actions and the grid from the run flag; with a hook set (the order wizard's
+    // UpdateOrderSteps), the hook decides instead.
     void UpdateActions();
+    void setUpdateHook(std::function<void()> hook) { m_updateHook = std::move(hook); }
+
+    // A row of the upload's own (columns 2 and 3 merged, no box), made current; its row number.
+    int AddUploadRow(const QString &label, const QString &path);
+    // Shows the model's row again.
+    void refreshRow(int row);
 
 signals:
     // After every generation run and every box change: the wizard refreshes its steps.
@@ -76,7 +83,6 @@ private:
     void coverPhotoButtons(int count, int shown) override;
 
     void refreshRows();
-    void refreshRow(int row);
     void onCellClicked(int tableRow, int column);
     void generateCurrent();
     void generateAll();
@@ -96,6 +102,7 @@ private:
     QLabel *m_text = nullptr;
     QLabel *m_picture = nullptr;
     QButtonGroup *m_photoButtons = nullptr;
+    std::function<void()> m_updateHook;
     int m_sheetsDone = 0;
     int m_sheetsTotal = 0;
     QPixmap m_shown;      // the trimmed preview, reduced once to at most the panel's size

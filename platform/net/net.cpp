@@ -462,4 +462,106 @@ void SendMail(const SmtpOptions &o, const QString &from, const QStringList &reci
         throwFailure(rc, call, reply, errorBuffer);
 }
 
+namespace {
+
+struct HttpCall {
+    Call call;
+    QByteArray body;
+    qint64 limit = 0;
+    qint64 expected = 0;
+    bool tooLarge = false;
+    bool begun = false;
+    CURL *handle = nullptr;
+};
+
+size_t onHttpWrite(char *buffer, size_t size, size_t count, void *p)
+{
+    auto &c = *static_cast<HttpCall *>(p);
+    const qint64 n = qint64(size * count);
+    if (!c.begun) {
+        c.begun = true;
+        c.call.began = true;
+        curl_off_t length = -1;
+        curl_easy_getinfo(c.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        c.expected = length > 0 ? qint64(length) : 0;
+        if (c.expected > c.limit) {
+            c.tooLarge = true;
+            return 0;
+        }
+        if (c.call.control->workBegin)
+            c.call.control->workBegin(c.expected);
+    }
+    if (c.body.size() + n > c.limit) {
+        c.tooLarge = true;
+        return 0;
+    }
+    c.body.append(buffer, n);
+    if (c.call.control->work)
+        c.call.control->work(c.body.size());
+    return size_t(n);
+}
+
+} // namespace
+
+HttpReply HttpGet(const QString &address, const HttpOptions &o, const TransferControl &control)
+{
+    checkProtocolText(address);
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
+        throw NetError(QStringLiteral("Only http and https addresses are fetched: '%1'").arg(address), 0, false, false);
+    globalInit();
+    Handle handle(curl_easy_init());
+    if (!handle)
+        throw NetError(QStringLiteral("The network library could not be started"), 0, false, false);
+    CURL *h = handle.get();
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    setCommonOptions(h, "http,https", o.connectTimeoutMs, o.readTimeoutMs, errorBuffer);
+    const QByteArray encoded = url.toEncoded(QUrl::FullyEncoded);
+    curl_easy_setopt(h, CURLOPT_URL, encoded.constData());
+    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, o.maxRedirects > 0 ? 1L : 0L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, long(o.maxRedirects));
+    curl_easy_setopt(h, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(o.maxBytes));
+    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    if (!o.caFile.isEmpty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, o.caFile.toLocal8Bit().constData());
+    const QByteArray agent = o.userAgent.toUtf8();
+    if (!agent.isEmpty())
+        curl_easy_setopt(h, CURLOPT_USERAGENT, agent.constData());
+    List headers = makeList({QStringLiteral("Accept: text/html, */*")});
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    HttpCall c;
+    c.call.control = &control;
+    c.limit = o.maxBytes;
+    c.handle = h;
+    bindCall(h, c.call);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onHttpWrite);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &c);
+    const CURLcode rc = curl_easy_perform(h);
+    if (c.begun && control.workEnd)
+        control.workEnd();
+    long reply = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &reply);
+    if (c.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
+        throw NetError(QStringLiteral("The answer of '%1' is larger than %2 bytes").arg(address).arg(o.maxBytes),
+                       int(reply), true, false);
+    if (rc == CURLE_TOO_MANY_REDIRECTS)
+        throw NetError(QStringLiteral("Too many redirects from '%1'").arg(address), int(reply), false, false);
+    if (rc != CURLE_OK)
+        throwFailure(rc, c.call, reply, errorBuffer);
+    if (reply >= 400)
+        throw NetError(QStringLiteral("HTTP %1 from '%2'").arg(reply).arg(address), int(reply), true, false);
+    HttpReply out;
+    out.body = std::move(c.body);
+    char *effective = nullptr;
+    curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective);
+    out.finalUrl = effective ? QString::fromUtf8(effective) : address;
+    char *type = nullptr;
+    curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &type);
+    out.contentType = type ? QString::fromUtf8(type) : QString();
+    return out;
+}
+
 } // namespace zv::net

@@ -126,4 +126,27 @@ struct SmtpOptions {
 void SendMail(const SmtpOptions &options, const QString &from, const QStringList &recipients,
               const QByteArray &message, const TransferControl &control = {});
 
+struct HttpOptions {
+    // The body is refused (NetError) beyond this size, announced or received.
+    qint64 maxBytes = 16 * 1024 * 1024;
+    // Redirects are followed up to this count, and only to http and https addresses.
+    int maxRedirects = 5;
+    QString caFile;               // trust anchors for https; empty: the system's store
+    QString userAgent;
+    int connectTimeoutMs = 10000;
+    int readTimeoutMs = 20000;
+};
+
+struct HttpReply {
+    QByteArray body;
+    QString finalUrl;             // after redirects
+    QString contentType;
+};
+
+// One GET of an http or https address (any other scheme is refused before anything is sent),
+// TLS 1.2 or later with the peer and host name verified, into memory. An HTTP status of 400 or
+// more, a body over the limit or too many redirects throw NetError. control's work events
+// carry the expected size (0 unknown) and the received byte count.
+HttpReply HttpGet(const QString &url, const HttpOptions &options = {}, const TransferControl &control = {});
+
 } // namespace zv::net

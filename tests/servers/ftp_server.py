@@ -30,6 +30,8 @@ def main():
     ap.add_argument("--drop-times", type=int, default=1)
     ap.add_argument("--log", default="")
     ap.add_argument("--lifetime", type=float, default=240.0)
+    # 0: a free port (the tests); a fixed one to stand in for the demo lab by hand.
+    ap.add_argument("--port", type=int, default=0)
     args = ap.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -77,7 +79,7 @@ def main():
     elif args.mode == "drop":
         Handler.dtp_handler = DroppingDTP
 
-    server = FTPServer(("127.0.0.1", 0), Handler)
+    server = FTPServer(("127.0.0.1", args.port), Handler)
     port = server.socket.getsockname()[1]
     print("PORT %d" % port, flush=True)
 

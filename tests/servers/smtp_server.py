@@ -29,6 +29,8 @@ def main():
     ap.add_argument("--cert", default="")
     ap.add_argument("--key", default="")
     ap.add_argument("--lifetime", type=float, default=240.0)
+    # 0: a free port (the tests); a fixed one to stand in for the demo lab by hand.
+    ap.add_argument("--port", type=int, default=0)
     args = ap.parse_args()
     counter = {"n": 0}
 
@@ -66,7 +68,7 @@ def main():
 
     loop = asyncio.new_event_loop()
     asyncio.set_event_loop(loop)
-    server = loop.run_until_complete(loop.create_server(factory, host="127.0.0.1", port=0))
+    server = loop.run_until_complete(loop.create_server(factory, host="127.0.0.1", port=args.port))
     port = server.sockets[0].getsockname()[1]
     print("PORT %d" % port, flush=True)
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #ifdef ZV_TEST_GUI
+#include "platform/web/web_view.h"
 #include "tests/support/test_display.h"
 
 #include <QApplication>
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
+    zv::web::PrepareWebEngine();
 #endif
     TestApp app(argc, argv);
     // Album files are checked by the program's checker, as the program does.

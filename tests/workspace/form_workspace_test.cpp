@@ -369,7 +369,12 @@ TEST_F(FormWorkSpaceTest, MovedToAnotherWindowTheSceneIsBuiltAgain)
     const QImage shot = canvas.grabFramebuffer();
     ASSERT_TRUE(canvas.glReady());
     ASSERT_EQ(ed().Scene.SceneObjects.size(), 3u);
-    EXPECT_NE(static_cast<const void *>(canvas.context()), before); // a new context
+    // A new context, unless contexts are shared program-wide (the web engine asks for that),
+    // when the canvas keeps its own across the move.
+    if (QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts))
+        EXPECT_EQ(static_cast<const void *>(canvas.context()), before);
+    else
+        EXPECT_NE(static_cast<const void *>(canvas.context()), before);
     EXPECT_TRUE(reddish(shot.pixel(centreOf(200)))) << std::hex << shot.pixel(centreOf(200));
     canvas.setParent(nullptr);
 }

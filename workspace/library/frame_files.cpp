@@ -1,4 +1,5 @@
 #include "workspace/library/frame_files.h"
+#include "workspace/library/form_download.h"
 
 #include "document/file_helpers.h"
 #include "document/lang_text.h"
@@ -1008,10 +1009,23 @@ void TFrame_Files::aFileDeleteExecute()
 
 void TFrame_Files::aFileDownloadExecute()
 {
-    // The download window is not part of this edition yet.
-    ws::DialogService::information(aFileDownload->text(),
-                                   doc::LangText(1011).isEmpty() ? QStringLiteral("This function is not available yet.")
-                                                                 : doc::LangText(1011));
+    if (m_downloadAddress.isEmpty())
+        return;
+    const QString folder = m_currentFolder.isEmpty() ? m_rootFolder : m_currentFolder;
+    if (folder.isEmpty())
+        return;
+    TForm_Download dialog(m_ownerWindow ? m_ownerWindow.data() : window());
+    dialog.StartAddress = m_downloadAddress;
+    dialog.TargetFolder = folder.endsWith(u'/') ? folder : folder + u'/';
+    if (dialog.exec() != QDialog::Accepted || dialog.SavedFile.isEmpty())
+        return;
+    LoadFolderFiles();
+    const QString saved = QFileInfo(dialog.SavedFile).fileName();
+    for (int i = 0; i < m_grid.fileCount(); ++i)
+        if (QFileInfo(m_grid.CellFileName(i)).fileName() == saved) {
+            SelectIndex(i);
+            break;
+        }
     UpdateFileActions();
 }
 

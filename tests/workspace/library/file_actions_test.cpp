@@ -144,7 +144,7 @@ TEST_F(ActionsPanel, DeleteRemovesTheFileAndItsCacheAndKeepsACellWhoseFileStays)
     EXPECT_FALSE(act("aFileReplace")->isEnabled());
 }
 
-TEST_F(ActionsPanel, DownloadSaysItIsNotAvailableAndTheLettersPickTheButtons)
+TEST_F(ActionsPanel, TheLettersAndTheDownloadAddressPickTheButtons)
 {
     setUp(QStringLiteral("KLIPART"), QStringLiteral("*.png"), QString());
     for (const char *a : {"aFileOpen", "aFileAdd", "aFileReplace", "aFileDelete", "aFileDownload"})
@@ -154,11 +154,7 @@ TEST_F(ActionsPanel, DownloadSaysItIsNotAvailableAndTheLettersPickTheButtons)
     EXPECT_FALSE(act("aFileAdd")->isVisible());
     EXPECT_FALSE(act("aFileReplace")->isVisible());
     EXPECT_TRUE(act("aFileDelete")->isVisible());
-    EXPECT_TRUE(act("aFileDownload")->isVisible());
-    act("aFileDownload")->trigger();
-    ASSERT_EQ(requests.size(), 1);
-    EXPECT_TRUE(requests[0].contains(QStringLiteral("|Not available|")));
-    EXPECT_TRUE(names().isEmpty());
+    EXPECT_TRUE(act("aFileDownload")->isVisible()); // it opens the download window (download_test)
 }
 
 TEST_F(ActionsPanel, LayoutsAreSavedThroughThePopUpAndEnabledByTheMasksKindLetter)
