@@ -1,13 +1,11 @@
 #include "editors/form_shadow.h"
 
-#include "document/ini_strings.h"
 #include "document/log.h"
 #include "document/obj.h"
 #include "document/shadow_frame.h"
 #include "platform/core/error.h"
 
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -205,10 +203,9 @@ void TForm_Shadow::colorPicked(doc::ARGB color)
 
 void TForm_Shadow::aOpenExecute()
 {
-    const QString file = m_host.openFile(windowTitle(), m_folder, shadowFilters());
-    if (file.isEmpty() || !m_obj)
+    const QString file = askOpenFile(m_folder, shadowFilters());
+    if (file.isEmpty())
         return;
-    m_folder = QFileInfo(file).absolutePath() + u'/';
     try {
         m_working = ReadShadowParams(file);
     } catch (const Exception &e) {
@@ -222,19 +219,9 @@ void TForm_Shadow::aOpenExecute()
 
 void TForm_Shadow::aSaveExecute()
 {
-    QString file = m_host.saveFile(windowTitle(), m_folder, shadowFilters());
-    if (file.isEmpty())
-        return;
-    if (QFileInfo(file).suffix().isEmpty())
-        file += QStringLiteral(".shadow");
-    m_folder = QFileInfo(file).absolutePath() + u'/';
-    try {
-        doc::TIniStrings lines;
-        lines.setLines(ShadowFileLines(m_working));
-        lines.saveToFile(file);
-    } catch (const Exception &e) {
-        doc::LogError(QStringLiteral("USH.SV.1"), e.message(), true);
-    }
+    const QString file = askSaveFile(m_folder, shadowFilters(), QStringLiteral(".shadow"));
+    if (!file.isEmpty())
+        SaveLinesOrLog(ShadowFileLines(m_working), file, QStringLiteral("USH.SV.1"));
 }
 
 void TForm_Shadow::aDeleteExecute()

@@ -1,10 +1,13 @@
 #include "editors/object_dialog.h"
 
+#include "document/ini_strings.h"
 #include "document/log.h"
+#include "document/shadow_frame.h"
 #include "document/swatch.h"
 #include "editors/form_color.h"
 #include "platform/core/error.h"
 
+#include <QFileInfo>
 #include <QPixmap>
 #include <QToolButton>
 
@@ -20,6 +23,58 @@ ObjectDialog::ObjectDialog(ObjectDialogHost &host, int debounceMs, QWidget *pare
         if (m_obj)
             applyPending();
     });
+}
+
+QString ObjectDialog::askOpenFile(QString &folder, const QStringList &filters)
+{
+    const QString file = m_host.openFile(windowTitle(), folder, filters);
+    if (file.isEmpty() || !m_obj)
+        return {};
+    folder = QFileInfo(file).absolutePath() + u'/';
+    return file;
+}
+
+QString ObjectDialog::askSaveFile(QString &folder, const QStringList &filters, const QString &suffix)
+{
+    QString file = m_host.saveFile(windowTitle(), folder, filters);
+    if (file.isEmpty())
+        return {};
+    if (QFileInfo(file).suffix().isEmpty())
+        file += suffix;
+    folder = QFileInfo(file).absolutePath() + u'/';
+    return file;
+}
+
+void ObjectPreview::rebuild(ObjectDialogHost &host, doc::TObj &obj)
+{
+    texture = host.renderObjectBitmap(obj);
+    if (texture && host.hasShadowTexture(obj))
+        shadow = doc::RenderObjectShadow(*texture, obj);
+    else
+        shadow.reset();
+    host.previewObject(obj, texture ? &*texture : nullptr, shadow ? &*shadow : nullptr);
+}
+
+void ObjectPreview::store(ObjectDialogHost &host, const doc::TObj &obj) const
+{
+    host.storeObjectImages(obj, texture ? &*texture : nullptr, shadow ? &*shadow : nullptr);
+}
+
+void ObjectPreview::reset()
+{
+    texture.reset();
+    shadow.reset();
+}
+
+void SaveLinesOrLog(const QStringList &lines, const QString &file, const QString &tag)
+{
+    try {
+        doc::TIniStrings ini;
+        ini.setLines(lines);
+        ini.saveToFile(file);
+    } catch (const Exception &e) {
+        doc::LogError(tag, e.message(), true);
+    }
 }
 
 int ObjectDialog::Execute(doc::TObj &obj)
