@@ -71,30 +71,10 @@ TForm_PhotoFrame::TForm_PhotoFrame(ObjectDialogHost &host, QWidget *parent) : Ob
     grid->addWidget(m_angleLabel, 3, 2);
     layout->addLayout(grid);
 
-    auto *files = new QHBoxLayout;
-    const struct {
-        const char *name;
-        const char *caption;
-        void (TForm_PhotoFrame::*slot)();
-    } actions[] = {{"aOpen", "Open", &TForm_PhotoFrame::aOpenExecute},
-                   {"aSave", "Save", &TForm_PhotoFrame::aSaveExecute},
-                   {"aDelete", "Delete", &TForm_PhotoFrame::aDeleteExecute}};
-    for (const auto &a : actions) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(a.name));
-        b->setText(tr(a.caption));
-        connect(b, &QToolButton::clicked, this, a.slot);
-        files->addWidget(b);
-        if (QLatin1String(a.name) == QLatin1String("aSave"))
-            m_save = b;
-    }
-    files->addStretch();
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_ok = buttons->button(QDialogButtonBox::Ok);
-    files->addWidget(buttons);
-    layout->addLayout(files);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    const FileRow row = addFileRow(
+        layout, [this] { aOpenExecute(); }, [this] { aSaveExecute(); }, [this] { aDeleteExecute(); });
+    m_save = row.save;
+    m_ok = row.ok;
 
     connect(m_shapes, &QButtonGroup::buttonClicked, this, [this](QAbstractButton *b) {
         if (!m_obj)

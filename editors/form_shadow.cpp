@@ -96,27 +96,7 @@ TForm_Shadow::TForm_Shadow(ObjectDialogHost &host, QWidget *parent) : ObjectDial
     grid->addWidget(m_panel, 0, 3, 4, 1);
     layout->addLayout(grid);
 
-    auto *files = new QHBoxLayout;
-    const struct {
-        const char *name;
-        const char *caption;
-        void (TForm_Shadow::*slot)();
-    } actions[] = {{"aOpen", "Open", &TForm_Shadow::aOpenExecute},
-                   {"aSave", "Save", &TForm_Shadow::aSaveExecute},
-                   {"aDelete", "Delete", &TForm_Shadow::aDeleteExecute}};
-    for (const auto &a : actions) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(a.name));
-        b->setText(tr(a.caption));
-        connect(b, &QToolButton::clicked, this, a.slot);
-        files->addWidget(b);
-    }
-    files->addStretch();
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    files->addWidget(buttons);
-    layout->addLayout(files);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    addFileRow(layout, [this] { aOpenExecute(); }, [this] { aSaveExecute(); }, [this] { aDeleteExecute(); });
 
     connect(m_blur, &QSlider::valueChanged, this, [this] { barsChanged(); });
     connect(m_dx, &QSlider::valueChanged, this, [this] { barsChanged(); });

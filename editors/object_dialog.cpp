@@ -7,7 +7,10 @@
 #include "editors/form_color.h"
 #include "platform/core/error.h"
 
+#include <QBoxLayout>
+#include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QPixmap>
 #include <QToolButton>
 
@@ -23,6 +26,37 @@ ObjectDialog::ObjectDialog(ObjectDialogHost &host, int debounceMs, QWidget *pare
         if (m_obj)
             applyPending();
     });
+}
+
+ObjectDialog::FileRow ObjectDialog::addFileRow(QBoxLayout *layout, std::function<void()> open,
+                                              std::function<void()> save, std::function<void()> remove)
+{
+    FileRow row;
+    auto *files = new QHBoxLayout;
+    const struct {
+        const char *name;
+        const char *caption;
+        std::function<void()> slot;
+    } actions[] = {{"aOpen", "Open", std::move(open)},
+                   {"aSave", "Save", std::move(save)},
+                   {"aDelete", "Delete", std::move(remove)}};
+    for (const auto &a : actions) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(a.name));
+        b->setText(tr(a.caption));
+        connect(b, &QToolButton::clicked, this, [slot = a.slot] { slot(); });
+        files->addWidget(b);
+        if (QLatin1String(a.name) == QLatin1String("aSave"))
+            row.save = b;
+    }
+    files->addStretch();
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    row.ok = buttons->button(QDialogButtonBox::Ok);
+    files->addWidget(buttons);
+    layout->addLayout(files);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    return row;
 }
 
 QString ObjectDialog::askOpenFile(QString &folder, const QStringList &filters)

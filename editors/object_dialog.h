@@ -17,6 +17,8 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
+class QPushButton;
 class QToolButton;
 
 namespace zv::doc {
@@ -53,6 +55,14 @@ protected:
     virtual void releaseState() {}
 
     void restartTimer();
+    // The bottom row of the dialogs with settings files: the tool buttons "aOpen", "aSave" and
+    // "aDelete" calling open, save and remove, then OK and Cancel.
+    struct FileRow {
+        QToolButton *save = nullptr;
+        QPushButton *ok = nullptr;
+    };
+    FileRow addFileRow(QBoxLayout *layout, std::function<void()> open, std::function<void()> save,
+                       std::function<void()> remove);
     // Asks for a file to open in the folder; "" when none was chosen or no object is being
     // edited. The folder follows the choice.
     QString askOpenFile(QString &folder, const QStringList &filters);
