@@ -3,6 +3,7 @@
 #include "document/geometry.h"
 #include "document/lang_text.h"
 #include "document/swatch.h"
+#include "editors/adjustment_dialog.h"
 #include "editors/preview_view.h"
 #include "platform/imaging/bitmap.h"
 
@@ -26,12 +27,6 @@ namespace zv::ed {
 namespace {
 constexpr int kRowHeight = 32;
 
-QString textOr(int number, const char *fallback)
-{
-    const QString t = doc::LangText(number);
-    return t.isEmpty() ? QString::fromUtf8(fallback) : t;
-}
-
 const char *const kSliderHints[kColorFilterSliders] = {
     "Red into red",   "Green into green", "Blue into blue", "Green into red",  "Blue into red",
     "Blue into green", "Red into green",  "Red into blue",  "Green into blue",
@@ -42,7 +37,7 @@ TForm_ColorFilter::TForm_ColorFilter(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form_ColorFilter"));
     setProperty("Tag", 8000);
-    setWindowTitle(textOr(8000, "Color filter"));
+    setWindowTitle(TextOr(8000, "Color filter"));
     setModal(true);
 
     aOK = new QAction(QStringLiteral("OK"), this);
@@ -63,28 +58,10 @@ TForm_ColorFilter::TForm_ColorFilter(QWidget *parent) : QDialog(parent)
     auto *body = new QHBoxLayout;
     outer->addLayout(body);
 
-    SG1 = new QTableWidget(0, 2, this);
-    SG1->setObjectName(QStringLiteral("SG1"));
-    SG1->horizontalHeader()->hide();
-    SG1->verticalHeader()->hide();
-    SG1->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    SG1->setColumnWidth(0, 32);
-    SG1->setColumnWidth(1, 150);
-    SG1->setShowGrid(false);
-    SG1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    SG1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    SG1->setSelectionMode(QAbstractItemView::SingleSelection);
-    SG1->setFixedWidth(186);
+    SG1 = NewChoiceList(this, kRowHeight, 150);
     body->addWidget(SG1);
 
-    m_viewPanel = new QWidget(this);
-    m_viewPanel->setObjectName(QStringLiteral("PanelPreview"));
-    m_viewPanel->setFixedSize(420, 360);
-    Shape1 = new QFrame(m_viewPanel);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setFrameShape(QFrame::Box);
-    Image1 = new PreviewView(m_viewPanel);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    m_viewPanel = NewPreviewPanel(this, QSize(420, 360), Shape1, Image1);
     body->addWidget(m_viewPanel);
 
     auto *sliders = new QGridLayout;
@@ -109,17 +86,10 @@ TForm_ColorFilter::TForm_ColorFilter(QWidget *parent) : QDialog(parent)
         bottom->addWidget(b);
     }
     bottom->addStretch();
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    bottom->addWidget(btnOK);
-    bottom->addWidget(btnCancel);
+    AddOkCancel(this, bottom, btnOK, btnCancel);
     outer->addLayout(bottom);
 
-    timerMacierzWgSuwakow.setObjectName(QStringLiteral("timerMacierzWgSuwakow"));
-    timerMacierzWgSuwakow.setInterval(10);
-    timerMacierzWgSuwakow.setSingleShot(true);
+    SetUpDebounce(timerMacierzWgSuwakow, QStringLiteral("timerMacierzWgSuwakow"));
     connect(&timerMacierzWgSuwakow, &QTimer::timeout, this, [this] { timerMacierzWgSuwakowTimer(); });
     connect(aOK, &QAction::triggered, this, [this] { aOKExecute(); });
     connect(aCancel, &QAction::triggered, this, [this] { aCancelExecute(); });
@@ -204,11 +174,7 @@ void TForm_ColorFilter::FormShow()
 
 void TForm_ColorFilter::FitPreviewImage()
 {
-    const QSize size = Image && !Image->isNull() ? Image->size() : QSize(1, 1);
-    const float r = float(size.width()) / float(size.width() + size.height());
-    const QRect place = doc::FitControlInParent(m_viewPanel->size(), r, 8);
-    Image1->setGeometry(place);
-    Shape1->setGeometry(place.adjusted(-2, -2, 2, 2));
+    FitPreview(Image, m_viewPanel, Image1, Shape1);
 }
 
 void TForm_ColorFilter::BuildPreviewImages()
@@ -231,7 +197,7 @@ void TForm_ColorFilter::FillFilterList()
                                                            "Violet tone", "Blue tone", "Green tone", "Warm yellow"};
     for (int k = 0; k < kColorFilterPresets; ++k) {
         SG1->setRowHeight(k, kRowHeight);
-        SG1->setItem(k, 1, new QTableWidgetItem(textOr(8002 + k, names[k])));
+        SG1->setItem(k, 1, new QTableWidgetItem(TextOr(8002 + k, names[k])));
     }
     SG1->setCurrentCell(0, 1);
 }
@@ -241,16 +207,12 @@ void TForm_ColorFilter::BuildFilterThumbnails()
     m_thumbnails.clear();
     if (!Image || Image->isNull())
         return;
-    const int a = SG1->verticalHeader()->defaultSectionSize() - 8;
-    QImage checker = imaging::newBitmap(a, a);
-    doc::FillCheckerboard(checker);
+    const int a = ThumbnailSide(SG1);
+    const QImage checker = ThumbnailCheckerboard(a);
     const QImage stretched = StretchedCopy(*Image, QSize(a, a));
     for (int k = 0; k < kColorFilterPresets; ++k) {
         m_thumbnails.push_back(FilterThumbnail(stretched, checker, PresetMatrix(k)));
-        auto *label = new QLabel;
-        label->setAlignment(Qt::AlignCenter);
-        label->setPixmap(QPixmap::fromImage(m_thumbnails.back()));
-        SG1->setCellWidget(k, 0, label);
+        SetRowThumbnail(SG1, k, m_thumbnails.back());
     }
 }
 
@@ -311,7 +273,7 @@ void TForm_ColorFilter::aReloadExecute()
 
 QString TForm_ColorFilter::fileFilter() const
 {
-    return textOr(8001, "Color matrices") + QStringLiteral(" (*.cmx);;") + textOr(1004, "All files") +
+    return TextOr(8001, "Color matrices") + QStringLiteral(" (*.cmx);;") + TextOr(1004, "All files") +
            QStringLiteral(" (*)");
 }
 
@@ -373,8 +335,7 @@ void TForm_ColorFilter::done(int result)
 void TForm_ColorFilter::FormClose()
 {
     timerMacierzWgSuwakow.stop();
-    for (int k = 0; k < SG1->rowCount(); ++k)
-        SG1->removeCellWidget(k, 0);
+    ClearThumbnails(SG1);
     m_thumbnails.clear();
     m_preview.clear();
     Image1->clear();

@@ -5,6 +5,7 @@
 #include "document/swatch.h"
 #include "editors/color_filter_model.h"
 #include "editors/form_color.h"
+#include "editors/adjustment_dialog.h"
 #include "editors/preview_view.h"
 #include "platform/imaging/bitmap.h"
 
@@ -31,12 +32,6 @@ namespace zv::ed {
 namespace {
 constexpr int kRowHeight = 32;
 
-QString textOr(int number, const char *fallback)
-{
-    const QString t = doc::LangText(number);
-    return t.isEmpty() ? QString::fromUtf8(fallback) : t;
-}
-
 const char *const kEffectNames[kEffectCount] = {
     "Brightness and contrast", "Hue, saturation and lightness", "Color balance", "Blur", "Sharpen",
     "Tint", "Color curve", "Levels", "Color wash"};
@@ -46,7 +41,7 @@ TForm_Effects::TForm_Effects(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form_Effects"));
     setProperty("Tag", 9000);
-    setWindowTitle(textOr(9000, "Effects"));
+    setWindowTitle(TextOr(9000, "Effects"));
     setModal(true);
 
     aOK = new QAction(QStringLiteral("OK"), this);
@@ -61,29 +56,11 @@ TForm_Effects::TForm_Effects(QWidget *parent) : QDialog(parent)
     auto *body = new QHBoxLayout;
     outer->addLayout(body);
 
-    SG1 = new QTableWidget(0, 2, this);
-    SG1->setObjectName(QStringLiteral("SG1"));
-    SG1->horizontalHeader()->hide();
-    SG1->verticalHeader()->hide();
-    SG1->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    SG1->setColumnWidth(0, 32);
-    SG1->setColumnWidth(1, 170);
-    SG1->setShowGrid(false);
-    SG1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    SG1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    SG1->setSelectionMode(QAbstractItemView::SingleSelection);
-    SG1->setFixedWidth(206);
+    SG1 = NewChoiceList(this, kRowHeight, 170);
     body->addWidget(SG1);
 
     auto *middle = new QVBoxLayout;
-    m_viewPanel = new QWidget(this);
-    m_viewPanel->setObjectName(QStringLiteral("PanelPreview"));
-    m_viewPanel->setFixedSize(420, 320);
-    Shape1 = new QFrame(m_viewPanel);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setFrameShape(QFrame::Box);
-    Image1 = new PreviewView(m_viewPanel);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    m_viewPanel = NewPreviewPanel(this, QSize(420, 320), Shape1, Image1);
     middle->addWidget(m_viewPanel);
 
     // The pages have no tab bar: the list chooses them.
@@ -146,17 +123,10 @@ TForm_Effects::TForm_Effects(QWidget *parent) : QDialog(parent)
     btnReset->setToolTip(aReset->toolTip());
     bottom->addWidget(btnReset);
     bottom->addStretch();
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    bottom->addWidget(btnOK);
-    bottom->addWidget(btnCancel);
+    AddOkCancel(this, bottom, btnOK, btnCancel);
     outer->addLayout(bottom);
 
-    timerZmianaZaChwile.setObjectName(QStringLiteral("timerZmianaZaChwile"));
-    timerZmianaZaChwile.setInterval(10);
-    timerZmianaZaChwile.setSingleShot(true);
+    SetUpDebounce(timerZmianaZaChwile, QStringLiteral("timerZmianaZaChwile"));
     connect(&timerZmianaZaChwile, &QTimer::timeout, this, [this] {
         timerZmianaZaChwile.stop();
         ZmianaTeraz();
@@ -341,7 +311,7 @@ void TForm_Effects::FillEffectList()
     SG1->setRowCount(kEffectCount);
     for (int i = 0; i < kEffectCount; ++i) {
         SG1->setRowHeight(i, kRowHeight);
-        SG1->setItem(i, 1, new QTableWidgetItem(textOr(9001 + i, kEffectNames[i])));
+        SG1->setItem(i, 1, new QTableWidgetItem(TextOr(9001 + i, kEffectNames[i])));
     }
     SG1->setCurrentCell(0, 1);
 }
@@ -351,9 +321,8 @@ void TForm_Effects::BuildPresetThumbnails()
     m_thumbnails.clear();
     if (!SourceImage || SourceImage->isNull())
         return;
-    const int s = SG1->verticalHeader()->defaultSectionSize() - 8;
-    QImage checker = imaging::newBitmap(s, s);
-    doc::FillCheckerboard(checker);
+    const int s = ThumbnailSide(SG1);
+    const QImage checker = ThumbnailCheckerboard(s);
     const QImage stretched = StretchedCopy(*SourceImage, QSize(s, s));
     QImage work = imaging::newBitmap(s, s);
     for (int i = 0; i < kEffectCount; ++i) {
@@ -365,20 +334,13 @@ void TForm_Effects::BuildPresetThumbnails()
         ApplyEffect(cell, EffectKind(i), EffectPreset(EffectKind(i)));
         m_thumbnails.push_back(FramedThumbnail(cell, checker));
         work = cell; // the next row draws over what this one left
-        auto *label = new QLabel;
-        label->setAlignment(Qt::AlignCenter);
-        label->setPixmap(QPixmap::fromImage(m_thumbnails.back()));
-        SG1->setCellWidget(i, 0, label);
+        SetRowThumbnail(SG1, i, m_thumbnails.back());
     }
 }
 
 void TForm_Effects::PlacePreview()
 {
-    const QSize size = SourceImage && !SourceImage->isNull() ? SourceImage->size() : QSize(1, 1);
-    const float r = float(size.width()) / float(size.width() + size.height());
-    const QRect place = doc::FitControlInParent(m_viewPanel->size(), r, 8);
-    Image1->setGeometry(place);
-    Shape1->setGeometry(place.adjusted(-2, -2, 2, 2));
+    FitPreview(SourceImage, m_viewPanel, Image1, Shape1);
 }
 
 void TForm_Effects::PreparePreviewImages()
@@ -506,8 +468,7 @@ void TForm_Effects::done(int result)
 
 void TForm_Effects::FormClose()
 {
-    for (int i = 0; i < SG1->rowCount(); ++i)
-        SG1->removeCellWidget(i, 0);
+    ClearThumbnails(SG1);
     m_thumbnails.clear();
     timerZmianaZaChwile.stop();
     m_checkerboard = m_previewCopy = m_working = QImage();

@@ -41,8 +41,7 @@ TForm_Opacity::TForm_Opacity(ObjectDialogHost &host, QWidget *parent) : ObjectDi
 
 void TForm_Opacity::loadObject()
 {
-    m_texture.reset();
-    m_shadow.reset();
+    m_images.reset();
     m_host.locateObject(*m_obj);
     m_remembered = OpacityParams{m_obj->KRYCIE};
     {
@@ -59,35 +58,24 @@ void TForm_Opacity::applyPending()
     debounceTimer().stop();
     setChanged(true);
     m_obj->KRYCIE = m_slider->value();
-    rebuildPreview();
-}
-
-void TForm_Opacity::rebuildPreview()
-{
-    m_texture = m_host.renderObjectBitmap(*m_obj);
     // The shadow fades with the object; an object without one gets none.
-    if (m_texture && m_host.hasShadowTexture(*m_obj))
-        m_shadow = doc::RenderObjectShadow(*m_texture, *m_obj);
-    else
-        m_shadow.reset();
-    m_host.previewObject(*m_obj, m_texture ? &*m_texture : nullptr, m_shadow ? &*m_shadow : nullptr);
+    m_images.rebuild(m_host, *m_obj);
 }
 
 void TForm_Opacity::storeObject()
 {
-    m_host.storeObjectImages(*m_obj, m_texture ? &*m_texture : nullptr, m_shadow ? &*m_shadow : nullptr);
+    m_images.store(m_host, *m_obj);
 }
 
 void TForm_Opacity::restoreObject()
 {
     m_obj->KRYCIE = m_remembered.Krycie;
-    rebuildPreview();
+    m_images.rebuild(m_host, *m_obj);
 }
 
 void TForm_Opacity::releaseState()
 {
-    m_texture.reset();
-    m_shadow.reset();
+    m_images.reset();
 }
 
 } // namespace zv::ed

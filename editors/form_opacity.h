@@ -31,13 +31,10 @@ protected:
     void releaseState() override;
 
 private:
-    void rebuildPreview();
-
     QSlider *m_slider = nullptr;
     QLabel *m_label = nullptr;
     OpacityParams m_remembered;
-    std::optional<QImage> m_texture;
-    std::optional<QImage> m_shadow;
+    ObjectPreview m_images;
 };
 
 } // namespace zv::ed

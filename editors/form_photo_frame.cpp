@@ -1,6 +1,5 @@
 #include "editors/form_photo_frame.h"
 
-#include "document/ini_strings.h"
 #include "document/log.h"
 #include "document/obj.h"
 #include "document/shadow_frame.h"
@@ -9,7 +8,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,30 +71,10 @@ TForm_PhotoFrame::TForm_PhotoFrame(ObjectDialogHost &host, QWidget *parent) : Ob
     grid->addWidget(m_angleLabel, 3, 2);
     layout->addLayout(grid);
 
-    auto *files = new QHBoxLayout;
-    const struct {
-        const char *name;
-        const char *caption;
-        void (TForm_PhotoFrame::*slot)();
-    } actions[] = {{"aOpen", "Open", &TForm_PhotoFrame::aOpenExecute},
-                   {"aSave", "Save", &TForm_PhotoFrame::aSaveExecute},
-                   {"aDelete", "Delete", &TForm_PhotoFrame::aDeleteExecute}};
-    for (const auto &a : actions) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(a.name));
-        b->setText(tr(a.caption));
-        connect(b, &QToolButton::clicked, this, a.slot);
-        files->addWidget(b);
-        if (QLatin1String(a.name) == QLatin1String("aSave"))
-            m_save = b;
-    }
-    files->addStretch();
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    m_ok = buttons->button(QDialogButtonBox::Ok);
-    files->addWidget(buttons);
-    layout->addLayout(files);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    const FileRow row = addFileRow(
+        layout, [this] { aOpenExecute(); }, [this] { aSaveExecute(); }, [this] { aDeleteExecute(); });
+    m_save = row.save;
+    m_ok = row.ok;
 
     connect(m_shapes, &QButtonGroup::buttonClicked, this, [this](QAbstractButton *b) {
         if (!m_obj)
@@ -177,8 +155,7 @@ void TForm_PhotoFrame::updateControls()
 
 void TForm_PhotoFrame::loadObject()
 {
-    m_texture.reset();
-    m_shadow.reset();
+    m_images.reset();
     if (m_folder.isEmpty())
         m_folder = m_host.framesFolder();
     m_working = doc::ReadObjectFrame(*m_obj);
@@ -207,12 +184,7 @@ void TForm_PhotoFrame::applyFrame()
 
 void TForm_PhotoFrame::rebuildPreview()
 {
-    m_texture = m_host.renderObjectBitmap(*m_obj);
-    if (m_texture && m_host.hasShadowTexture(*m_obj))
-        m_shadow = doc::RenderObjectShadow(*m_texture, *m_obj);
-    else
-        m_shadow.reset();
-    m_host.previewObject(*m_obj, m_texture ? &*m_texture : nullptr, m_shadow ? &*m_shadow : nullptr);
+    m_images.rebuild(m_host, *m_obj);
 }
 
 void TForm_PhotoFrame::colorPicked(doc::ARGB color, const QString &key)
@@ -232,10 +204,9 @@ void TForm_PhotoFrame::colorPicked(doc::ARGB color, const QString &key)
 
 void TForm_PhotoFrame::aOpenExecute()
 {
-    const QString file = m_host.openFile(windowTitle(), m_folder, frameFilters());
-    if (file.isEmpty() || !m_obj)
+    const QString file = askOpenFile(m_folder, frameFilters());
+    if (file.isEmpty())
         return;
-    m_folder = QFileInfo(file).absolutePath() + u'/';
     try {
         m_working = doc::ReadFrameFile(file);
     } catch (const Exception &e) {
@@ -251,19 +222,9 @@ void TForm_PhotoFrame::aOpenExecute()
 
 void TForm_PhotoFrame::aSaveExecute()
 {
-    QString file = m_host.saveFile(windowTitle(), m_folder, frameFilters());
-    if (file.isEmpty())
-        return;
-    if (QFileInfo(file).suffix().isEmpty())
-        file += QStringLiteral(".frame");
-    m_folder = QFileInfo(file).absolutePath() + u'/';
-    try {
-        doc::TIniStrings lines;
-        lines.setLines(FrameFileLines(m_working));
-        lines.saveToFile(file);
-    } catch (const Exception &e) {
-        doc::LogError(QStringLiteral("UPF.SV.1"), e.message(), true);
-    }
+    const QString file = askSaveFile(m_folder, frameFilters(), QStringLiteral(".frame"));
+    if (!file.isEmpty())
+        SaveLinesOrLog(FrameFileLines(m_working), file, QStringLiteral("UPF.SV.1"));
 }
 
 void TForm_PhotoFrame::aDeleteExecute()
@@ -275,14 +236,14 @@ void TForm_PhotoFrame::aDeleteExecute()
     m_obj->PARAMS.setValue(kMaska, QString());
     m_obj->PARAMS.setValue(kRamka, QString());
     rebuildPreview();
-    m_host.storeObjectImages(*m_obj, m_texture ? &*m_texture : nullptr, m_shadow ? &*m_shadow : nullptr);
+    m_images.store(m_host, *m_obj);
     closeStored(QDialog::Rejected);
 }
 
 void TForm_PhotoFrame::storeObject()
 {
     doc::ClearNoShadow(*m_obj);
-    m_host.storeObjectImages(*m_obj, m_texture ? &*m_texture : nullptr, m_shadow ? &*m_shadow : nullptr);
+    m_images.store(m_host, *m_obj);
 }
 
 void TForm_PhotoFrame::restoreObject()
@@ -294,8 +255,7 @@ void TForm_PhotoFrame::restoreObject()
 
 void TForm_PhotoFrame::releaseState()
 {
-    m_texture.reset();
-    m_shadow.reset();
+    m_images.reset();
 }
 
 } // namespace zv::ed

@@ -73,8 +73,7 @@ private:
     QString m_rememberedMask;
     QString m_rememberedFrame;
     doc::TStdFrame m_working;
-    std::optional<QImage> m_texture;
-    std::optional<QImage> m_shadow;
+    ObjectPreview m_images;
     QString m_folder;
 };
 

@@ -1,13 +1,11 @@
 #include "editors/form_shadow.h"
 
-#include "document/ini_strings.h"
 #include "document/log.h"
 #include "document/obj.h"
 #include "document/shadow_frame.h"
 #include "platform/core/error.h"
 
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -98,27 +96,7 @@ TForm_Shadow::TForm_Shadow(ObjectDialogHost &host, QWidget *parent) : ObjectDial
     grid->addWidget(m_panel, 0, 3, 4, 1);
     layout->addLayout(grid);
 
-    auto *files = new QHBoxLayout;
-    const struct {
-        const char *name;
-        const char *caption;
-        void (TForm_Shadow::*slot)();
-    } actions[] = {{"aOpen", "Open", &TForm_Shadow::aOpenExecute},
-                   {"aSave", "Save", &TForm_Shadow::aSaveExecute},
-                   {"aDelete", "Delete", &TForm_Shadow::aDeleteExecute}};
-    for (const auto &a : actions) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(a.name));
-        b->setText(tr(a.caption));
-        connect(b, &QToolButton::clicked, this, a.slot);
-        files->addWidget(b);
-    }
-    files->addStretch();
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    files->addWidget(buttons);
-    layout->addLayout(files);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    addFileRow(layout, [this] { aOpenExecute(); }, [this] { aSaveExecute(); }, [this] { aDeleteExecute(); });
 
     connect(m_blur, &QSlider::valueChanged, this, [this] { barsChanged(); });
     connect(m_dx, &QSlider::valueChanged, this, [this] { barsChanged(); });
@@ -205,10 +183,9 @@ void TForm_Shadow::colorPicked(doc::ARGB color)
 
 void TForm_Shadow::aOpenExecute()
 {
-    const QString file = m_host.openFile(windowTitle(), m_folder, shadowFilters());
-    if (file.isEmpty() || !m_obj)
+    const QString file = askOpenFile(m_folder, shadowFilters());
+    if (file.isEmpty())
         return;
-    m_folder = QFileInfo(file).absolutePath() + u'/';
     try {
         m_working = ReadShadowParams(file);
     } catch (const Exception &e) {
@@ -222,19 +199,9 @@ void TForm_Shadow::aOpenExecute()
 
 void TForm_Shadow::aSaveExecute()
 {
-    QString file = m_host.saveFile(windowTitle(), m_folder, shadowFilters());
-    if (file.isEmpty())
-        return;
-    if (QFileInfo(file).suffix().isEmpty())
-        file += QStringLiteral(".shadow");
-    m_folder = QFileInfo(file).absolutePath() + u'/';
-    try {
-        doc::TIniStrings lines;
-        lines.setLines(ShadowFileLines(m_working));
-        lines.saveToFile(file);
-    } catch (const Exception &e) {
-        doc::LogError(QStringLiteral("USH.SV.1"), e.message(), true);
-    }
+    const QString file = askSaveFile(m_folder, shadowFilters(), QStringLiteral(".shadow"));
+    if (!file.isEmpty())
+        SaveLinesOrLog(ShadowFileLines(m_working), file, QStringLiteral("USH.SV.1"));
 }
 
 void TForm_Shadow::aDeleteExecute()

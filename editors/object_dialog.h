@@ -12,8 +12,13 @@
 #include <QDialog>
 #include <QTimer>
 
-#include <functional>
+#include <QImage>
 
+#include <functional>
+#include <optional>
+
+class QBoxLayout;
+class QPushButton;
 class QToolButton;
 
 namespace zv::doc {
@@ -50,6 +55,20 @@ protected:
     virtual void releaseState() {}
 
     void restartTimer();
+    // The bottom row of the dialogs with settings files: the tool buttons "aOpen", "aSave" and
+    // "aDelete" calling open, save and remove, then OK and Cancel.
+    struct FileRow {
+        QToolButton *save = nullptr;
+        QPushButton *ok = nullptr;
+    };
+    FileRow addFileRow(QBoxLayout *layout, std::function<void()> open, std::function<void()> save,
+                       std::function<void()> remove);
+    // Asks for a file to open in the folder; "" when none was chosen or no object is being
+    // edited. The folder follows the choice.
+    QString askOpenFile(QString &folder, const QStringList &filters);
+    // Asks for a file to save in the folder, with the suffix added where none was typed; the
+    // folder follows the choice.
+    QString askSaveFile(QString &folder, const QStringList &filters, const QString &suffix);
     void setChanged(bool changed) { m_changed = changed; }
     // Closes without storing or restoring (the dialog's own Delete has stored already).
     void closeStored(int result);
@@ -61,6 +80,22 @@ private:
     QTimer m_timer;
     bool m_changed = false;
 };
+
+// The dialogs that change how the object itself looks: its bitmap and the shadow that goes with
+// it, rendered again for the canvas preview after each change, stored on OK and let go after
+// closing.
+struct ObjectPreview {
+    std::optional<QImage> texture;
+    std::optional<QImage> shadow;
+
+    // Renders the object and, where it has one, its shadow, and shows both on the canvas.
+    void rebuild(ObjectDialogHost &host, doc::TObj &obj);
+    void store(ObjectDialogHost &host, const doc::TObj &obj) const;
+    void reset();
+};
+
+// Writes the lines to the file; a failure goes to the log under the tag and on screen.
+void SaveLinesOrLog(const QStringList &lines, const QString &file, const QString &tag);
 
 // A colour button showing a swatch of its colour (drawn disabled when the colour is not in use).
 QToolButton *NewColorButton(QWidget *parent, const QString &name);

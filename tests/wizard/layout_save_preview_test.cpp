@@ -6,7 +6,7 @@
 #include "platform/imaging/codec.h"
 #include "render/gen_arkusz.h"
 #include "render/photo_object.h"
-#include "tests/document/document_ops_fixture.h"
+#include "tests/wizard/page_layout_fixture.h"
 #include "wizard/layout_preview.h"
 #include "wizard/layout_save.h"
 #include "wizard/page_layout.h"
@@ -19,17 +19,9 @@
 
 using namespace zv;
 using namespace zv::wizard;
+using zv::test::libraryFolders;
 
 namespace {
-
-doc::Folders libraryFolders(const QString &root)
-{
-    const doc::Folders f = doc::makeFolders(root + "program", root + "docs", root + "data", root + "temp");
-    for (const QString &d : f.LibraryDirs)
-        QDir().mkpath(d);
-    QDir().mkpath(f.TempDir);
-    return f;
-}
 
 QByteArray fileBytes(const QString &path)
 {
@@ -52,18 +44,7 @@ doc::TIniStrings loaded(const QString &path)
     return l;
 }
 
-struct SaveFixture : test::OpsFixture {
-    doc::Folders folders;
-    std::unique_ptr<TForm_PageLayout> pageLayout;
-
-    void SetUp() override
-    {
-        OpsFixture::SetUp();
-        folders = libraryFolders(test::newTempFolder("libraries"));
-        pageLayout = std::make_unique<TForm_PageLayout>(*album, renderer, sheets, folders);
-        goToSheet(11);
-    }
-};
+struct SaveFixture : test::PageLayoutFixture {};
 
 } // namespace
 

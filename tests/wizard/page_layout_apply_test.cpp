@@ -7,7 +7,7 @@
 #include "document/lang_text.h"
 #include "document/log.h"
 #include "platform/imaging/codec.h"
-#include "tests/document/document_ops_fixture.h"
+#include "tests/wizard/page_layout_fixture.h"
 #include "wizard/page_layout.h"
 
 #include <gtest/gtest.h>
@@ -39,21 +39,7 @@ doc::TIniStrings layoutOf(const QString &text)
     return l;
 }
 
-struct LayoutFixture : test::OpsFixture {
-    doc::Folders folders;
-    std::unique_ptr<TForm_PageLayout> pageLayout;
-
-    void SetUp() override
-    {
-        OpsFixture::SetUp();
-        const QString root = test::newTempFolder("libraries");
-        folders = doc::makeFolders(root + "program", root + "docs", root + "data", root + "temp");
-        for (const QString &d : folders.LibraryDirs)
-            QDir().mkpath(d);
-        QDir().mkpath(folders.TempDir);
-        pageLayout = std::make_unique<TForm_PageLayout>(*album, renderer, sheets, folders);
-        goToSheet(11);
-    }
+struct LayoutFixture : test::PageLayoutFixture {
 
     // The current sheet's rows in the object cursor's order.
     std::vector<ObjectRow> rows()

@@ -4,6 +4,7 @@
 #include "document/obj.h"
 #include "document/params_text.h"
 #include "tests/support/test_env.h"
+#include "tests/wizard/page_layout_fixture.h"
 #include "wizard/page_layout_file.h"
 
 #include <gtest/gtest.h>
@@ -17,17 +18,9 @@
 
 using namespace zv;
 using namespace zv::wizard;
+using zv::test::libraryFolders;
 
 namespace {
-
-doc::Folders libraryFolders(const QString &root)
-{
-    const doc::Folders f = doc::makeFolders(root + "program", root + "docs", root + "data", root + "temp");
-    for (const QString &d : f.LibraryDirs)
-        QDir().mkpath(d);
-    QDir().mkpath(f.TempDir);
-    return f;
-}
 
 QString readLog(const QString &path)
 {
