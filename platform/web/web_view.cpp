@@ -1,5 +1,6 @@
 #include "platform/web/web_view.h"
 
+
 #include <QCoreApplication>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -65,12 +66,15 @@ WebView::WebView(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_view);
     connect(page, &QWebEnginePage::loadProgress, this, &WebView::progress);
     connect(page, &QWebEnginePage::loadFinished, this, [this, page](bool ok) {
+        if (m_visited.isEmpty() || m_visited.last() != page->url())
+            m_visited.append(page->url());
         emit navigateComplete(page->url());
         page->toHtml([this, ok](const QString &html) {
             m_html = html;
             emit loadFinished(ok);
         });
     });
+
 }
 
 WebView::~WebView()
@@ -100,7 +104,11 @@ void WebView::navigate(const QUrl &url)
 
 void WebView::back()
 {
-    m_view->back();
+    if (m_visited.size() < 2)
+        return;
+    m_visited.removeLast();
+    const QUrl previous = m_visited.takeLast();   // put back when it has loaded
+    m_view->setUrl(previous);
 }
 
 QUrl WebView::url() const

@@ -5,6 +5,7 @@
 // completion, and goes back in its history. Only http and https pages are opened (and
 // "about:blank"); any other scheme is refused before the engine sees it.
 
+#include <QList>
 #include <QUrl>
 #include <QWidget>
 
@@ -51,6 +52,9 @@ private:
     QWebEngineView *m_view = nullptr;
     BeforeNavigate m_before;
     QString m_html;
+    // The pages shown, oldest first: going back loads the one before anew, since the engine's
+    // own history step does not complete here.
+    QList<QUrl> m_visited;
 };
 
 } // namespace zv::web

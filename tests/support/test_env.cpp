@@ -1,5 +1,8 @@
 #include "tests/support/test_env.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include "platform/core/folders.h"
 
 #include <QDir>
@@ -47,6 +50,15 @@ QString freshAlbumCopy(const QString &fileName)
     QFile::copy(programDir() + QStringLiteral("NewAlbum.fdot"), target);
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     return target;
+}
+
+bool waitUntil(const std::function<bool()> &done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
 }
 
 } // namespace zv::test

@@ -1,5 +1,7 @@
 #include "workspace/date_picker.h"
 
+#include "tests/support/test_env.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,7 +27,7 @@ TEST(DatePickerWindow, ReleasingOnAGreyDayClosesAndCallsBackOnce)
     // December 2026 starts on a Tuesday, so the grid runs from 30 November; its last row holds
     // 4 to 10 January.
     QTest::mouseClick(picker.grid()->viewport(), Qt::LeftButton, {}, cellCentre(picker.grid(), 5, 5));
-    QTRY_VERIFY(!picker.isVisible());
+    ZV_WAIT_TRUE(!picker.isVisible(), 5000);
     ASSERT_EQ(accepted.size(), 1);
     EXPECT_EQ(accepted[0], QDate(2027, 1, 9));
 }
@@ -49,7 +51,7 @@ TEST(DatePickerWindow, ArrowIntoTheNextMonthShowsItAfterTheDelay)
     QTest::keyClick(&picker, Qt::Key_Right);
     EXPECT_EQ(picker.model().currentDate(), QDate(2027, 1, 1));
     EXPECT_EQ(picker.model().shownMonth(), 12);
-    QTRY_COMPARE(picker.model().shownMonth(), 1);
+    ZV_WAIT_TRUE((picker.model().shownMonth()) == (1), 5000);
     EXPECT_EQ(picker.label2()->text(), "2027");
     QTest::keyClick(&picker, Qt::Key_PageDown);
     EXPECT_EQ(picker.model().currentDate(), QDate(2027, 2, 1));

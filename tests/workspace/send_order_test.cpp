@@ -14,6 +14,8 @@
 #include "workspace/form_send_order.h"
 #include "workspace/page_grid.h"
 
+#include "tests/support/test_env.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -340,19 +342,19 @@ TEST_F(SendOrderWizard, WwwModeTakesTheReplyOnlyFromTheLabsSite)
     ASSERT_TRUE(web);
     EXPECT_FALSE(wizard->priceLabel()->isVisibleTo(wizard.get()));
     EXPECT_TRUE(wizard->customerDataAddress().startsWith(base + "form.html?albumid="));
-    QTRY_VERIFY_WITH_TIMEOUT(web->html().contains("Customer data"), 30000);
+    ZV_WAIT_TRUE(web->html().contains("Customer data"), 30000);
     EXPECT_FALSE(wizard->aNext()->isEnabled());
 
     // A ".txt" on another host is followed like a page and never taken as the reply.
     web->runJavaScript("document.getElementById('other').click()");
-    QTRY_VERIFY_WITH_TIMEOUT(web->html().contains("Mallory"), 30000);
+    ZV_WAIT_TRUE(web->html().contains("Mallory"), 30000);
     EXPECT_TRUE(wizard->orderDescription().isEmpty());
     web->back();
-    QTRY_VERIFY_WITH_TIMEOUT(web->html().contains("Customer data"), 30000);
+    ZV_WAIT_TRUE(web->html().contains("Customer data"), 30000);
 
     // The lab's reply heads the description, and the page stays where it is.
     web->runJavaScript("document.getElementById('send').click()");
-    QTRY_VERIFY_WITH_TIMEOUT(!wizard->orderDescription().isEmpty(), 30000);
+    ZV_WAIT_TRUE(!wizard->orderDescription().isEmpty(), 30000);
     EXPECT_EQ(wizard->orderDescription().mid(0, 2), (QStringList{"[CUSTOMER]", QString::fromUtf8("Name=Zoë Kowalska")}));
     EXPECT_TRUE(wizard->orderDescription().contains("[ALBUM]"));
     EXPECT_TRUE(web->url().path().endsWith("form.html"));

@@ -8,6 +8,8 @@
 #include "workspace/library/photo_view.h"
 #include "workspace/library/thumbnail_loader.h"
 
+#include "tests/support/test_env.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -177,6 +179,6 @@ TEST(RubberBand, RectangleAndText)
     cursor = control.mapToGlobal(QPoint(60, 40));
     band.UpdateRubberBand();
     down = false;
-    QTRY_VERIFY_WITH_TIMEOUT(!band.running(), 5000);
+    ZV_WAIT_TRUE(!band.running(), 5000);
     EXPECT_EQ(result, u"5:9;9;53;33");
 }
