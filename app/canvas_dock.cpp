@@ -20,18 +20,12 @@ namespace zv::app {
 
 namespace {
 
-QString lang(int number, const QString &fallback)
-{
-    const QString t = doc::LangText(number);
-    return t.isEmpty() ? fallback : t;
-}
-
 } // namespace
 
 void WindowEditors::unavailable()
 {
-    ws::DialogService::information(lang(1000, QStringLiteral("Zorvintelle")),
-                                   lang(1011, QStringLiteral("This function is not available yet.")));
+    ws::DialogService::information(doc::LangTextOr(1000, QStringLiteral("Zorvintelle")),
+                                   doc::LangTextOr(1011, QStringLiteral("This function is not available yet.")));
 }
 
 WindowEditors::WindowEditors(std::function<ed::ObjectDialogHost &()> host, QWidget *parent)
@@ -333,7 +327,7 @@ QString CanvasDock::tempDir() const
 
 QString CanvasDock::text(int number, const QString &fallback) const
 {
-    return lang(number, fallback);
+    return doc::LangTextOr(number, fallback);
 }
 
 QWidget *CanvasDock::callerWindow()

@@ -61,12 +61,6 @@ QString captionText()
     return t.isEmpty() ? kTitle : t;
 }
 
-QString langOr(int number, const QString &fallback)
-{
-    const QString t = doc::LangText(number);
-    return t.isEmpty() ? fallback : t;
-}
-
 const QStringList kAlwaysEnabled = {QStringLiteral("aOpenAlbum"), QStringLiteral("aClose"),
                                     QStringLiteral("aTranslator"), QStringLiteral("aMonitorCalibration")};
 
@@ -1031,7 +1025,7 @@ void TFormAppZR8::ImageLogoClick()
 
 void TFormAppZR8::featureUnavailable()
 {
-    ws::DialogService::information(captionText(), langOr(1011, QStringLiteral("This function is not available yet.")));
+    ws::DialogService::information(captionText(), doc::LangTextOr(1011, QStringLiteral("This function is not available yet.")));
 }
 
 void TFormAppZR8::aNewAlbumExecute()
@@ -1098,8 +1092,8 @@ void TFormAppZR8::aOpenAlbumExecute()
 {
     const QString path = ws::DialogService::openFile(
         captionText(), m_album->LastAlbumDir.isEmpty() ? m_folders->AlbumsDir() : m_album->LastAlbumDir,
-        {langOr(1003, QStringLiteral("Albums")) + QStringLiteral(" (*.kdv2 *.fdb)"),
-         langOr(1004, QStringLiteral("All files")) + QStringLiteral(" (*)")});
+        {doc::LangTextOr(1003, QStringLiteral("Albums")) + QStringLiteral(" (*.kdv2 *.fdb)"),
+         doc::LangTextOr(1004, QStringLiteral("All files")) + QStringLiteral(" (*)")});
     if (!path.isEmpty() && MayLeaveAlbum()) {
         doc::BusyCursor busy(*this);
         m_album->OpenAlbum(path);
@@ -1136,14 +1130,14 @@ void TFormAppZR8::aFullViewExecute()
 void TFormAppZR8::aAddPhotoExecute()
 {
     const QStringList filters = {
-        langOr(1005, QStringLiteral("All pictures")) + QStringLiteral(" (*.jpeg *.jpg *.png *.gif *.tiff *.tif *.bmp "
+        doc::LangTextOr(1005, QStringLiteral("All pictures")) + QStringLiteral(" (*.jpeg *.jpg *.png *.gif *.tiff *.tif *.bmp "
                                                                       "*.JPEG *.JPG *.PNG *.GIF *.TIFF *.TIF *.BMP)"),
-        langOr(1006, QStringLiteral("JPEG pictures")) + QStringLiteral(" (*.jpeg *.jpg *.JPEG *.JPG)"),
-        langOr(1007, QStringLiteral("PNG pictures")) + QStringLiteral(" (*.png *.PNG)"),
-        langOr(1008, QStringLiteral("GIF pictures")) + QStringLiteral(" (*.gif *.GIF)"),
-        langOr(1009, QStringLiteral("TIFF pictures")) + QStringLiteral(" (*.tiff *.tif *.TIFF *.TIF)"),
-        langOr(1010, QStringLiteral("Bitmap pictures")) + QStringLiteral(" (*.bmp *.BMP)"),
-        langOr(1004, QStringLiteral("All files")) + QStringLiteral(" (*)")};
+        doc::LangTextOr(1006, QStringLiteral("JPEG pictures")) + QStringLiteral(" (*.jpeg *.jpg *.JPEG *.JPG)"),
+        doc::LangTextOr(1007, QStringLiteral("PNG pictures")) + QStringLiteral(" (*.png *.PNG)"),
+        doc::LangTextOr(1008, QStringLiteral("GIF pictures")) + QStringLiteral(" (*.gif *.GIF)"),
+        doc::LangTextOr(1009, QStringLiteral("TIFF pictures")) + QStringLiteral(" (*.tiff *.tif *.TIFF *.TIF)"),
+        doc::LangTextOr(1010, QStringLiteral("Bitmap pictures")) + QStringLiteral(" (*.bmp *.BMP)"),
+        doc::LangTextOr(1004, QStringLiteral("All files")) + QStringLiteral(" (*)")};
     const QString path = ws::DialogService::openFile(captionText(), m_settings->LastImageDir, filters);
     if (!path.isEmpty()) {
         QCoreApplication::processEvents();

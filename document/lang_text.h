@@ -53,4 +53,11 @@ QString LangText(int number, const Args &...args)
     return formatLangText(langTextFormat(number), list);
 }
 
+// The numbered text, or the fallback where the language file has none.
+inline QString LangTextOr(int number, const QString &fallback)
+{
+    const QString text = LangText(number);
+    return text.isEmpty() ? fallback : text;
+}
+
 } // namespace zv::doc

@@ -16,12 +16,6 @@
 
 namespace zv::ed {
 
-QString TextOr(int number, const char *fallback)
-{
-    const QString t = doc::LangText(number);
-    return t.isEmpty() ? QString::fromUtf8(fallback) : t;
-}
-
 QTableWidget *NewChoiceList(QWidget *parent, int rowHeight, int nameWidth)
 {
     auto *list = new QTableWidget(0, 2, parent);

@@ -18,9 +18,6 @@ class PreviewView;
 // with its thumbnail column, the framed preview panel, the OK / Cancel pair and the debounce
 // timer. Each dialog keeps its own controls and only calls these.
 
-// A numbered text, or the English fallback where the language file has none.
-QString TextOr(int number, const char *fallback);
-
 // The list of choices "SG1": a thumbnail column 32 wide and a name column nameWidth wide, one
 // row selected at a time, no editing.
 QTableWidget *NewChoiceList(QWidget *parent, int rowHeight, int nameWidth);

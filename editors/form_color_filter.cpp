@@ -37,7 +37,7 @@ TForm_ColorFilter::TForm_ColorFilter(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form_ColorFilter"));
     setProperty("Tag", 8000);
-    setWindowTitle(TextOr(8000, "Color filter"));
+    setWindowTitle(doc::LangTextOr(8000, "Color filter"));
     setModal(true);
 
     aOK = new QAction(QStringLiteral("OK"), this);
@@ -197,7 +197,7 @@ void TForm_ColorFilter::FillFilterList()
                                                            "Violet tone", "Blue tone", "Green tone", "Warm yellow"};
     for (int k = 0; k < kColorFilterPresets; ++k) {
         SG1->setRowHeight(k, kRowHeight);
-        SG1->setItem(k, 1, new QTableWidgetItem(TextOr(8002 + k, names[k])));
+        SG1->setItem(k, 1, new QTableWidgetItem(doc::LangTextOr(8002 + k, names[k])));
     }
     SG1->setCurrentCell(0, 1);
 }
@@ -273,7 +273,7 @@ void TForm_ColorFilter::aReloadExecute()
 
 QString TForm_ColorFilter::fileFilter() const
 {
-    return TextOr(8001, "Color matrices") + QStringLiteral(" (*.cmx);;") + TextOr(1004, "All files") +
+    return doc::LangTextOr(8001, "Color matrices") + QStringLiteral(" (*.cmx);;") + doc::LangTextOr(1004, "All files") +
            QStringLiteral(" (*)");
 }
 

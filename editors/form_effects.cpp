@@ -41,7 +41,7 @@ TForm_Effects::TForm_Effects(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Form_Effects"));
     setProperty("Tag", 9000);
-    setWindowTitle(TextOr(9000, "Effects"));
+    setWindowTitle(doc::LangTextOr(9000, "Effects"));
     setModal(true);
 
     aOK = new QAction(QStringLiteral("OK"), this);
@@ -311,7 +311,7 @@ void TForm_Effects::FillEffectList()
     SG1->setRowCount(kEffectCount);
     for (int i = 0; i < kEffectCount; ++i) {
         SG1->setRowHeight(i, kRowHeight);
-        SG1->setItem(i, 1, new QTableWidgetItem(TextOr(9001 + i, kEffectNames[i])));
+        SG1->setItem(i, 1, new QTableWidgetItem(doc::LangTextOr(9001 + i, kEffectNames[i])));
     }
     SG1->setCurrentCell(0, 1);
 }

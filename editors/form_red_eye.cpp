@@ -27,12 +27,6 @@
 namespace zv::ed {
 
 namespace {
-QString textOr(int number, const char *fallback)
-{
-    const QString t = doc::LangText(number);
-    return t.isEmpty() ? QString::fromUtf8(fallback) : t;
-}
-
 // A view no larger than this many times the panel keeps a scaled copy of the photo; a larger
 // one (zoomed in) draws the part that shows straight from the photo.
 constexpr qint64 kCachedViewFactor = 4;
@@ -163,7 +157,7 @@ TForm_RedEyeCorrection::TForm_RedEyeCorrection(QWidget *parent) : QDialog(parent
 {
     setObjectName(QStringLiteral("Form_RedEyeCorrection"));
     setProperty("Tag", 10000);
-    setWindowTitle(textOr(10000, "Red Eye Correction"));
+    setWindowTitle(doc::LangTextOr(10000, "Red Eye Correction"));
     setModal(true);
 
     aOK = new QAction(QStringLiteral("OK"), this);

@@ -47,12 +47,6 @@ QString boolText(bool b)
     return b ? QStringLiteral("T") : QStringLiteral("N");
 }
 
-QString lang(int number, const QString &fallback)
-{
-    const QString text = doc::LangText(number);
-    return text.isEmpty() ? fallback : text;
-}
-
 int sumCounts(const QList<int> &list, const QList<int> &counts)
 {
     int sum = 0;
@@ -573,7 +567,7 @@ void Generator::materialCoverBackground(doc::ParamsText &params)
         const doc::TIniStrings windows =
             CoverPhotoWindows(m_product, m_coverWidth, m_coverHeight, m_spineWidth, m_params.DoublePage);
         m_layouts.ApplyPageLayout(
-            windows, [this](void *, const QString &text) { step(text); }, nullptr, lang(18031, QStringLiteral("Cover")),
+            windows, [this](void *, const QString &text) { step(text); }, nullptr, doc::LangTextOr(18031, QStringLiteral("Cover")),
             false);
     }
 }
@@ -748,7 +742,7 @@ void Generator::generateSheet(int n)
         const QString code = SheetLayoutCode(n, m_request.sheetCount, m_params.DoublePage, m_params.HasCover,
                                              m_params.CoverKind, m_product);
         const QString stepText =
-            n > 0 ? doc::LangText(18028, n) : lang(18029, QStringLiteral("Cover"));
+            n > 0 ? doc::LangText(18028, n) : doc::LangTextOr(18029, QStringLiteral("Cover"));
         doc::ParamsText params;
         params.setValue(QStringLiteral("SZYK"), code);
         if (code == u"XR")
@@ -758,7 +752,7 @@ void Generator::generateSheet(int n)
         const int id = addSheetRows(n, code, params, stepText);
         m_album.SelectSheetObjects(id);
         fillSheet(n, code, params, stepText);
-        step(stepText + QStringLiteral(", ") + lang(18030, QStringLiteral("thumbnail")));
+        step(stepText + QStringLiteral(", ") + doc::LangTextOr(18030, QStringLiteral("thumbnail")));
         doc::SheetThumbnails(m_ctx).RenderSheetThumbnail();
         m_host.processEvents();
         m_album.CommitAlbum();
@@ -778,7 +772,7 @@ GenerationResult Generator::run(const QString &path)
             m_scenario.Load(m_request.scenarioPath);
         } catch (const Exception &e) {
             doc::LogError(QStringLiteral("UAW.ZS.954"),
-                          lang(18008, QStringLiteral("The scenario cannot be read.")) + u'\n' + m_request.scenarioPath
+                          doc::LangTextOr(18008, QStringLiteral("The scenario cannot be read.")) + u'\n' + m_request.scenarioPath
                               + QStringLiteral("\n\n") + e.message());
         }
     }
@@ -833,15 +827,15 @@ GenerationResult GenerateAlbumFile(const GenerationRequest &request, const QStri
     const QString templatePath = folders.ProgramDir + QStringLiteral("NewAlbum.fdot");
     if (!QFileInfo(templatePath).isFile()) {
         doc::LogError(QStringLiteral("UAW.aGE.2031"),
-                      lang(18015, QStringLiteral("The empty album is missing.")) + u'\n' + templatePath);
+                      doc::LangTextOr(18015, QStringLiteral("The empty album is missing.")) + u'\n' + templatePath);
         result.status = GenerationResult::Status::NoTemplate;
         return result;
     }
     if (!CopyAlbumTemplate(templatePath, path)) {
-        doc::LogError(QStringLiteral("UAW.aGE.2022"), lang(18013, QStringLiteral("The album file cannot be created.")),
+        doc::LogError(QStringLiteral("UAW.aGE.2022"), doc::LangTextOr(18013, QStringLiteral("The album file cannot be created.")),
                       true);
         result.status = GenerationResult::Status::CopyFailed;
-        result.message = lang(18013, QStringLiteral("The album file cannot be created."));
+        result.message = doc::LangTextOr(18013, QStringLiteral("The album file cannot be created."));
         return result;
     }
     host.setRunning(true);
@@ -855,7 +849,7 @@ GenerationResult GenerateAlbumFile(const GenerationRequest &request, const QStri
         result.calendarStart = generator.calendarStart();
     } catch (const Exception &e) {
         doc::LogError(QStringLiteral("UAW.aGE.2027"),
-                      lang(18014, QStringLiteral("The album was not generated.")) + u'\n' + e.message());
+                      doc::LangTextOr(18014, QStringLiteral("The album was not generated.")) + u'\n' + e.message());
         result.status = GenerationResult::Status::Failed;
         result.message = e.message();
     }

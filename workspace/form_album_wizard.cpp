@@ -48,12 +48,6 @@ constexpr int kSkinPanelHeight = 220; // and Height
 constexpr int kRowHeight = 26;
 constexpr int kWheelStep = 100;
 
-QString lang(int number, const QString &fallback)
-{
-    const QString text = doc::LangText(number);
-    return text.isEmpty() ? fallback : text;
-}
-
 // The hourglass for the length of a step.
 struct Hourglass {
     Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -342,7 +336,7 @@ QWidget *TForm_AlbumWizard::makeGeneratorPage()
 
 void TForm_AlbumWizard::FormCreate()
 {
-    setWindowTitle(lang(18000, QStringLiteral("New album")));
+    setWindowTitle(doc::LangTextOr(18000, QStringLiteral("New album")));
     setMinimumSize(760, 560);
     auto *outer = new QVBoxLayout(this);
 
@@ -473,9 +467,9 @@ void TForm_AlbumWizard::FormCreate()
         m_noScenario->setAlignment(Qt::AlignCenter);
         m_noScenario->setWordWrap(true);
         m_noScenario->setTextFormat(Qt::RichText);
-        m_noScenario->setText(QStringLiteral("<P align=\"center\">") + lang(18025, QStringLiteral("No scenario chosen."))
+        m_noScenario->setText(QStringLiteral("<P align=\"center\">") + doc::LangTextOr(18025, QStringLiteral("No scenario chosen."))
                               + QStringLiteral("<BR><BR>")
-                              + lang(18026, QStringLiteral("The album is created with empty pages.")) + QStringLiteral("</P>"));
+                              + doc::LangTextOr(18026, QStringLiteral("The album is created with empty pages.")) + QStringLiteral("</P>"));
         Image1 = new QLabel(AdvPanel2);
         Image1->setObjectName(QStringLiteral("Image1"));
         Image1->setAlignment(Qt::AlignCenter);
@@ -1078,8 +1072,8 @@ void TForm_AlbumWizard::BuildPriceGrid()
         m_grid.Build(wizard::LoadPriceSteps(tr, productId), wizard::LoadOptions(tr, productId), ProductIni,
                      m_master.params().MasterParam(QStringLiteral("inne_wizard"), QStringLiteral("default_page_count"),
                                                    QStringLiteral("1")),
-                     CalendarStart, QLocale(), lang(18006, QStringLiteral("Number of pages")),
-                     lang(18007, QStringLiteral("Calendar starts on")));
+                     CalendarStart, QLocale(), doc::LangTextOr(18006, QStringLiteral("Number of pages")),
+                     doc::LangTextOr(18007, QStringLiteral("Calendar starts on")));
         m_gridDirty = false;
 
         const QList<wizard::PriceGridRow> &rows = m_grid.rows();
@@ -1149,7 +1143,7 @@ void TForm_AlbumWizard::BuildPriceGrid()
         }
         // Footer: the total in a larger font.
         const int footer = int(rows.size());
-        auto *totalName = new QTableWidgetItem(lang(18005, QStringLiteral("Total")));
+        auto *totalName = new QTableWidgetItem(doc::LangTextOr(18005, QStringLiteral("Total")));
         totalName->setTextAlignment(Qt::AlignCenter);
         auto *total = new QTableWidgetItem;
         total->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -1185,11 +1179,11 @@ void TForm_AlbumWizard::refreshPriceGrid()
         // The stored code shows as its text.
         QString type = row.type;
         if (type == u"A")
-            type = lang(18002, QStringLiteral("album"));
+            type = doc::LangTextOr(18002, QStringLiteral("album"));
         else if (type == u"K")
-            type = lang(18003, QStringLiteral("page, except one"));
+            type = doc::LangTextOr(18003, QStringLiteral("page, except one"));
         else if (type == u"R")
-            type = lang(18004, QStringLiteral("page"));
+            type = doc::LangTextOr(18004, QStringLiteral("page"));
         SG1->item(r, 3)->setText(type);
         SG1->item(r, 3)->setData(Qt::UserRole, row.type);
         if (auto *combo = priceDropDown(r)) {
@@ -1345,7 +1339,7 @@ void TForm_AlbumWizard::LoadScenario(const QString &path)
     } catch (const Exception &e) {
         m_scenario.Clear();
         Scenario = {};
-        doc::LogError(QStringLiteral("UAW.ZS.954"), lang(18008, QStringLiteral("The scenario could not be read:"))
+        doc::LogError(QStringLiteral("UAW.ZS.954"), doc::LangTextOr(18008, QStringLiteral("The scenario could not be read:"))
                                                         + u'\n' + path + QStringLiteral("\n\n") + e.message());
     }
     UpdateWizardButtons(true);
@@ -1462,8 +1456,8 @@ bool TForm_AlbumWizard::ConfirmPhotoCount(int n)
     if (places >= n + FlowPanel3->count())
         return true;
     const QString text = doc::LangText(18009, places) + u'\n' + doc::LangText(18010, n) + QStringLiteral("\n\n")
-                         + lang(18011, QStringLiteral("Add them all the same?"));
-    return DialogService::question(lang(18012, QStringLiteral("Too many photos")), text);
+                         + doc::LangTextOr(18011, QStringLiteral("Add them all the same?"));
+    return DialogService::question(doc::LangTextOr(18012, QStringLiteral("Too many photos")), text);
 }
 
 void TForm_AlbumWizard::AddPhotosToPanel(const QStringList &paths)
@@ -1561,27 +1555,27 @@ void TForm_AlbumWizard::DeleteAllPhotos()
 void TForm_AlbumWizard::ShowSummary()
 {
     QList<QPair<QString, QString>> rows;
-    rows << qMakePair(lang(18017, QStringLiteral("Category")), AdvOfficePager1->tabText(AdvOfficePager1->currentIndex()));
-    rows << qMakePair(lang(18018, QStringLiteral("Product")), ProductPanel ? ProductPanel->caption() : QString());
+    rows << qMakePair(doc::LangTextOr(18017, QStringLiteral("Category")), AdvOfficePager1->tabText(AdvOfficePager1->currentIndex()));
+    rows << qMakePair(doc::LangTextOr(18018, QStringLiteral("Product")), ProductPanel ? ProductPanel->caption() : QString());
     QString cover;
     const bool material = AdvGroupBox3->isVisibleTo(tsOpcje) && MaterialPanel;
     if (!ProductIni.HasCover)
-        cover = lang(18019, QStringLiteral("No cover"));
+        cover = doc::LangTextOr(18019, QStringLiteral("No cover"));
     else if (ProductIni.CoverKind == u"FOTO")
-        cover = lang(18020, QStringLiteral("Photo cover"));
+        cover = doc::LangTextOr(18020, QStringLiteral("Photo cover"));
     else if (ProductIni.CoverKind == u"SKORA" && material)
         cover = MaterialPanel->caption();
     else if (ProductIni.CoverKind == u"SKORA+FOTKA" && material)
-        cover = MaterialPanel->caption() + QStringLiteral(". ") + lang(18021, QStringLiteral("With a photo window"));
+        cover = MaterialPanel->caption() + QStringLiteral(". ") + doc::LangTextOr(18021, QStringLiteral("With a photo window"));
     else if (ProductIni.CoverKind == u"OPOUCH")
-        cover = lang(18022, QStringLiteral("Photo pouch"));
+        cover = doc::LangTextOr(18022, QStringLiteral("Photo pouch"));
     else
         cover = ProductIni.CoverKind;
-    rows << qMakePair(lang(18023, QStringLiteral("Cover")), cover);
+    rows << qMakePair(doc::LangTextOr(18023, QStringLiteral("Cover")), cover);
     for (const wizard::PriceGridRow &row : m_grid.rows())
         rows << qMakePair(row.name, row.value);
     if (!ProductIni.HidePrices)
-        rows << qMakePair(lang(18024, QStringLiteral("Price")), Label16->text() + u' ' + Label17->text());
+        rows << qMakePair(doc::LangTextOr(18024, QStringLiteral("Price")), Label16->text() + u' ' + Label17->text());
     SG2->setRowCount(int(rows.size()));
     QFont bold = SG2->font();
     bold.setBold(true);
@@ -1601,10 +1595,10 @@ void TForm_AlbumWizard::WarnWithoutScenario()
 {
     if (m_scenario.active())
         return;
-    QString text = lang(18025, QStringLiteral("No scenario chosen.")) + u'\n'
-                   + lang(18026, QStringLiteral("The album is created with empty pages."));
+    QString text = doc::LangTextOr(18025, QStringLiteral("No scenario chosen.")) + u'\n'
+                   + doc::LangTextOr(18026, QStringLiteral("The album is created with empty pages."));
     if (FlowPanel3->count() > 0)
-        text += u'\n' + lang(18027, QStringLiteral("The selected photos are not placed."));
+        text += u'\n' + doc::LangTextOr(18027, QStringLiteral("The selected photos are not placed."));
     DialogService::information(windowTitle(), text.trimmed());
 }
 
@@ -1657,7 +1651,7 @@ void TForm_AlbumWizard::progress(int position, int max, const QString &text)
     AdvSmoothProgressBar1->repaint();
     if (QWidget *main = parentWidget())
         main->setWindowTitle(QString::number(position * 100 / std::max(1, max)) + QStringLiteral("% - ")
-                             + lang(1000, QStringLiteral("Zorvintelle")));
+                             + doc::LangTextOr(1000, QStringLiteral("Zorvintelle")));
 }
 
 void TForm_AlbumWizard::processEvents()
@@ -1667,8 +1661,8 @@ void TForm_AlbumWizard::processEvents()
 
 void TForm_AlbumWizard::aStopExecute()
 {
-    if (DialogService::question(lang(1000, QStringLiteral("Zorvintelle")),
-                                lang(18016, QStringLiteral("Stop generating the album?"))))
+    if (DialogService::question(doc::LangTextOr(1000, QStringLiteral("Zorvintelle")),
+                                doc::LangTextOr(18016, QStringLiteral("Stop generating the album?"))))
         m_running = false;
 }
 
@@ -1678,7 +1672,7 @@ void TForm_AlbumWizard::aGenerateExecute()
         return;
     const QString file = DialogService::saveFile(
         windowTitle(), m_generation.lastAlbumDir,
-        {lang(1003, QStringLiteral("Albums")) + QStringLiteral(" (*.kdv2 *.fdb)"), lang(1004, QStringLiteral("All files")) + QStringLiteral(" (*)")},
+        {doc::LangTextOr(1003, QStringLiteral("Albums")) + QStringLiteral(" (*.kdv2 *.fdb)"), doc::LangTextOr(1004, QStringLiteral("All files")) + QStringLiteral(" (*)")},
         QStringLiteral("kdv2"));
     if (file.isEmpty()) {
         UpdateWizardButtons(true);
@@ -1697,7 +1691,7 @@ void TForm_AlbumWizard::aGenerateExecute()
     m_lastGeneration = wizard::GenerateAlbumFile(request, file, m_generation.folders, m_generation.credentials, *this);
     QApplication::restoreOverrideCursor();
     if (QWidget *main = parentWidget())
-        main->setWindowTitle(lang(1000, QStringLiteral("Zorvintelle")));
+        main->setWindowTitle(doc::LangTextOr(1000, QStringLiteral("Zorvintelle")));
 
     // The photos placed are used up: a second Generate after a Stop takes the rest.
     const QStringList remaining = m_lastGeneration.remaining;
@@ -1716,7 +1710,7 @@ void TForm_AlbumWizard::aGenerateExecute()
     switch (m_lastGeneration.status) {
     case Status::Completed:
         QApplication::alert(parentWidget() ? parentWidget() : this);
-        DialogService::information(windowTitle(), lang(18032, QStringLiteral("The album is ready.")));
+        DialogService::information(windowTitle(), doc::LangTextOr(18032, QStringLiteral("The album is ready.")));
         if (m_generation.openAlbum)
             m_generation.openAlbum(file);
         m_finishing = false;
@@ -1724,13 +1718,13 @@ void TForm_AlbumWizard::aGenerateExecute()
         return;
     case Status::Failed:
         if (!m_lastGeneration.message.isEmpty())
-            DialogService::warning(windowTitle(), lang(18014, QStringLiteral("The album was not generated.")) + u'\n'
+            DialogService::warning(windowTitle(), doc::LangTextOr(18014, QStringLiteral("The album was not generated.")) + u'\n'
                                                       + m_lastGeneration.message);
         else
-            DialogService::information(windowTitle(), lang(18033, QStringLiteral("The album was not completed.")));
+            DialogService::information(windowTitle(), doc::LangTextOr(18033, QStringLiteral("The album was not completed.")));
         break;
     case Status::Stopped:
-        DialogService::information(windowTitle(), lang(18033, QStringLiteral("The album was not completed.")));
+        DialogService::information(windowTitle(), doc::LangTextOr(18033, QStringLiteral("The album was not completed.")));
         break;
     case Status::NoTemplate:
     case Status::CopyFailed:

@@ -30,12 +30,6 @@ namespace {
 
 constexpr int kToolbarHeight = 33;
 
-QString textOr(int number, const char *fallback)
-{
-    const QString t = doc::LangText(number);
-    return t.isEmpty() ? QString::fromLatin1(fallback) : t;
-}
-
 // The hourglass for the length of a scope.
 struct BusyCursor {
     BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -51,7 +45,7 @@ TForm_FullView::TForm_FullView(FullViewHost &host, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form_FullView"));
     setModal(true);
-    setWindowTitle(textOr(5000, "Full view"));
+    setWindowTitle(doc::LangTextOr(5000, "Full view"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     AdvPanel2 = new QWidget(this);
@@ -204,7 +198,7 @@ void TForm_FullView::FillPageList()
 {
     const int sheets = m_host.album().sqlArkusze().recordCount();
     CurvyCombo1->clear();
-    CurvyCombo1->addItems(FullViewPageList(sheets, m_host.hasCover(), textOr(5001, "Cover"), textOr(5002, "Page %d of %d")));
+    CurvyCombo1->addItems(FullViewPageList(sheets, m_host.hasCover(), doc::LangTextOr(5001, "Cover"), doc::LangTextOr(5002, "Page %d of %d")));
 }
 
 void TForm_FullView::sqlArkuszeAfterScroll()
