@@ -730,6 +730,7 @@ void TForm_Background::AdvOfficeToolSelector1Select(int index)
     if (index < 0 || index >= m_materials.size())
         return;
     const wizard::CoverMaterial &m = m_materials[index];
+    AdvOfficeToolSelector1->setCurrentIndex(index);
     m_model.s.MaterialId = m.Id;
     m_model.s.MaterialLayout = m.Layout;
     m_model.s.MaterialName = m.Name;

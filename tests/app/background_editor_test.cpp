@@ -7,6 +7,7 @@
 #include "document/params.h"
 #include "document/params_text.h"
 #include "editors/form_background.h"
+#include "editors/form_effects.h"
 #include "platform/db/database.h"
 #include "tests/app/window_fixture.h"
 #include "workspace/canvas_window.h"
@@ -387,6 +388,7 @@ TEST_F(BackgroundEditorTest, AMaterialCoverChoosesAmongTheProductsMaterials)
         EXPECT_EQ(selector->currentText(), "Black leather");
         EXPECT_EQ(selector->itemText(1), "Natural linen");
         f.AdvOfficeToolSelector1Select(1);
+        EXPECT_EQ(selector->currentText(), "Natural linen");
         EXPECT_FALSE(f.workImage().isNull());
         f.okButton()->click();
     }));
@@ -408,4 +410,41 @@ TEST_F(BackgroundEditorTest, AnEmptyPouchWindowIsRefusedBeforeTheEditorOpens)
     EXPECT_EQ(dialogs[0].kind, ws::DialogService::Request::Kind::Information);
     EXPECT_EQ(dialogs[0].text, doc::LangText(6017));
     EXPECT_EQ(window->backgroundEditor(), nullptr);
+}
+
+TEST_F(BackgroundEditorTest, ThePhotoToolsWorkOnAFullSizeCopyThatOnlyOkStores)
+{
+    goToKolej(1);
+    window->ApplyBackgroundFile(writePicture(quarters(1200, 900, 0xFFFF0000)), 2);
+    const QByteArray before = album().sqlArkuszeBin().asBlob(QStringLiteral("FULLBIN2"));
+    ASSERT_TRUE(editHalf(2, [&](ed::TForm_Background &f) {
+        // Cancelled: the picture is loaded for the tool but left as it was.
+        QTimer::singleShot(0, &f, [] { ed::Form_Effects().aCancelExecute(); });
+        f.aEffectsExecute();
+        ASSERT_EQ(f.workImage().size(), QSize(1200, 900));
+        const QImage loaded = f.workImage();
+        EXPECT_FALSE(f.state().Modified);
+        const QImage shown = f.previewPicture();
+
+        // Darkened on OK: the work picture and the preview change, nothing is stored yet.
+        QTimer::singleShot(0, &f, [] {
+            ed::TForm_Effects &fx = ed::Form_Effects();
+            fx.selectEffect(ed::EffectKind::BrightnessContrast);
+            ed::EffectValues v;
+            v.brightness = -200;
+            fx.setValues(v);
+            fx.aOKExecute();
+        });
+        f.aEffectsExecute();
+        EXPECT_TRUE(f.state().Modified);
+        EXPECT_LT(qRed(f.workImage().pixel(100, 100)), qRed(loaded.pixel(100, 100)) - 100);
+        EXPECT_NE(f.previewPicture(), shown);
+        EXPECT_EQ(album().sqlArkuszeBin().asBlob(QStringLiteral("FULLBIN2")), before);
+        f.okButton()->click();
+    }));
+    const QImage stored = QImage::fromData(album().sqlArkuszeBin().asBlob(QStringLiteral("FULLBIN2")));
+    ASSERT_EQ(stored.size(), QSize(1200, 900));
+    EXPECT_LT(qRed(stored.pixel(100, 100)), 100);
+    // The crop stays where it was.
+    EXPECT_EQ(key("Typ2"), "FOTKA");
 }
