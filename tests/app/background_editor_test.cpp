@@ -10,6 +10,8 @@
 #include "editors/form_effects.h"
 #include "platform/db/database.h"
 #include "tests/app/window_fixture.h"
+#include "workspace/canvas_editor.h"
+#include "workspace/canvas_geometry.h"
 #include "workspace/canvas_window.h"
 #include "workspace/form_workspace.h"
 
@@ -447,4 +449,27 @@ TEST_F(BackgroundEditorTest, ThePhotoToolsWorkOnAFullSizeCopyThatOnlyOkStores)
     EXPECT_LT(qRed(stored.pixel(100, 100)), 100);
     // The crop stays where it was.
     EXPECT_EQ(key("Typ2"), "FOTKA");
+}
+
+TEST_F(BackgroundEditorTest, ADoubleClickOnAnEmptyPageEditsThatPagesBackground)
+{
+    goToKolej(1);
+    ws::CanvasWindow &cw = *window->canvasWindow();
+    QWidget *gl = &cw.workSpace();
+    ASSERT_TRUE(test::waitFor([&] { return gl->width() > 100; }));
+    const ws::CanvasView &v = cw.editor().View;
+    for (const bool left : {true, false}) {
+        SCOPED_TRACE(left);
+        // Low on the page, beside the fold: no object there.
+        const QPoint p(int(v.Viewport.x() + v.Viewport.width() * (left ? 0.45 : 0.55)),
+                       int(v.ViewportTop() + v.Viewport.height() * 0.95));
+        cw.editor().mouseMove(p.x(), p.y(), false, false, {});
+        QTest::mousePress(gl, Qt::LeftButton, {}, p);
+        QTest::mouseRelease(gl, Qt::LeftButton, {}, p);
+        int half = -1;
+        EXPECT_TRUE(runEditor([&] { QTest::mouseDClick(gl, Qt::LeftButton, {}, p); },
+                              [&](ed::TForm_Background &f) { half = f.state().EditedHalf; }));
+        EXPECT_EQ(half, left ? 1 : 2);
+    }
+    EXPECT_TRUE(dialogs.isEmpty());
 }
