@@ -7,6 +7,7 @@
 #include "document/params.h"
 #include "document/params_text.h"
 #include "editors/form_background.h"
+#include "editors/form_color.h"
 #include "editors/form_effects.h"
 #include "platform/db/database.h"
 #include "tests/app/window_fixture.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -29,6 +31,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
@@ -151,7 +154,20 @@ TEST_F(BackgroundEditorTest, HalfZeroOfADemoSpreadEditsTheLeftColourAsOneUndoSte
         EXPECT_FALSE(f.pages()->isTabVisible(2));
         EXPECT_TRUE(f.oneColor()->isChecked());
         EXPECT_FALSE(f.action(QStringLiteral("aColor2"))->isEnabled());
-        f.colorChosen(QStringLiteral("kolorA"), 0xFF123456);
+        // The colour picker opens over the modal editor and answers into it.
+        QTest::mouseClick(f.findChild<QToolButton *>("btnaColor1"), Qt::LeftButton);
+        ed::TForm_Color &picker = ed::Form_Color();
+        ASSERT_TRUE(test::waitFor([&] { return picker.isVisible(); }));
+        ASSERT_TRUE(test::waitFor([&] {
+            QApplication::setActiveWindow(&picker);
+            picker.colorEdit()->setFocus();
+            return picker.colorEdit()->hasFocus();
+        }));
+        picker.colorEdit()->selectAll();
+        QTest::keyClicks(picker.colorEdit(), "123456");
+        QTest::mouseClick(picker.findChild<QWidget *>("BtnOK"), Qt::LeftButton);
+        EXPECT_FALSE(picker.isVisible());
+        EXPECT_EQ(f.state().ColorA, 0xFF123456u);
         EXPECT_EQ(f.previewPicture().pixel(f.previewPicture().width() / 2, 5), 0xFF123456u);
         f.okButton()->click();
     }));
