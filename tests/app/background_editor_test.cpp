@@ -220,7 +220,9 @@ TEST_F(BackgroundEditorTest, APhotoHalfCropMovedAndResizedByMouseIsStoredInPictu
     const doc::Rect stored = rectOf(key("Kadr2"));
     ASSERT_GT(stored.X, 0);
 
+    float sx = 0;
     ASSERT_TRUE(editHalf(2, [&](ed::TForm_Background &f) {
+        sx = f.state().Sx;
         EXPECT_EQ(f.pages()->currentWidget(), f.photoPage());
         EXPECT_TRUE(f.pages()->isTabVisible(0));
         EXPECT_TRUE(f.pages()->isTabVisible(1));
@@ -242,7 +244,10 @@ TEST_F(BackgroundEditorTest, APhotoHalfCropMovedAndResizedByMouseIsStoredInPictu
         f.okButton()->click();
     }));
     const doc::Rect moved = rectOf(key("Kadr2"));
-    EXPECT_LT(moved.X, stored.X);
+    // 20 preview pixels to the left, in picture pixels; the pointer's offset in the crop is
+    // taken in whole preview pixels, so the crop may land up to one of them off.
+    ASSERT_GT(sx, 0);
+    EXPECT_NEAR(moved.X, stored.X - 20 / sx, 1 / sx + 1);
     EXPECT_NEAR(moved.Width, stored.Width, 1);
     EXPECT_NEAR(moved.Height, stored.Height, 1);
     EXPECT_EQ(moved.Y, stored.Y);
