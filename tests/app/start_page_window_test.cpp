@@ -309,6 +309,13 @@ struct StubLibrary {
     }
 };
 
+void pressTranslatorKey(app::TFormAppZR8 &window)
+{
+    QApplication::setActiveWindow(&window);
+    QWidget *target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : &window, Qt::Key_F9, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+}
+
 QString stubFolder(const char *variant)
 {
     return QStringLiteral(ZV_TEST_TRANSLATOR_DIR) + "translator-" + variant + "/";
@@ -321,7 +328,7 @@ TEST_F(StartWindowTest, WithoutTheTranslatorLibraryItsKeyDoesNothingAndClosingIs
     app::TFormAppZR8 window;
     startWindow(window);
     EXPECT_FALSE(window.translator().loaded());
-    window.action("aTranslator")->trigger();
+    pressTranslatorKey(window);
     EXPECT_TRUE(dialogs.isEmpty());
     // A file of that name that is no library is logged and left off.
     const QString folder = test::newTempFolder("program");
@@ -347,7 +354,7 @@ TEST_F(StartWindowTest, TheTranslatorLibraryGetsTheLanguageTableReloadsItAndMayR
 
     const int before = stub.calls("zv_test_generate_calls");
     window.setWindowTitle("stale");
-    window.action("aTranslator")->trigger();
+    pressTranslatorKey(window);
     EXPECT_EQ(stub.calls("zv_test_generate_calls"), before + 1);
     EXPECT_EQ(stub.lastText(), doc::languageTable().text());
     EXPECT_TRUE(stub.lastText().contains("[Form_StartPage]\r\n20000=Welcome\r\n"));
