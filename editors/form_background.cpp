@@ -104,6 +104,7 @@ private:
 TForm_Background::TForm_Background(BackgroundEditorHost &host, QWidget *parent) : QDialog(parent), m_host(host)
 {
     setObjectName(QStringLiteral("Form_Background"));
+    setProperty("Tag", 3000);
     setModal(true);
     setWindowTitle(m_host.text(3000, QStringLiteral("Background")));
 
