@@ -622,6 +622,8 @@ void TFormAppZR8::ApplyFeatureSwitches()
             else if (auto *w = findChild<QWidget *>(it.key()))
                 w->setVisible(*it);
         }
+        if (CanvasDock *dock = canvasDock())
+            dock->windowEditors().setPhotoEditorSwitches(m_switches.photoEditor.visible);
         // The canvas's switches come last.
         if (ws::CanvasWindow *cw = canvasWindow())
             cw->ApplyWorkspaceFeatureSwitches(m_switches.canvas);
@@ -1258,7 +1260,7 @@ void TFormAppZR8::aObjectDialogExecute(const QString &action)
     ws::CanvasWindow *cw = canvasWindow();
     doc::TObj *selected = cw ? cw->workSpace().SelectedObject() : nullptr;
     if (!selected || !canvasDock()->windowEditors().EditWithAction(action, *selected))
-        featureUnavailable(); // the photo and calendar editors are not there yet
+        featureUnavailable(); // the calendar editor is not there yet
     UpdateActions();
 }
 
