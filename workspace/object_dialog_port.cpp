@@ -85,6 +85,8 @@ void CanvasDialogPort::storePhotoImages(const doc::TObj &obj, const QImage *full
                                         const QImage *shadow)
 {
     m_host.storeObjectImages(obj, fullImage, texture, shadow);
+    // The editor is also opened by a double click, which leaves the actions as they were.
+    m_host.updateActions();
 }
 
 ed::ObjectDialogHost::Reply CanvasDialogPort::askYesNoCancel(const QString &caption, const QString &text)

@@ -471,21 +471,23 @@ TEST_F(CanvasWindowTest, DoubleClickOpensTheEditorOfTheKind)
         QTest::mouseDClick(gl(), Qt::LeftButton, {}, centreOf(r.id));
         EXPECT_EQ(editors.calls, r.call ? QStringList{QString::fromLatin1(r.call)} : QStringList{});
     }
-    // Without a recording stand-in the window's own photo editor opens.
+    // Without a recording stand-in the window's own photo editor opens; its OK leaves an undo step.
     window->canvasDock()->setEditors(nullptr);
     leftClick(centreOf(201));
     focusCanvas();
     dialogs.clear();
+    ASSERT_FALSE(window->action(QStringLiteral("aUndo"))->isEnabled());
     QString opened;
     QTimer::singleShot(0, [&] {
         if (auto *d = qobject_cast<ed::TForm_ObjPhoto *>(QApplication::activeModalWidget())) {
             opened = d->objectName();
-            d->reject();
+            d->action(QStringLiteral("aOK"))->trigger();
         }
     });
     QTest::mouseDClick(gl(), Qt::LeftButton, {}, centreOf(201));
     EXPECT_EQ(opened, "Form_ObjPhoto");
     EXPECT_TRUE(dialogs.isEmpty());
+    EXPECT_TRUE(window->action(QStringLiteral("aUndo"))->isEnabled());
 }
 
 TEST_F(CanvasWindowTest, FeatureSwitchesHideTheApplyMenusAndTheTurns)
