@@ -13,6 +13,7 @@
 #include "editors/form_red_eye.h"
 #include "platform/imaging/bitmap.h"
 #include "platform/imaging/codec.h"
+#include "render/gen_arkusz.h"
 #include "render/photo_crop.h"
 
 #include <QAction>
@@ -544,10 +545,12 @@ void TForm_ObjPhoto::CommitPhotoEdit()
     doc::TObj edited = *m_obj;
     const doc::Rect k = crop::PhotoKadrFromCrop(m_crop, m_sx, m_sy, QSize(m_fotoSzer, m_fotoWys));
     edited.PARAMS.setValue(QStringLiteral("Kadr"), doc::RectToText(k.X, k.Y, k.Width, k.Height));
-    if (m_proportionsChanged) {
+    if (m_proportionsChanged)
         render::FitFrameToCrop(edited);
-        edited.Aspect = doc::TObj::aspectOf(edited.SZER, edited.WYS);
-    }
+    // What the record would read back from its row: the aspect and the print quality of the new crop.
+    edited.Aspect = doc::TObj::aspectOf(edited.SZER, edited.WYS);
+    const render::TGenArkusz &g = m_host.geometry();
+    edited.UpdateQuality({g.Dpi(), g.LowRes1(), g.LowRes2()});
     m_host.locateObject(edited);
     std::optional<QImage> texture;
     if (m_fullChanged && !m_full.isNull()) {

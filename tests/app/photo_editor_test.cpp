@@ -206,6 +206,7 @@ TEST_F(PhotoEditorTest, ACornerDragAndAMoveByMouseAreStoredOnOkAndUndoTakesThemB
     const QRect frameBefore = frame(landscape);
     const QByteArray fullBefore = blob(landscape, "FULLBIN");
     const QByteArray textureBefore = blob(landscape, "TEXTURA");
+    const int dpiBefore = rec(landscape).Dpi;
     QString expected;
     edit(landscape, [&](ed::TForm_ObjPhoto &d) {
         const ed::crop::PhotoCrop start = d.cropView();
@@ -229,6 +230,8 @@ TEST_F(PhotoEditorTest, ACornerDragAndAMoveByMouseAreStoredOnOkAndUndoTakesThemB
     EXPECT_NE(expected, kadrBefore);
     EXPECT_EQ(param(landscape, "Kadr"), expected);
     EXPECT_EQ(rec(landscape).PARAMS.value(QStringLiteral("Kadr")), expected);
+    // Fewer of the photo's pixels over the same frame: the canvas knows the print gets coarser.
+    EXPECT_LT(rec(landscape).Dpi, dpiBefore);
     // Moving and corner drags leave the frame alone; no tool ran, so the photo is not re-encoded.
     EXPECT_EQ(frame(landscape), frameBefore);
     EXPECT_EQ(blob(landscape, "FULLBIN"), fullBefore);
