@@ -488,7 +488,8 @@ void TForm_ObjPhoto::aRedEyeCorrectionExecute()
             return;
     }
     QImage corrected = m_full;
-    if (Form_RedEyeCorrection().CorrectPicture(corrected, m_sourcePath)) {
+    if (Form_RedEyeCorrection().CorrectPicture(corrected, m_sourcePath,
+                                               m_obj->PARAMS.value(QString::fromLatin1(doc::kOrientationKey)))) {
         const QImage before = m_full;
         // The crop is in the photo's pixels: the result keeps the photo's size.
         if (corrected.size() != m_full.size())
