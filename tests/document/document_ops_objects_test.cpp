@@ -188,6 +188,12 @@ TEST_F(ObjectOpsFixture, TurnsAreRecordedSoTheFileCanBeTurnedTheSameWay)
     // Back to the file's own orientation: no key is left.
     EXPECT_EQ(stored(), "");
     EXPECT_FALSE(ParamsText(fileScalar(path, "select PARAMS from OBIEKTY where ID = 200").toString()).contains(kOrientationKey));
+
+    // Another file in the frame starts as that file is.
+    ops.RotateFlipObject(obj, "PION");
+    ASSERT_EQ(stored(), "POZIOM;PRAWO;PRAWO");
+    ops.ReplacePhoto(obj, writePicture("new.jpg", 900, 300));
+    EXPECT_FALSE(obj.PARAMS.contains(kOrientationKey));
 }
 
 // Every sequence of turns and mirrors, made again from its key, gives the same pixels as made
