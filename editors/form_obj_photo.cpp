@@ -27,8 +27,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace zv::ed {
 
 namespace {

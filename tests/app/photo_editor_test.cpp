@@ -9,6 +9,7 @@
 #include "document/params_text.h"
 #include "editors/crop_math.h"
 #include "editors/form_color_filter.h"
+#include "editors/form_effects.h"
 #include "editors/form_obj_photo.h"
 #include "platform/imaging/codec.h"
 #include "tests/app/window_fixture.h"
@@ -312,6 +313,16 @@ TEST_F(PhotoEditorTest, AToolClosedWithOkButNoChangeLeavesTheStoredPhoto)
     edit(portrait, [&](ed::TForm_ObjPhoto &d) {
         colourFilter(d, 0); // no filter
         EXPECT_TRUE(d.modified());
+        EXPECT_FALSE(d.fullImageChanged());
+        // The effects closed with OK before any effect was chosen.
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            ed::TForm_Effects &f = ed::Form_Effects();
+            shown = f.isVisible();
+            f.aOKExecute();
+        });
+        d.action(QStringLiteral("aEffects"))->trigger();
+        EXPECT_TRUE(shown);
         EXPECT_FALSE(d.fullImageChanged());
         d.action(QStringLiteral("aOK"))->trigger();
     });
