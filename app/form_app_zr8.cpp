@@ -22,6 +22,7 @@
 #include "document/settings.h"
 #include "document/settings_file.h"
 #include "document/translation.h"
+#include "workspace/skin_engine.h"
 #include "platform/core/folders.h"
 #include "platform/db/database.h"
 #include "render/arkusz.h"
@@ -642,7 +643,7 @@ void TFormAppZR8::ApplyLanguage()
         forms << w;
     if (!forms.contains(this))
         forms << this;
-    doc::ApplyLanguage(doc::languageFilePath(m_folders->ProgramDir, kTitle), forms);
+    doc::ApplyLanguage(doc::languageFilePath(m_folders->ProgramDir, kTitle), forms, UiTextSetters());
     setAlbumCaption(m_album && m_album->AlbumOpen ? QFileInfo(m_album->path()).fileName() : QString());
 }
 
@@ -736,6 +737,13 @@ void TFormAppZR8::CreateSideFrames()
 
 void TFormAppZR8::ApplyWindowLayout()
 {
+    // The lab's skin over every window made so far; the windows made later take it when made.
+    if (m_master.connected()) {
+        QList<QObject *> forms;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            forms << w;
+        ws::GUI().ApplySkin(m_master.IBTransactionMaster(), ThumbBar, forms);
+    }
     PlaceThumbBar(m_settings->ThumbBarLeft, m_settings->ThumbBarSize);
     AdvNavBar1->setActivePanelIndex(0);
     AdvNavBar1->setSplitterPosition(m_settings->RPSplitPos);
@@ -1067,6 +1075,7 @@ ws::TForm_SendOrder *TFormAppZR8::sendOrderWizard()
         context.applicationTitle = QApplication::applicationDisplayName();
         context.lastExportDir = &m_lastExportDir;
         Form_SendOrder = new ws::TForm_SendOrder(std::move(context), this);
+        ws::GUI().SkinLateWindow(*Form_SendOrder);
     }
     return Form_SendOrder;
 }
@@ -1084,6 +1093,7 @@ ws::TForm_AlbumWizard *TFormAppZR8::albumWizard()
                               QStringLiteral("*.jpeg;*.jpg;*.png;*.gif;*.tiff;*.tif;*.bmp"));
         Form_AlbumWizard->setPhotoSource({picker, [picker] { return picker->FrmFiles1->selectedPaths(); },
                                           [picker] { return picker->CurrentFolder(); }});
+        ws::GUI().SkinLateWindow(*Form_AlbumWizard);
     }
     return Form_AlbumWizard;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/translation.h"
+
 #include <QFrame>
 #include <QImage>
 #include <QList>
@@ -108,5 +110,9 @@ private:
     int m_splitPos = 0;
     QString m_collapsedCaption = QStringLiteral("Collapsed");
 };
+
+// The texts the language file may set on the program's windows: the widgets' own and the
+// library bar panels' captions.
+doc::TextSetters UiTextSetters();
 
 } // namespace zv::app

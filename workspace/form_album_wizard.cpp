@@ -9,6 +9,7 @@
 #include "platform/imaging/codec.h"
 #include "workspace/date_picker.h"
 #include "workspace/dialog_service.h"
+#include "workspace/skin_engine.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,6 +38,8 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zv::ws {
 
@@ -131,11 +134,30 @@ void ThumbPanel::addStacked(QWidget *child, int height)
 void ThumbPanel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const QColor fills[] = {QColor(0xFF, 0xFF, 0xFF), QColor(0xE5, 0xF1, 0xFB), QColor(0xCC, 0xE4, 0xF7)};
-    p.fillRect(rect(), fills[int(m_fill)]);
-    const bool selected = m_fill == Fill::Selected;
-    p.setPen(QPen(selected ? QColor(0x00, 0x78, 0xD7) : QColor(0xC8, 0xC8, 0xC8), selected ? 2 : 1));
-    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    // The lab's fills of the thumbnail panels (the design ones until the skin is applied).
+    const TGUI &gui = GUI();
+    const doc::SkinFill &f = m_fill == Fill::Selected ? gui.FillSelected : m_fill == Fill::Hot ? gui.FillHot : gui.FillNormal;
+    QColor from = skinColor(f.Color, Qt::white);
+    from.setAlpha(std::clamp(f.Opacity, 0, 255));
+    QColor to = skinColor(f.ColorTo, from);
+    if (f.ColorTo != doc::clNone)
+        to.setAlpha(std::clamp(f.OpacityTo, 0, 255));
+    if (to != from && f.GradientType != QStringLiteral("gtSolid")) {
+        QLinearGradient g(rect().topLeft(), f.GradientType == QStringLiteral("gtHorizontal") ? rect().topRight()
+                                                                                             : rect().bottomLeft());
+        g.setColorAt(0, from);
+        g.setColorAt(1, to);
+        p.fillRect(rect(), g);
+    } else {
+        p.fillRect(rect(), from);
+    }
+    if (f.BorderColor != doc::clNone && f.BorderWidth > 0) {
+        QColor border = skinColor(f.BorderColor);
+        border.setAlpha(std::clamp(f.BorderOpacity, 0, 255));
+        const qreal half = f.BorderWidth / 2.0;
+        p.setPen(QPen(border, f.BorderWidth));
+        p.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
+    }
 }
 
 void ThumbPanel::focusInEvent(QFocusEvent *event)
