@@ -1,5 +1,6 @@
 #include "document/translation.h"
 
+#include "document/codecs.h"
 #include "document/ini_strings.h"
 #include "document/lang_text.h"
 
@@ -122,8 +123,9 @@ bool ApplyLanguage(const QString &languageFile, const QList<QObject *> &forms, c
 {
     if (!QFile::exists(languageFile))
         return false;
+    // Through the one text decoder: a lab's file in its 8-bit code page reads as well as UTF-8.
     TIniStrings table;
-    table.loadFromFile(languageFile);
+    table.setText(ReadTextFile(languageFile));
 
     QStringList sections;
     table.ReadSections(sections);

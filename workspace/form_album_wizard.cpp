@@ -46,8 +46,6 @@ namespace zv::ws {
 namespace {
 
 constexpr int kPanelMargin = 3;
-constexpr int kSkinPanelWidth = 200;  // the skin's TThumbPanelFillNORM Width default
-constexpr int kSkinPanelHeight = 220; // and Height
 constexpr int kRowHeight = 26;
 constexpr int kWheelStep = 100;
 
@@ -1012,7 +1010,8 @@ void TForm_AlbumWizard::LoadProducts()
 {
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int boxWidth = std::max(ScrollBox1->width(), width() - 40);
-    const int columns = std::max(1, (boxWidth - scrollBar - 6) / kSkinPanelWidth);
+    // The lab's panel size (the skin's "TThumbPanelFillNORM" Width and Height).
+    const int columns = std::max(1, (boxWidth - scrollBar - 6) / std::max(1, GUI().ThumbPanelWidth));
     const int panelWidth = (boxWidth - scrollBar - 6) / columns - 4 - 2 * kPanelMargin;
 
     ClearThumbPanels(m_productPanels);
@@ -1022,7 +1021,7 @@ void TForm_AlbumWizard::LoadProducts()
         const wizard::Product &p = m_products[i];
         const int n = i + 1;
         auto *panel = new ThumbPanel(*this, FlowPanel1, QStringLiteral("AlbumPanel%1").arg(n), p.Name, p.Id, panelWidth,
-                                     kSkinPanelHeight);
+                                     GUI().ThumbPanelHeight);
         auto *image = new QLabel;
         image->setObjectName(QStringLiteral("AlbumImage%1").arg(n));
         image->setAlignment(Qt::AlignCenter);

@@ -167,6 +167,35 @@ TEST(Translation, AWindowMadeOverAFormKeepsItsComponents)
     EXPECT_EQ(inDialog.caption, "its own");
 }
 
+TEST(Translation, ReadsAFileInTheLabsCodePageAndOneInUtf16)
+{
+    Form main;
+    main.setObjectName("Form1");
+    Control button(&main);
+    button.setObjectName("Button1");
+    // "Zdjęcie" in Windows-1250: ę is 0xEA.
+    const QString cp1250 = zv::test::newTempFolder("lang") + "Zorvintelle.lang";
+    {
+        QFile f(cp1250);
+        f.open(QIODevice::WriteOnly);
+        f.write("[Form1]\r\nButton1.Caption=Zdj\xEA" "cie\r\n");
+    }
+    ASSERT_TRUE(ApplyLanguage(cp1250, {&main}, controlSetters()));
+    EXPECT_EQ(button.caption, QString::fromUtf8("Zdjęcie"));
+
+    const QString utf16 = zv::test::newTempFolder("lang") + "Zorvintelle.lang";
+    {
+        QFile f(utf16);
+        f.open(QIODevice::WriteOnly);
+        QByteArray bytes("\xFF\xFE", 2);
+        const QString text = QString::fromUtf8("[Form1]\r\nButton1.Caption=Łódź\r\n");
+        bytes.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        f.write(bytes);
+    }
+    ASSERT_TRUE(ApplyLanguage(utf16, {&main}, controlSetters()));
+    EXPECT_EQ(button.caption, QString::fromUtf8("Łódź"));
+}
+
 TEST(Translation, AMissingFileKeepsTheLoadedTexts)
 {
     Form main;
