@@ -3,7 +3,6 @@
 #include "app/full_view_dock.h"
 #include "workspace/info_about.h"
 
-#include "app/form_action.h"
 #include "app/canvas_dock.h"
 #include "app/placeholder_canvas.h"
 #include "app/library_panels.h"
@@ -188,7 +187,7 @@ TFormAppZR8::~TFormAppZR8()
 void TFormAppZR8::defineAction(int list, const char *name, const QString &caption, const QString &hint,
                                QKeyCombination key, std::function<void()> handler)
 {
-    auto *a = new FormAction(caption, this);
+    auto *a = new QAction(caption, this);
     const QString n = QString::fromLatin1(name);
     a->setObjectName(n);
     if (!hint.isEmpty())

@@ -31,10 +31,9 @@ protected:
     QSplitterHandle *createHandle() override;
 };
 
-// One panel of the library bar; its caption is translated by name like any component text.
+// One panel of the library bar; the language file sets its caption (UiTextSetters).
 class NavBarPanel : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ caption WRITE setCaption)
 public:
     NavBarPanel(const QString &name, const QString &caption, int imageIndex, QWidget *parent = nullptr);
     QString caption() const { return m_caption; }
