@@ -92,8 +92,9 @@ void applyLine(SkinTarget &target, const QString &name, const QString &value,
     if (kind == SkinValue::Kind::Color && value.size() == 8) {
         QString partner = property;
         const qsizetype at = partner.indexOf(QStringLiteral("Color"), 0, Qt::CaseInsensitive);
-        partner.replace(at, 5, QStringLiteral("Opacity"));
-        const QString partnerType = target.propertyType(objectPath, partner);
+        if (at >= 0)
+            partner.replace(at, 5, QStringLiteral("Opacity"));
+        const QString partnerType = at < 0 ? QString() : target.propertyType(objectPath, partner);
         SkinValue::Kind partnerKind;
         if (partnerType.isEmpty() || !SkinValueKindOf(partnerType, enumerations, partnerKind)
             || partnerKind != SkinValue::Kind::Integer)

@@ -1,6 +1,7 @@
 #include "workspace/skin_engine.h"
 
 #include "document/log.h"
+#include "document/translation.h"
 #include "platform/core/error.h"
 #include "workspace/dialog_service.h"
 #include "workspace/thumb_bar.h"
@@ -118,6 +119,12 @@ void restyleGrid(QWidget &w, const QVariantMap &state)
         rules += QStringLiteral("QTableView { selection-background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
                                 "stop:0 %1, stop:1 %2); selection-color: palette(text); }\n")
                      .arg(colourName(from), colourName(to));
+        // Without the focus, the grid's unfocused pair (grey by default).
+        const QColor idleFrom = stateColor(state, "SelectionColorUnfocused", QColor(0xD0, 0xD0, 0xD0));
+        const QColor idleTo = stateColor(state, "SelectionColorToUnfocused", QColor(0xBB, 0xBB, 0xBB));
+        rules += QStringLiteral("QTableView:!focus { selection-background-color: qlineargradient(x1:0, y1:0, x2:0, "
+                                "y2:1, stop:0 %1, stop:1 %2); }\n")
+                     .arg(colourName(idleFrom), colourName(idleTo));
     }
     const QColor border = stateColor(state, "BorderColor");
     if (border.isValid())
@@ -165,6 +172,8 @@ const QList<SkinClass> &skinClasses()
           {"SelectionColorTo", "TColor"},
           {"SelectionMirrorColor", "TColor"},
           {"SelectionMirrorColorTo", "TColor"},
+          {"SelectionColorUnfocused", "TColor"},
+          {"SelectionColorToUnfocused", "TColor"},
           {"BorderColor", "TColor"},
           {"GridLineColor", "TColor"}},
          restyleGrid},
@@ -243,7 +252,15 @@ QColor skinColor(doc::TColor c, const QColor &def)
 QString SkinClassName(const QObject &component)
 {
     const SkinClass *c = skinClassOf(component);
-    return c ? QString::fromLatin1(c->name) : QString();
+    if (!c)
+        return {};
+    // Our forms and frames keep their own class names, so the table names them as it names them.
+    if (c->restyle == restylePanel) {
+        const QString own = doc::plainClassName(component);
+        if (own.startsWith(QStringLiteral("TForm")) || own.startsWith(QStringLiteral("TFrame")))
+            return own;
+    }
+    return QString::fromLatin1(c->name);
 }
 
 QString SkinKeyOf(const QObject &component)

@@ -32,7 +32,8 @@ class TFrame_ThumbBar;
 QColor skinColor(doc::TColor color, const QColor &def = QColor());
 
 // The class name a widget has in the skin table ("TLabel", "THTMLabel", "TAdvStringGrid",
-// "TTreeView", "TPanel"), empty for a component the skin does not reach.
+// "TTreeView", "TPanel"; a form or frame its own, "TFormAppZR8", "TFrame_Files"), empty for a
+// component the skin does not reach.
 QString SkinClassName(const QObject &component);
 // Its skin key: the hint that it does not show (its "Hint" property), else the class name and
 // its "Tag" property. A tooltip is a hint that shows.

@@ -52,6 +52,13 @@ TEST(WidgetTexts, ListItemsTreeNodesInTreeOrderAndTheSelectedItemKept)
 
 namespace {
 
+// A form of ours, which keeps its class name.
+class TForm_Sample : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
+
 doc::TIniStrings skinOf(const QStringList &lines)
 {
     doc::TIniStrings s;
@@ -94,13 +101,27 @@ TEST(WidgetSkin, AdaptersMapTheLabsPathsOntoPalettesFontsAndStyleSheets)
     // The grid keeps its own rules under the skin's.
     EXPECT_TRUE(grid->styleSheet().startsWith("QTableWidget { margin: 1px; }")) << qPrintable(grid->styleSheet());
     EXPECT_TRUE(grid->styleSheet().contains("stop:0 #b6caea, stop:1 #96b1e0"));
+    EXPECT_TRUE(grid->styleSheet().contains(":!focus { selection-background-color: qlineargradient(x1:0, y1:0, x2:0, "
+                                            "y2:1, stop:0 #d0d0d0, stop:1 #bbbbbb)"));
     EXPECT_TRUE(grid->styleSheet().contains("border: 1px solid #7f9db9"));
     EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(0x20, 0x30, 0x40));
     // A window made over the form is a form of its own, skinned when its turn comes.
     EXPECT_NE(inDialog->font().family(), "DejaVu Sans");
+
+    // Keys: a form by its own class name, a shown tooltip is no key.
+    TForm_Sample sample;
+    sample.setProperty("Tag", 7);
+    EXPECT_EQ(ws::SkinKeyOf(sample), "TForm_Sample7");
+    QLabel tipped;
+    tipped.setToolTip("TWorkSpace");
+    EXPECT_EQ(ws::SkinKeyOf(tipped), "TLabel0");
+    tipped.setProperty("ShowHint", false);
+    EXPECT_EQ(ws::SkinKeyOf(tipped), "TWorkSpace");
 
     // Applied again, the grid's sheet is rebuilt, not stacked.
     gui.SkinComponentTree(form, skin, &enums);
     EXPECT_EQ(grid->styleSheet().count("QTableWidget { margin: 1px; }"), 1);
     EXPECT_EQ(grid->styleSheet().count("border: 1px solid"), 1);
 }
+
+#include "widget_texts_skin_test.moc"
