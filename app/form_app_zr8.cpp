@@ -6,7 +6,6 @@
 #include "app/full_view_dock.h"
 #include "workspace/info_about.h"
 
-#include "app/form_action.h"
 #include "app/canvas_dock.h"
 #include "app/placeholder_canvas.h"
 #include "app/library_panels.h"
@@ -26,6 +25,7 @@
 #include "document/settings.h"
 #include "document/settings_file.h"
 #include "document/translation.h"
+#include "workspace/skin_engine.h"
 #include "platform/core/folders.h"
 #include "platform/db/database.h"
 #include "render/arkusz.h"
@@ -193,7 +193,7 @@ TFormAppZR8::~TFormAppZR8()
 void TFormAppZR8::defineAction(int list, const char *name, const QString &caption, const QString &hint,
                                QKeyCombination key, std::function<void()> handler)
 {
-    auto *a = new FormAction(caption, this);
+    auto *a = new QAction(caption, this);
     const QString n = QString::fromLatin1(name);
     a->setObjectName(n);
     if (!hint.isEmpty())
@@ -647,6 +647,8 @@ void TFormAppZR8::ApplyFeatureSwitches()
             else if (auto *w = findChild<QWidget *>(it.key()))
                 w->setVisible(*it);
         }
+        if (CanvasDock *dock = canvasDock())
+            dock->windowEditors().setPhotoEditorSwitches(m_switches.photoEditor.visible);
         // The canvas's switches come last.
         if (ws::CanvasWindow *cw = canvasWindow())
             cw->ApplyWorkspaceFeatureSwitches(m_switches.canvas);
@@ -667,7 +669,7 @@ void TFormAppZR8::ApplyLanguage()
         forms << w;
     if (!forms.contains(this))
         forms << this;
-    doc::ApplyLanguage(doc::languageFilePath(m_folders->ProgramDir, kTitle), forms);
+    doc::ApplyLanguage(doc::languageFilePath(m_folders->ProgramDir, kTitle), forms, UiTextSetters());
     setAlbumCaption(m_album && m_album->AlbumOpen ? QFileInfo(m_album->path()).fileName() : QString());
 }
 
@@ -761,6 +763,13 @@ void TFormAppZR8::CreateSideFrames()
 
 void TFormAppZR8::ApplyWindowLayout()
 {
+    // The lab's skin over every window made so far; the windows made later take it when made.
+    if (m_master.connected()) {
+        QList<QObject *> forms;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            forms << w;
+        ws::GUI().ApplySkin(m_master.IBTransactionMaster(), ThumbBar, forms);
+    }
     PlaceThumbBar(m_settings->ThumbBarLeft, m_settings->ThumbBarSize);
     AdvNavBar1->setActivePanelIndex(0);
     AdvNavBar1->setSplitterPosition(m_settings->RPSplitPos);
@@ -1092,6 +1101,7 @@ ws::TForm_SendOrder *TFormAppZR8::sendOrderWizard()
         context.applicationTitle = QApplication::applicationDisplayName();
         context.lastExportDir = &m_lastExportDir;
         Form_SendOrder = new ws::TForm_SendOrder(std::move(context), this);
+        ws::GUI().SkinLateWindow(*Form_SendOrder);
     }
     return Form_SendOrder;
 }
@@ -1109,6 +1119,7 @@ ws::TForm_AlbumWizard *TFormAppZR8::albumWizard()
                               QStringLiteral("*.jpeg;*.jpg;*.png;*.gif;*.tiff;*.tif;*.bmp"));
         Form_AlbumWizard->setPhotoSource({picker, [picker] { return picker->FrmFiles1->selectedPaths(); },
                                           [picker] { return picker->CurrentFolder(); }});
+        ws::GUI().SkinLateWindow(*Form_AlbumWizard);
     }
     return Form_AlbumWizard;
 }
@@ -1295,7 +1306,7 @@ void TFormAppZR8::aObjectDialogExecute(const QString &action)
     ws::CanvasWindow *cw = canvasWindow();
     doc::TObj *selected = cw ? cw->workSpace().SelectedObject() : nullptr;
     if (!selected || !canvasDock()->windowEditors().EditWithAction(action, *selected))
-        featureUnavailable(); // the photo and calendar editors are not there yet
+        featureUnavailable(); // the calendar editor is not there yet
     UpdateActions();
 }
 

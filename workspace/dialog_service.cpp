@@ -58,27 +58,21 @@ void DialogService::message(const QString &caption, const QString &text)
     box.exec();
 }
 
-DialogService::Answer DialogService::questionYesNoCancel(const QString &caption, const QString &text)
-{
-    if (responder())
-        return responder()({Request::Kind::Question, caption, text, {}, {}}).answer;
-    switch (QMessageBox::question(parentWindow(), caption, text,
-                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
-    case QMessageBox::Yes:
-        return Answer::Yes;
-    case QMessageBox::No:
-        return Answer::No;
-    default:
-        return Answer::Cancel;
-    }
-}
-
 bool DialogService::question(const QString &caption, const QString &text)
 {
     if (responder())
         return responder()({Request::Kind::Question, caption, text, {}, {}}).answer == Answer::Yes;
     return QMessageBox::question(parentWindow(), caption, text, QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
+}
+
+DialogService::Answer DialogService::questionYesNoCancel(const QString &caption, const QString &text)
+{
+    if (responder())
+        return responder()({Request::Kind::Question, caption, text, {}, {}}).answer;
+    const auto button = QMessageBox::question(parentWindow(), caption, text,
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    return button == QMessageBox::Yes ? Answer::Yes : button == QMessageBox::No ? Answer::No : Answer::Cancel;
 }
 
 QString DialogService::openFile(const QString &caption, const QString &folder, const QStringList &filters)
