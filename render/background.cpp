@@ -121,7 +121,7 @@ bool BackgroundService::hasGeometry(const QString &logTag) const
     return false;
 }
 
-QImage BackgroundService::outputBitmap(const QString &szyk, int side, int mode, QRgb fill, const QString &logTag) const
+QImage BackgroundService::outputBitmap(const QString &szyk, int side, int mode, QRgb fill, const QString &logTag)
 {
     int w = 0, h = 0;
     m_geometry.SheetOutputSize(szyk, side, mode, w, h);
@@ -129,12 +129,23 @@ QImage BackgroundService::outputBitmap(const QString &szyk, int side, int mode, 
         doc::LogError(logTag, QStringLiteral("A background of %1 x %2 pixels cannot be made").arg(w).arg(h));
         return QImage();
     }
+    if (!m_canvas.isNull() && m_canvas.size() == QSize(w, h)) {
+        // Moved out, so that it is not shared and fill() writes into the lent memory.
+        QImage canvas = std::move(m_canvas);
+        m_canvas = QImage();
+        canvas.fill(qPremultiply(fill));
+        return canvas;
+    }
     return imaging::newBitmap(w, h, fill);
 }
 
 QImage BackgroundService::RenderBackgroundHalf(const doc::ParamsText &params, int side, int mode,
                                                const SheetImageRow &row)
 {
+    struct GiveBack {
+        QImage &canvas;
+        ~GiveBack() { canvas = QImage(); }
+    } giveBack{m_canvas};
     if (mode == rmCached)
         return imaging::textureFromBytes(row.blob(side == 2 ? QStringLiteral("TEXTURA2") : QStringLiteral("TEXTURA1")));
     if (mode != rmTexture && mode != rmFullSize && mode != rmPrint)

@@ -36,13 +36,13 @@ void checkSaneSize(QSize size, const QString &what)
                              .arg(size.height()));
 }
 
-QImage allocateBitmap(QSize size, QImage::Format format)
+QImage allocateBitmap(QSize size, QImage::Format format, Pages pages)
 {
     checkSaneSize(size, QStringLiteral("Bitmap"));
     Q_ASSERT(bitsPerPixel(format) == 32);
     const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
     const qsizetype bytes = bytesPerLine * size.height();
-    if (bytes < kHugePageThreshold) {
+    if (bytes < kHugePageThreshold || pages == Pages::Ordinary) {
         QImage image(size, format);
         if (image.isNull())
             throw ImageError(QStringLiteral("Out of memory for a bitmap of %1 x %2").arg(size.width()).arg(size.height()));
