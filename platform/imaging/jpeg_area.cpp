@@ -6,9 +6,14 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <jpeglib.h>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace zv::imaging {
 
@@ -107,82 +112,117 @@ bool start(Decoder &d, const QByteArray &bytes, const QRectF &area, QSize target
     return true;
 }
 
+// sums (+)= w * pixels: every decoded byte goes through here once or twice, so it is built for
+// the wider vector units too, chosen when the program starts.
+__attribute__((target_clones("avx2", "default"))) void addWeighted(float *sums, const uchar *pixels, size_t n,
+                                                                     float w, bool first)
+{
+    if (first) {
+        for (size_t k = 0; k < n; ++k)
+            sums[k] = w * float(pixels[k]);
+    } else {
+        for (size_t k = 0; k < n; ++k)
+            sums[k] += w * float(pixels[k]);
+    }
+}
+
 // The area averaging: each decoded row is added, weighted by how much of the place's current
-// row it covers (in 256ths), to one row of integer sums; a finished row is reduced across by
-// fixed weights per place pixel. Weights in 256ths move a result by well under one level.
+// row it covers, to one row of sums (the first one of a place row is stored, not added, so the
+// sums are never cleared); a finished row is reduced across by fixed weights per place pixel,
+// the four channels of a pixel at once.
 struct Averager {
+    using Float4 = float __attribute__((vector_size(16)));
+
     const Plan &plan;
     const PixelPlace &place;
-    std::vector<quint32> sums;       // rowWidth x 4
+    std::vector<float> sums;         // rowWidth x 4
     std::vector<int> firstColumn;    // per place pixel
-    std::vector<int> columnCount;
-    std::vector<float> columnWeight; // per place pixel, columnCount of them, summing to 1
+    int taps = 1;                    // decoded pixels a place pixel takes at most
+    std::vector<float> columnWeight; // per place pixel, taps of them, summing to 1
     double rowHeight = 1;            // decoded rows per place row
     int row = 0;                     // the place row being summed
     double rowEnd = 0;
-    quint32 weight = 0;              // of the rows summed so far, in 256ths
+    double weight = 0;               // of the rows summed so far
 
-    Averager(const Plan &p, const PixelPlace &target)
-        : plan(p), place(target), sums(size_t(p.rowWidth) * 4, 0u)
+    Averager(const Plan &p, const PixelPlace &target) : plan(p), place(target)
     {
         const int w = place.size.width();
         const double columnWidth = (plan.x1 - plan.x0) / w;
         firstColumn.resize(size_t(w));
-        columnCount.resize(size_t(w));
+        std::vector<std::vector<float>> weights;
+        weights.resize(size_t(w));
         for (int i = 0; i < w; ++i) {
             const double a = plan.x0 + i * columnWidth;
             const double b = i + 1 == w ? plan.x1 : plan.x0 + (i + 1) * columnWidth;
             const int first = std::min(int(std::floor(a)), int(plan.rowWidth) - 1);
             const int end = std::max(first + 1, std::min(int(std::ceil(b)), int(plan.rowWidth)));
             firstColumn[size_t(i)] = first;
-            columnCount[size_t(i)] = end - first;
             double total = 0;
-            const size_t at = columnWeight.size();
             for (int k = first; k < end; ++k) {
                 const double cover = std::max(0.0, std::min(b, k + 1.0) - std::max(a, double(k)));
-                columnWeight.push_back(float(cover));
+                weights[size_t(i)].push_back(float(cover));
                 total += cover;
             }
-            for (size_t k = at; k < columnWeight.size(); ++k)
-                columnWeight[k] = total > 0 ? float(columnWeight[k] / total) : 1.0f / float(end - first);
+            for (float &c : weights[size_t(i)])
+                c = total > 0 ? float(c / total) : 1.0f / float(end - first);
+            taps = std::max(taps, end - first);
         }
+        // Every pixel gets the same number of taps (the missing ones weigh nothing), so that the
+        // loop across has a fixed count; the sums reach that far past the row, as zeros.
+        columnWeight.assign(size_t(w) * size_t(taps), 0.0f);
+        for (int i = 0; i < w; ++i)
+            std::copy(weights[size_t(i)].begin(), weights[size_t(i)].end(), columnWeight.begin() + qsizetype(i) * taps);
+        sums.assign((size_t(p.rowWidth) + size_t(taps)) * 4, 0.0f);
         rowHeight = (plan.y1 - plan.y0) / place.size.height();
         rowEnd = plan.y0 + rowHeight;
     }
 
-    void add(const uchar *pixels, quint32 w)
+    void add(const uchar *pixels, float w)
     {
-        quint32 *s = sums.data();
-        const size_t n = sums.size();
-        if (w == 256) {
-            for (size_t k = 0; k < n; ++k)
-                s[k] += quint32(pixels[k]) << 8;
-        } else {
-            for (size_t k = 0; k < n; ++k)
-                s[k] += w * pixels[k];
-        }
+        addWeighted(sums.data(), pixels, size_t(plan.rowWidth) * 4, w, weight == 0);
         weight += w;
+    }
+
+    template<int Taps>
+    void reduceRow(QRgb *out, int taps) const
+    {
+        const int n = Taps > 0 ? Taps : taps;
+        const float *s = sums.data();
+        const float *cw = columnWeight.data();
+        const float scale = weight > 0 ? float(1.0 / weight) : 0.0f;
+        const int w = place.size.width();
+        for (int i = 0; i < w; ++i, cw += n) {
+            const float *p = s + size_t(firstColumn[size_t(i)]) * 4;
+            Float4 sum = {0, 0, 0, 0};
+            for (int k = 0; k < n; ++k) {
+                Float4 v;
+                std::memcpy(&v, p + 4 * k, sizeof v);
+                sum += cw[k] * v;
+            }
+            // The weights sum to 1, so a channel stays within 0.5 and 255.5.
+            sum = sum * scale + 0.5f;
+#ifdef __SSE2__
+            // Blue, green, red, x to bytes in one go: the packing was most of this loop's time.
+            const __m128i v = _mm_cvttps_epi32(__m128(sum));
+            const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(v, v), _mm_setzero_si128());
+            out[i] = 0xFF000000u | uint(_mm_cvtsi128_si32(bytes));
+#else
+            auto channel = [](float v) { return uint(std::min(int(v), 255)); };
+            out[i] = 0xFF000000u | (channel(sum[2]) << 16) | (channel(sum[1]) << 8) | channel(sum[0]);
+#endif
+        }
     }
 
     void flushRow()
     {
         auto *out = reinterpret_cast<QRgb *>(place.topLeft + qsizetype(row) * place.bytesPerLine);
-        const quint32 *s = sums.data();
-        const float *cw = columnWeight.data();
-        const float scale = weight > 0 ? 1.0f / float(weight) : 0.0f;
-        const int w = place.size.width();
-        for (int i = 0; i < w; ++i) {
-            const quint32 *p = s + size_t(firstColumn[size_t(i)]) * 4;
-            float b = 0, g = 0, r = 0;
-            for (int k = columnCount[size_t(i)]; k > 0; --k, p += 4, ++cw) {
-                b += *cw * float(p[0]);
-                g += *cw * float(p[1]);
-                r += *cw * float(p[2]);
-            }
-            auto channel = [scale](float v) { return uint(std::clamp(int(v * scale + 0.5f), 0, 255)); };
-            out[i] = 0xFF000000u | (channel(r) << 16) | (channel(g) << 8) | channel(b);
+        switch (taps) {
+        case 1: reduceRow<1>(out, taps); break;
+        case 2: reduceRow<2>(out, taps); break;
+        case 3: reduceRow<3>(out, taps); break;
+        case 4: reduceRow<4>(out, taps); break;
+        default: reduceRow<0>(out, taps); break;
         }
-        std::fill(sums.begin(), sums.end(), 0u);
         weight = 0;
         ++row;
         rowEnd = row + 1 == place.size.height() ? plan.y1 : plan.y0 + (row + 1) * rowHeight;
@@ -195,9 +235,8 @@ struct Averager {
         const double hi = std::min(double(y) + 1.0, plan.y1);
         while (lo < hi && row < place.size.height()) {
             const double end = std::min(hi, rowEnd);
-            const quint32 w = quint32(std::lround((end - lo) * 256));
-            if (w > 0)
-                add(pixels, w);
+            if (end > lo)
+                add(pixels, float(end - lo));
             lo = end;
             if (lo >= rowEnd - 1e-9)
                 flushRow();
