@@ -215,8 +215,10 @@ QImage BackgroundService::RenderColorBackground(const doc::ParamsText &params, i
     const QString n = BackgroundSuffix(szyk, side);
     const doc::ARGB a = doc::TextToARGB(params.value(QStringLiteral("KolorA") + n));
     const bool gradient = params.contains(QStringLiteral("KolorB") + n);
-    QImage out = outputBitmap(szyk, side, mode, 0, tag("RCB", 2));
-    if (out.isNull())
+    // A plain colour covers the whole bitmap (the brush's rectangle below always does): the
+    // colour over transparent is the colour, so it is the fill and nothing is painted over it.
+    QImage out = outputBitmap(szyk, side, mode, gradient ? 0 : a, tag("RCB", 2));
+    if (out.isNull() || !gradient)
         return out;
     const int w = out.width();
     const int h = out.height();
@@ -240,13 +242,9 @@ QImage BackgroundService::RenderColorBackground(const doc::ParamsText &params, i
     }
 
     QPainter painter(&out);
-    if (gradient) {
-        const doc::ARGB b = doc::TextToARGB(params.value(QStringLiteral("KolorB") + n));
-        const int angle = strToIntDef(params.value(QStringLiteral("GradKat") + n), 0);
-        painter.fillRect(rect, imaging::linearGradientBrush(rect, a, b, float(angle)));
-    } else {
-        painter.fillRect(rect, QColor::fromRgba(a));
-    }
+    const doc::ARGB b = doc::TextToARGB(params.value(QStringLiteral("KolorB") + n));
+    const int angle = strToIntDef(params.value(QStringLiteral("GradKat") + n), 0);
+    painter.fillRect(rect, imaging::linearGradientBrush(rect, a, b, float(angle)));
     return out;
 }
 
