@@ -133,7 +133,7 @@ QImage BackgroundService::outputBitmap(const QString &szyk, int side, int mode, 
         // Moved out, so that it is not shared and fill() writes into the lent memory.
         QImage canvas = std::move(m_canvas);
         m_canvas = QImage();
-        canvas.fill(qPremultiply(fill));
+        imaging::fillBitmap(canvas, qPremultiply(fill));
         return canvas;
     }
     return imaging::newBitmap(w, h, fill);

@@ -41,6 +41,9 @@ QImage allocateBitmap(QSize size, QImage::Format format = QImage::Format_ARGB32_
                       Pages pages = Pages::Huge);
 // The same, filled with a colour (transparent by default).
 QImage newBitmap(int width, int height, QRgb fill = 0);
+// Fills a 32-bit bitmap with a pixel value as stored (premultiplied for the house format); a large
+// one on several threads.
+void fillBitmap(QImage &image, QRgb pixel);
 
 bool isPremultipliedArgb(const QImage &image);
 // The image in the house format: the same image when it already is, else a converted copy.
