@@ -160,6 +160,18 @@ TEST(DownloadWindow, PicturesAreFetchedShownAndSavedUnderAFreeName)
     EXPECT_EQ(saved.size(), QSize(40, 30));
     EXPECT_GT(qRed(saved.pixel(5, 5)), 200);
     EXPECT_TRUE(QFile(w.SavedFile).open(QIODevice::ReadOnly));
+
+    // A picture on another host name is fetched the same way, as a PNG.
+    w.show();
+    ZV_WAIT_TRUE(pageShows(w, "Gallery"), 30000);
+    EXPECT_FALSE(w.aGoBack()->isEnabled());
+    click(w, "other");
+    ZV_WAIT_TRUE(!w.browserShown(), 30000);
+    w.aOK()->trigger();
+    EXPECT_EQ(w.SavedFile, target + "pic.png");
+    QFile png(w.SavedFile);
+    ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(png.read(8).startsWith("\x89PNG"));
 }
 
 TEST(DownloadWindow, FailedFetchesAreLoggedAndAFailedSaveKeepsTheWindowOpen)
@@ -184,10 +196,22 @@ TEST(DownloadWindow, FailedFetchesAreLoggedAndAFailedSaveKeepsTheWindowOpen)
     EXPECT_TRUE(errorLog().contains("UD.WB1BN2.95"));
     w.aGoBack()->trigger();
     ZV_WAIT_TRUE(pageShows(w, "Gallery"), 30000);
+    // The browser opens a body that is no picture as it would any link: no picture is taken.
+    click(w, "bad");
+    ZV_WAIT_TRUE(w.browser()->url().path() == "/notapicture.jpg" && pageShows(w, "<img"), 30000);
+    EXPECT_TRUE(w.browserShown());
+    EXPECT_TRUE(w.picture().isNull());
+    EXPECT_FALSE(w.aOK()->isEnabled());
+    EXPECT_TRUE(errorLog().contains("notapicture"));
+    w.aGoBack()->trigger();
+    ZV_WAIT_TRUE(pageShows(w, "Gallery"), 30000);
 
-    // A redirect to a file address is never followed, by the window or by the browser.
+    // A redirect to a file address is never followed, by the window or by the browser; the
+    // browser's refused load ends before the next click.
+    int loads = 0;
+    QObject::connect(w.browser(), &web::WebView::loadFinished, &w, [&loads] { ++loads; });
     click(w, "file");
-    ZV_WAIT_TRUE(!w.downloading() && w.currentAddress().contains("redirect"), 30000);
+    ZV_WAIT_TRUE(loads > 0 && !w.downloading() && w.currentAddress().contains("redirect"), 30000);
     EXPECT_TRUE(w.picture().isNull());
     EXPECT_FALSE(w.browser()->url().scheme() == "file");
 
