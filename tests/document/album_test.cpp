@@ -153,7 +153,8 @@ TEST_F(AlbumFixture, OpensOnTheFirstSheetWithItsObjects)
 
 // The image datasets hold the rows of the selected sheet only, read when the sheet is selected:
 // rows written by statements (a photo swap across sheets) are seen, rows of other sheets never
-// are, and no other sheet's image row is ever current.
+// are, and no other sheet's image row is ever current, not even for a sheet that lost its own
+// (an edit of its background must not land on the sheet shown before).
 TEST_F(AlbumFixture, ASheetChangeReadsOnlyThatSheetsImageRows)
 {
     const QString path = albumWithSheets();
@@ -170,19 +171,23 @@ TEST_F(AlbumFixture, ASheetChangeReadsOnlyThatSheetsImageRows)
     exec(tr, "insert into OBIEKTY (ID, ARKUSZ_ID, KOLEJ, TYP, POZX, POZY, SZER, WYS, OBROT, KRYCIE) "
              "values (202, 12, 1, 'FOTKA', 10, 20, 300, 200, 0, 100)");
     exec(tr, "insert into OBIEKTYBIN (ID, OBIEKTID) values (302, 202)");
+    exec(tr, "delete from ARKUSZEBIN where ARKUSZID = 12");
 
     struct Case {
         int recNo;
         int sheetId;
+        bool sheetImageRow;
         QList<int> imageRows;
     };
-    for (const Case &c : {Case{2, 11, {300, 301}}, Case{3, 12, {302}}, Case{1, 10, {}}, Case{2, 11, {300, 301}}}) {
+    for (const Case &c : {Case{2, 11, true, {300, 301}}, Case{3, 12, false, {302}}, Case{1, 10, true, {}},
+                          Case{2, 11, true, {300, 301}}}) {
         SCOPED_TRACE(c.sheetId);
         album->sqlArkusze().setRecNo(c.recNo);
         ASSERT_EQ(album->currentSheetId(), c.sheetId);
         db::DataSet &sheetImages = album->sqlArkuszeBin();
-        EXPECT_EQ(sheetImages.recordCount(), 1);
-        EXPECT_EQ(sheetImages.asInt("ARKUSZID"), c.sheetId);
+        EXPECT_EQ(sheetImages.recordCount(), c.sheetImageRow ? 1 : 0);
+        if (c.sheetImageRow)
+            EXPECT_EQ(sheetImages.asInt("ARKUSZID"), c.sheetId);
         db::DataSet &images = album->sqlObiektyBin();
         QList<int> ids;
         if (!images.isEmpty()) {
