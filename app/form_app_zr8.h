@@ -267,7 +267,6 @@ public:
     void beginBusy() override;
     void endBusy() override;
     void commitSelectedObject() override;
-    bool photoSwapDragRunning() const override;
     void addObjectFromCurrentRow(bool select) override;
     void removeSceneObject(int objectId) override;
     void clearSelection() override;

@@ -784,7 +784,7 @@ void CanvasEditor::StartPhotoSwapDrag()
         p.drawImage(bitmap.rect(), view);
     }
     SwapSourceId = s->ID;
-    // Set before the drag runs: the sheet-change hook reads it while the strip switches sheets.
+    // Set before the drag runs: the drag's own moves must not start it again.
     SwapDragRunning = true;
     m_host.startDragImage(QStringLiteral("ZAMIANAFOTKI"), s->PLIK, bitmap);
 }
