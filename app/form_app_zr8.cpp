@@ -1257,8 +1257,12 @@ void TFormAppZR8::aObjectDialogExecute(const QString &action)
     // The dialog edits the canvas's own record of the object in place.
     ws::CanvasWindow *cw = canvasWindow();
     doc::TObj *selected = cw ? cw->workSpace().SelectedObject() : nullptr;
-    if (!selected || !canvasDock()->windowEditors().EditWithAction(action, *selected))
-        featureUnavailable(); // the photo and calendar editors are not there yet
+    if (selected && action == u"aCalendarEdit") {
+        // The canvas opens the editor and stores its result.
+        cw->EditSelectedCalendar();
+    } else if (!selected || !canvasDock()->windowEditors().EditWithAction(action, *selected)) {
+        featureUnavailable(); // the photo editor is not there yet
+    }
     UpdateActions();
 }
 

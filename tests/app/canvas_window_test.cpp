@@ -52,7 +52,11 @@ struct RecordingEditors : ws::ObjectEditors {
     QStringList calls;
     void EditPhoto(doc::TObj &o) override { calls << QStringLiteral("photo %1").arg(o.ID); }
     void EditText(doc::TObj &o) override { calls << QStringLiteral("text %1").arg(o.ID); }
-    void EditCalendar(doc::TObj &o) override { calls << QStringLiteral("calendar %1").arg(o.ID); }
+    bool EditCalendar(const doc::TObj &o, cal::CalendarEditValues &) override
+    {
+        calls << QStringLiteral("calendar %1").arg(o.ID);
+        return false;
+    }
 };
 
 struct CanvasWindowTest : test::MainWindowTest {
