@@ -97,6 +97,7 @@ public:
     CalendarValueDelegate(TForm_ObjCalendar &form, QObject *parent) : QStyledItemDelegate(parent), m_form(form) {}
 
     bool editing() const { return m_open != nullptr; }
+    QWidget *openEditor() const { return m_open; }
     void commitOpenEditor()
     {
         if (QWidget *e = m_open) {
@@ -397,6 +398,11 @@ bool TForm_ObjCalendar::cellEditing() const
     return m_delegate->editing();
 }
 
+QWidget *TForm_ObjCalendar::cellEditor() const
+{
+    return m_delegate->openEditor();
+}
+
 int TForm_ObjCalendar::rowOf(const QString &name) const
 {
     for (size_t i = 0; i < m_rows.size(); ++i) {
@@ -410,6 +416,7 @@ int TForm_ObjCalendar::Execute(cal::CalendarEditValues &values)
 {
     m_in = values;
     m_loaded = false;
+    m_outValid = false;
     m_fittedOnce = false;
     m_renders = 0;
     m_group = nullptr;
@@ -434,7 +441,7 @@ int TForm_ObjCalendar::Execute(cal::CalendarEditValues &values)
         timerZamknijOkno.start();
     }
     const int result = exec();
-    if (result == QDialog::Accepted && m_loaded)
+    if (result == QDialog::Accepted && m_outValid)
         values = m_out;
     return result;
 }
@@ -796,14 +803,20 @@ void TForm_ObjCalendar::ApplyDate()
 void TForm_ObjCalendar::aOKExecute()
 {
     m_ok->setFocus();
-    // A cell still being edited is written as it would be on leaving it.
-    m_delegate->commitOpenEditor();
+    CommitCellEdit();
+    // A date still waiting for its timer counts.
     if (timerZmianaDaty.isActive())
         ApplyDate();
     if (!m_loaded)
         return;
     m_out = m_model.Outputs();
+    m_outValid = true;
     accept();
+}
+
+void TForm_ObjCalendar::CommitCellEdit()
+{
+    m_delegate->commitOpenEditor();
 }
 
 void TForm_ObjCalendar::aCancelExecute()

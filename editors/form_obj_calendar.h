@@ -65,9 +65,12 @@ public:
 
     void aOKExecute();
     void aCancelExecute();
+    // A cell still in edit mode is written, as leaving it would.
+    void CommitCellEdit();
 
     // For the tests.
     cal::CalendarEditorModel &model() { return m_model; }
+    const cal::CalendarEditorModel &model() const { return m_model; }
     const cal::CalendarGroup *selectedGroup() const { return m_group; }
     const std::vector<cal::CalendarParamRow> &rows() const { return m_rows; }
     int rowOf(const QString &name) const;
@@ -86,6 +89,8 @@ public:
     // How often the preview was rendered since the dialog opened.
     int previewRenders() const { return m_renders; }
     bool cellEditing() const;
+    // The editor of the cell in edit mode, none when no cell is.
+    QWidget *cellEditor() const;
     // Where a click opens the colour picker: the swatch in the value cell, viewport coordinates.
     QRect swatchRect(int row) const;
 
@@ -118,6 +123,7 @@ private:
     cal::CalendarEditValues m_in;
     cal::CalendarEditValues m_out;
     bool m_loaded = false;
+    bool m_outValid = false;
     bool m_filling = false;
     bool m_fittedOnce = false;
     int m_renders = 0;
