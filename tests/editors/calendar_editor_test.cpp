@@ -11,11 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -337,8 +339,10 @@ TEST_F(CalendarEditorTest, TheTreeStaysWhileACellIsEditedAndAClickOnThePreviewSe
         EXPECT_EQ(dialog.selectedGroup()->path, QStringList{QStringLiteral("Calendar")});
 
         // The hover frame marks the area under the mouse.
-        QTest::mouseMove(image, QPoint(image->width() / 2, image->height() / 10));
-        ZV_WAIT_TRUE(dialog.hoverFrame()->isVisible(), 5000);
+        const QPoint over(image->width() / 2, image->height() / 10);
+        QMouseEvent move(QEvent::MouseMove, over, image->mapToGlobal(over), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(image, &move);
+        EXPECT_TRUE(dialog.hoverFrame()->isVisible());
         EXPECT_LT(dialog.hoverFrame()->height(), image->height() / 2);
     });
 }
