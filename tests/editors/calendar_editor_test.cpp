@@ -355,3 +355,40 @@ TEST_F(CalendarEditorTest, AnInvalidTemplateIsShownAndTheDialogClosesByItself)
     EXPECT_EQ(boxes.size(), 1);
     EXPECT_EQ(values.Content, given.Content);
 }
+
+TEST_F(CalendarEditorTest, AResizedPreviewIsRefittedAtOnceAndRedrawnAfterAPause)
+{
+    cal::CalendarEditValues values = valuesOf(demo("Month"));
+    run(values, [&] {
+        const int renders = dialog.previewRenders();
+        const QSize before = dialog.previewImage()->size();
+        dialog.resize(dialog.width() + 200, dialog.height());
+        // Fitted at once; drawn again once the size has held for a moment.
+        ZV_WAIT_TRUE(dialog.previewImage()->width() > before.width(), 5000);
+        ZV_WAIT_TRUE(dialog.previewRenders() > renders && !dialog.rebuildTimer().isActive(), 10000);
+        EXPECT_EQ(dialog.previewBitmap().size(), dialog.previewImage()->size());
+        const QSize after = dialog.previewImage()->size();
+        EXPECT_NEAR(double(after.width()) / (after.width() + after.height()), 600.0 / 1100.0, 0.01);
+    });
+}
+
+TEST_F(CalendarEditorTest, AnUnknownTypeIsLoggedAndShownWithoutAnEditor)
+{
+    const QString log = test::newTempFolder(QStringLiteral("log")) + QStringLiteral("/editor.log");
+    doc::ErrorLog::open(log);
+    QString text = demo("Month");
+    text.replace(QStringLiteral("<Structure type=\"STRINGS\" list=\"Table;Row\">Table</Structure>"),
+                 QStringLiteral("<Structure type=\"STRINGS\" list=\"Table;Row\">Table</Structure>\n"
+                                "  <Mystery type=\"GLYPH\">x</Mystery>"));
+    cal::CalendarEditValues values = valuesOf(text);
+    run(values, [&] {
+        const int r = row("Mystery");
+        ASSERT_GE(r, 0);
+        EXPECT_EQ(cell(r)->text(), QStringLiteral("x"));
+        EXPECT_FALSE(cell(r)->flags() & Qt::ItemIsEditable);
+    });
+    doc::ErrorLog::close();
+    EXPECT_TRUE(readText(log).contains(QStringLiteral("Unknown type (FW) 'GLYPH'")));
+    EXPECT_TRUE(readText(log).contains(QStringLiteral("UOC.UPW.496")));
+    EXPECT_TRUE(boxes.isEmpty());
+}
