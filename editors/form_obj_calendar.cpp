@@ -452,6 +452,7 @@ void TForm_ObjCalendar::showEvent(QShowEvent *event)
     if (!m_loaded || m_fittedOnce)
         return;
     m_fittedOnce = true;
+    SG1->setColumnWidth(ColCaption, SG1->viewport()->width() / 2);
     FitPreview();
     m_model.redraw().fill(true);
     RenderPreview();

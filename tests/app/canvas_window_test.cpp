@@ -600,9 +600,13 @@ TEST_F(CanvasWindowTest, ADateFromThePickerIsStoredOnTheCalendar)
     EXPECT_EQ(cw().datePicker()->model().currentDate(), QDate(2027, 1, 1));
     cw().datePicker()->aCancelExecute();
     EXPECT_EQ(paramsOf(204, "Data"), QStringLiteral("01-01-2027"));
+    const QString content = tresc(204);
+    const QRect box = boxOf(204);
     cw().CalendarDateChosen(QDate(2027, 3, 15));
     EXPECT_EQ(paramsOf(204, "Data"), QStringLiteral("15-03-2027"));
     EXPECT_EQ(paramsOf(204, "CalendarType"), QStringLiteral("Month"));
+    EXPECT_EQ(tresc(204).trimmed(), content.trimmed()); // stored as lines
+    EXPECT_EQ(boxOf(204), box);
 }
 
 // The calendar editor opened by a double click on a calendar holding the edition's month
@@ -648,6 +652,14 @@ TEST_F(CanvasWindowTest, DoubleClickEditsTheCalendarAndOkIsOneUndoStep)
     EXPECT_EQ(tresc(204), before);
     EXPECT_EQ(boxOf(204), boxBefore);
     EXPECT_EQ(paramsOf(204, "Data"), QStringLiteral("01-01-2027"));
+
+    // OK without a change keeps the size.
+    whenEditorShown([&](ed::TForm_ObjCalendar &dlg) { dlg.aOKExecute(); });
+    QTest::mouseDClick(gl(), Qt::LeftButton, {}, centreOf(204));
+    EXPECT_EQ(boxOf(204), boxBefore);
+    EXPECT_EQ(paramsOf(204, "CalendarType"), QStringLiteral("Month"));
+    undo();
+    leftClick(centreOf(204)); // the undo loaded the sheet anew
 
     // The main window's calendar action opens the same editor.
     shown = false;

@@ -337,6 +337,10 @@ TEST_F(CalendarEditorTest, TheTreeStaysWhileACellIsEditedAndAClickOnThePreviewSe
         EXPECT_EQ(dialog.selectedGroup()->name, QStringLiteral("Headline"));
         QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(1, 1));
         EXPECT_EQ(dialog.selectedGroup()->path, QStringList{QStringLiteral("Calendar")});
+        // A double click first folds or unfolds the group selected before.
+        ASSERT_TRUE(dialog.tree()->currentItem()->isExpanded());
+        dialog.PreviewClicked(QPoint(1, 1), true);
+        EXPECT_FALSE(dialog.tree()->topLevelItem(0)->isExpanded());
 
         // The hover frame marks the area under the mouse.
         const QPoint over(image->width() / 2, image->height() / 10);
