@@ -19,6 +19,7 @@
 #include "document/master_database.h"
 #include "document/obj.h"
 #include "document/object_operations.h"
+#include "document/recent_albums.h"
 #include "document/settings.h"
 #include "document/settings_file.h"
 #include "document/translation.h"
@@ -34,6 +35,7 @@
 #include "workspace/library/photo_picker.h"
 #include "workspace/library/library_resources.h"
 #include "workspace/form_workspace.h"
+#include "workspace/start_page.h"
 
 #include <QAction>
 #include <QApplication>
@@ -304,6 +306,16 @@ void TFormAppZR8::createToolbar()
     popmenuOpenAlbum->setObjectName(QStringLiteral("popmenuOpenAlbum"));
     open->setMenu(popmenuOpenAlbum);
     open->setPopupMode(QToolButton::MenuButtonPopup);
+    for (int i = 1; i <= doc::kRecentAlbumSlots; ++i) {
+        QAction *item = popmenuOpenAlbum->addAction(QString());
+        item->setObjectName(QStringLiteral("pmOpenAlbum%1").arg(i));
+        item->setVisible(false);
+        connect(item, &QAction::triggered, this, [this, item] { pmOpenAlbumX_OnClick(item); });
+        m_recentItems << item;
+    }
+    // The open album is the first entry: it carries the mark while one is open.
+    m_recentItems.first()->setCheckable(true);
+    connect(popmenuOpenAlbum, &QMenu::aboutToShow, this, [this] { popmenuOpenAlbum_OnPopup(); });
     separator();
     button("aUndo");
     separator();
@@ -458,6 +470,7 @@ void TFormAppZR8::FormCreate()
     }
     m_album = std::make_unique<doc::Album>(*this, m_geometry, m_credentials);
     CreateOperations();
+    Form_StartPage = new ws::TForm_StartPage([this] { return RecentAlbumList(); }, this);
     try {
         CreateSideFrames();
     } catch (const Exception &e) {
@@ -482,8 +495,11 @@ void TFormAppZR8::FormShow()
             throw Exception(m_startupProblem);
         ConnectMaster();
         ReadSettings();
+        LoadRecentAlbums();
+        ShowSplash();
         ApplyWindowLayout();
         SetupLibraryPanels();
+        LoadTranslatorLibrary();
         ApplyLanguage();
         DockCanvas();
         UpdateActions();
@@ -517,8 +533,11 @@ void TFormAppZR8::timerPierwszyStartTimer()
             ws::DialogService::information(kTitle, QStringLiteral("Database ALBUM Connected!"));
         ApplyMasterParams();
         UpdateActions();
+        if (AdvSmoothSplashScreen1)
+            AdvSmoothSplashScreen1->CloseSplash();
         if (m_settingsRead)
             ShowCalibration(false);
+        ShowStartPage();
     } catch (const Exception &e) {
         doc::LogError(QStringLiteral("U1.tPST.115"), e.message(), false);
     }
@@ -526,8 +545,8 @@ void TFormAppZR8::timerPierwszyStartTimer()
 
 bool TFormAppZR8::FormCloseQuery()
 {
-    // The optional translator library may veto closing once it is loaded.
-    return true;
+    // The optional translator library may veto closing.
+    return m_translator.mayClose();
 }
 
 void TFormAppZR8::closeEvent(QCloseEvent *event)
@@ -562,6 +581,7 @@ void TFormAppZR8::FormClose()
             m_album->IBDatabaseAlbum().disconnect();
         StopLibraryFrames();
         WriteSettings();
+        SaveRecentAlbums();
         FreeSideFrames();
         if (!m_folders->TempDir.isEmpty())
             removeTree(m_folders->TempDir);
@@ -577,6 +597,7 @@ void TFormAppZR8::FormDestroy()
         FreeThumbBar();
         FreeOperations();
         m_album.reset();
+        m_translator.unload();
         ws::DialogService::setParentWindow(nullptr);
         doc::ErrorLog::setWarningBox({});
         doc::setDateErrorService({});
@@ -1243,11 +1264,6 @@ void TFormAppZR8::aHelpExecute()
                                 : QString();
     if (const std::optional<QUrl> url = doc::safeExternalUrl(address))
         ws::DialogService::openUrl(*url);
-}
-
-void TFormAppZR8::aTranslatorExecute()
-{
-    featureUnavailable(); // the translator library
 }
 
 void TFormAppZR8::aObjectDialogExecute(const QString &action)

@@ -496,8 +496,11 @@ TEST_F(MainWindowTest, TheLanguageFileNamesTheActionsAndPanelsAndExplainsMissing
     EXPECT_TRUE(doc::TranslateComponent(&window, {"aUndo", "Hint"}, "Take back"));
     EXPECT_EQ(window.action("aUndo")->toolTip(), "Take back");
 
+    // A function that is not built yet says so in the file's words (the action is enabled by
+    // hand: without an album its rule keeps it off).
     dialogs.clear();
-    window.action("aTranslator")->trigger();
+    window.action("aEditBackground")->setEnabled(true);
+    window.action("aEditBackground")->trigger();
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_EQ(dialogs[0].kind, ws::DialogService::Request::Kind::Information);
     EXPECT_EQ(dialogs[0].text, doc::LangText(1011));
