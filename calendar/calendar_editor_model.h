@@ -116,8 +116,9 @@ public:
 
     enum class Stored { NotWritten, Written, Rebuilt };
     // Writes the value (the stored form; a "STRING" gets its quotes) into the last child of the
-    // group named as the row, the one every reader takes, and marks what needs a redraw; a
-    // changed design size rebuilds the layout (Rebuilt: the preview must be refitted).
+    // group named as the row, the one every reader takes, reads the settings again and marks
+    // what needs a redraw; a changed design size rebuilds the layout (Rebuilt: the preview must
+    // be refitted).
     Stored StoreParamRow(const CalendarGroup &group, const CalendarParamRow &row, const QString &value);
     // Validates again and, when that passes, forgets the area images and marks everything.
     bool RebuildLayout();
