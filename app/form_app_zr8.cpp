@@ -643,6 +643,8 @@ void TFormAppZR8::ApplyFeatureSwitches()
             else if (auto *w = findChild<QWidget *>(it.key()))
                 w->setVisible(*it);
         }
+        if (CanvasDock *dock = canvasDock())
+            dock->windowEditors().setPhotoEditorSwitches(m_switches.photoEditor.visible);
         // The canvas's switches come last.
         if (ws::CanvasWindow *cw = canvasWindow())
             cw->ApplyWorkspaceFeatureSwitches(m_switches.canvas);
@@ -1277,7 +1279,7 @@ void TFormAppZR8::aObjectDialogExecute(const QString &action)
         // The canvas opens the editor and stores its result.
         cw->EditSelectedCalendar();
     } else if (!selected || !canvasDock()->windowEditors().EditWithAction(action, *selected)) {
-        featureUnavailable(); // the photo editor is not there yet
+        featureUnavailable();
     }
     UpdateActions();
 }
