@@ -3,7 +3,6 @@
 #include "app/full_view_dock.h"
 #include "workspace/info_about.h"
 
-#include "app/form_action.h"
 #include "app/canvas_dock.h"
 #include "app/placeholder_canvas.h"
 #include "app/library_panels.h"
@@ -23,6 +22,7 @@
 #include "document/settings.h"
 #include "document/settings_file.h"
 #include "document/translation.h"
+#include "workspace/skin_engine.h"
 #include "platform/core/folders.h"
 #include "platform/db/database.h"
 #include "render/arkusz.h"
@@ -189,7 +189,7 @@ TFormAppZR8::~TFormAppZR8()
 void TFormAppZR8::defineAction(int list, const char *name, const QString &caption, const QString &hint,
                                QKeyCombination key, std::function<void()> handler)
 {
-    auto *a = new FormAction(caption, this);
+    auto *a = new QAction(caption, this);
     const QString n = QString::fromLatin1(name);
     a->setObjectName(n);
     if (!hint.isEmpty())
@@ -665,7 +665,7 @@ void TFormAppZR8::ApplyLanguage()
         forms << w;
     if (!forms.contains(this))
         forms << this;
-    doc::ApplyLanguage(doc::languageFilePath(m_folders->ProgramDir, kTitle), forms);
+    doc::ApplyLanguage(doc::languageFilePath(m_folders->ProgramDir, kTitle), forms, UiTextSetters());
     setAlbumCaption(m_album && m_album->AlbumOpen ? QFileInfo(m_album->path()).fileName() : QString());
 }
 
@@ -759,6 +759,13 @@ void TFormAppZR8::CreateSideFrames()
 
 void TFormAppZR8::ApplyWindowLayout()
 {
+    // The lab's skin over every window made so far; the windows made later take it when made.
+    if (m_master.connected()) {
+        QList<QObject *> forms;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            forms << w;
+        ws::GUI().ApplySkin(m_master.IBTransactionMaster(), ThumbBar, forms);
+    }
     PlaceThumbBar(m_settings->ThumbBarLeft, m_settings->ThumbBarSize);
     AdvNavBar1->setActivePanelIndex(0);
     AdvNavBar1->setSplitterPosition(m_settings->RPSplitPos);
@@ -1090,6 +1097,7 @@ ws::TForm_SendOrder *TFormAppZR8::sendOrderWizard()
         context.applicationTitle = QApplication::applicationDisplayName();
         context.lastExportDir = &m_lastExportDir;
         Form_SendOrder = new ws::TForm_SendOrder(std::move(context), this);
+        ws::GUI().SkinLateWindow(*Form_SendOrder);
     }
     return Form_SendOrder;
 }
@@ -1107,6 +1115,7 @@ ws::TForm_AlbumWizard *TFormAppZR8::albumWizard()
                               QStringLiteral("*.jpeg;*.jpg;*.png;*.gif;*.tiff;*.tif;*.bmp"));
         Form_AlbumWizard->setPhotoSource({picker, [picker] { return picker->FrmFiles1->selectedPaths(); },
                                           [picker] { return picker->CurrentFolder(); }});
+        ws::GUI().SkinLateWindow(*Form_AlbumWizard);
     }
     return Form_AlbumWizard;
 }

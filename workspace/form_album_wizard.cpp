@@ -9,6 +9,7 @@
 #include "platform/imaging/codec.h"
 #include "workspace/date_picker.h"
 #include "workspace/dialog_service.h"
+#include "workspace/skin_engine.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,13 +39,13 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zv::ws {
 
 namespace {
 
 constexpr int kPanelMargin = 3;
-constexpr int kSkinPanelWidth = 200;  // the skin's TThumbPanelFillNORM Width default
-constexpr int kSkinPanelHeight = 220; // and Height
 constexpr int kRowHeight = 26;
 constexpr int kWheelStep = 100;
 
@@ -131,11 +132,30 @@ void ThumbPanel::addStacked(QWidget *child, int height)
 void ThumbPanel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const QColor fills[] = {QColor(0xFF, 0xFF, 0xFF), QColor(0xE5, 0xF1, 0xFB), QColor(0xCC, 0xE4, 0xF7)};
-    p.fillRect(rect(), fills[int(m_fill)]);
-    const bool selected = m_fill == Fill::Selected;
-    p.setPen(QPen(selected ? QColor(0x00, 0x78, 0xD7) : QColor(0xC8, 0xC8, 0xC8), selected ? 2 : 1));
-    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    // The lab's fills of the thumbnail panels (the design ones until the skin is applied).
+    const TGUI &gui = GUI();
+    const doc::SkinFill &f = m_fill == Fill::Selected ? gui.FillSelected : m_fill == Fill::Hot ? gui.FillHot : gui.FillNormal;
+    QColor from = skinColor(f.Color, Qt::white);
+    from.setAlpha(std::clamp(f.Opacity, 0, 255));
+    QColor to = skinColor(f.ColorTo, from);
+    if (f.ColorTo != doc::clNone)
+        to.setAlpha(std::clamp(f.OpacityTo, 0, 255));
+    if (to != from && f.GradientType != QStringLiteral("gtSolid")) {
+        QLinearGradient g(rect().topLeft(), f.GradientType == QStringLiteral("gtHorizontal") ? rect().topRight()
+                                                                                             : rect().bottomLeft());
+        g.setColorAt(0, from);
+        g.setColorAt(1, to);
+        p.fillRect(rect(), g);
+    } else {
+        p.fillRect(rect(), from);
+    }
+    if (f.BorderColor != doc::clNone && f.BorderWidth > 0) {
+        QColor border = skinColor(f.BorderColor);
+        border.setAlpha(std::clamp(f.BorderOpacity, 0, 255));
+        const qreal half = f.BorderWidth / 2.0;
+        p.setPen(QPen(border, f.BorderWidth));
+        p.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
+    }
 }
 
 void ThumbPanel::focusInEvent(QFocusEvent *event)
@@ -990,7 +1010,8 @@ void TForm_AlbumWizard::LoadProducts()
 {
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int boxWidth = std::max(ScrollBox1->width(), width() - 40);
-    const int columns = std::max(1, (boxWidth - scrollBar - 6) / kSkinPanelWidth);
+    // The lab's panel size (the skin's "TThumbPanelFillNORM" Width and Height).
+    const int columns = std::max(1, (boxWidth - scrollBar - 6) / std::max(1, GUI().ThumbPanelWidth));
     const int panelWidth = (boxWidth - scrollBar - 6) / columns - 4 - 2 * kPanelMargin;
 
     ClearThumbPanels(m_productPanels);
@@ -1000,7 +1021,7 @@ void TForm_AlbumWizard::LoadProducts()
         const wizard::Product &p = m_products[i];
         const int n = i + 1;
         auto *panel = new ThumbPanel(*this, FlowPanel1, QStringLiteral("AlbumPanel%1").arg(n), p.Name, p.Id, panelWidth,
-                                     kSkinPanelHeight);
+                                     GUI().ThumbPanelHeight);
         auto *image = new QLabel;
         image->setObjectName(QStringLiteral("AlbumImage%1").arg(n));
         image->setAlignment(Qt::AlignCenter);

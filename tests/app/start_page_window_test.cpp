@@ -2,6 +2,7 @@
 // choices they lead to, the recent-album menu and its file, and the optional translator library.
 
 #include "app/form_app_zr8.h"
+#include "app/side_widgets.h"
 #include "document/lang_text.h"
 #include "document/translation.h"
 #include "tests/app/window_fixture.h"
@@ -348,7 +349,8 @@ TEST_F(StartWindowTest, TheTranslatorLibraryGetsTheLanguageTableReloadsItAndMayR
     stub.configure(1, "RELOAD;SOMETHING ELSE");
     app::TFormAppZR8 window;
     startWindow(window);
-    ASSERT_TRUE(doc::ApplyLanguage(QStringLiteral(ZV_SOURCE_DIR) + "/data/program/Lang/Zorvintelle.lang", {&window}));
+    ASSERT_TRUE(doc::ApplyLanguage(QStringLiteral(ZV_SOURCE_DIR) + "/data/program/Lang/Zorvintelle.lang", {&window},
+                                   app::UiTextSetters()));
     window.LoadTranslatorLibrary(stubFolder("full"));
     ASSERT_TRUE(window.translator().canGenerate());
 
