@@ -12,6 +12,7 @@
 #include "render/gen_arkusz_render.h"
 #include "workspace/dialog_service.h"
 #include "workspace/object_dialog_port.h"
+#include "workspace/skin_engine.h"
 
 #include <QDrag>
 #include <QMimeData>
@@ -44,6 +45,7 @@ ed::TForm_ObjCalendar &WindowEditors::calendarEditor()
         m_calendar->setOpenFile([](const QString &caption, const QString &start, const QStringList &filters) {
             return ws::DialogService::openFile(caption, start, filters);
         });
+        m_calendar->setSkin(&ws::GUI());
     }
     return *m_calendar;
 }

@@ -5,6 +5,7 @@
 #include "document/geometry.h"
 #include "document/lang_text.h"
 #include "document/log.h"
+#include "document/skin.h"
 #include "document/swatch.h"
 #include "editors/form_color.h"
 
@@ -75,6 +76,13 @@ public:
     QLineEdit *edit;
     QToolButton *button;
 };
+
+QColor toQColor(doc::TColor c, const QColor &def)
+{
+    if (c == doc::clNone)
+        return def;
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
 
 QImage groupIcon(int index)
 {
@@ -365,6 +373,8 @@ TForm_ObjCalendar::TForm_ObjCalendar(const cal::CalendarNames &names, const cal:
     connect(DatePicker1->calendarWidget(), &QCalendarWidget::clicked, this, [this] { ApplyDate(); });
     connect(DatePicker1->calendarWidget(), &QCalendarWidget::activated, this, [this] { ApplyDate(); });
     DatePicker1->installEventFilter(this);
+    TV1->installEventFilter(this);
+    SG1->installEventFilter(this);
 
     connect(TV1, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current, QTreeWidgetItem *previous) { TV1Change(current, previous); });
@@ -457,8 +467,32 @@ void TForm_ObjCalendar::showEvent(QShowEvent *event)
     m_model.redraw().fill(true);
     RenderPreview();
     m_hover->hide();
+    // The tree sits in a frame of the grid's border colour.
+    static const doc::SkinCache defaults;
+    const doc::SkinCache &skin = m_skin ? *m_skin : defaults;
+    TV1->setStyleSheet(QStringLiteral("QTreeWidget#TV1 { border: 1px solid %1; }")
+                           .arg(toQColor(skin.GridBorderColor, QColor(127, 157, 185)).name()));
     TV1->setFocus();
+    ShowSelectionColors(TV1, true);
+    ShowSelectionColors(SG1, false);
     ShowSelectedFrame();
+}
+
+void TForm_ObjCalendar::ShowSelectionColors(QWidget *widget, bool focused)
+{
+    static const doc::SkinCache defaults;
+    const doc::SkinCache &skin = m_skin ? *m_skin : defaults;
+    QColor color;
+    if (widget == TV1)
+        color = toQColor(focused ? skin.TreeSelColorFocused : skin.TreeSelColorUnfocused, QColor(166, 202, 240));
+    else
+        color = toQColor(focused ? skin.GridSelectionColor : skin.GridSelectionColorUnfocused, QColor(182, 202, 234));
+    QPalette p = widget->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(g, QPalette::Highlight, color);
+        p.setColor(g, QPalette::HighlightedText, Qt::black);
+    }
+    widget->setPalette(p);
 }
 
 void TForm_ObjCalendar::done(int result)
@@ -847,6 +881,9 @@ bool TForm_ObjCalendar::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == SG1->viewport()
                && (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress)) {
         m_gridMouse = static_cast<QMouseEvent *>(event)->position().toPoint();
+    } else if ((watched == TV1 || watched == SG1)
+               && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        ShowSelectionColors(static_cast<QWidget *>(watched), event->type() == QEvent::FocusIn);
     } else if (watched == DatePicker1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -24,6 +24,10 @@ class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace zv::doc {
+struct SkinCache;
+}
+
 namespace zv::ed {
 
 class CalendarValueDelegate;
@@ -40,6 +44,8 @@ public:
     ~TForm_ObjCalendar() override;
 
     void setOpenFile(OpenFile openFile) { m_openFile = std::move(openFile); }
+    // The lab's skin values (selection and border colours); none: their defaults.
+    void setSkin(const doc::SkinCache *skin) { m_skin = skin; }
 
     // Shows the dialog modally on the values; after OK they hold what was edited, after any
     // other close they stay as given.
@@ -113,6 +119,7 @@ private:
     void rebuildAfterResize();
     void cellClicked(int row, int column);
     QStringList pathOf(const QTreeWidgetItem *item) const;
+    void ShowSelectionColors(QWidget *widget, bool focused);
 
     cal::CalendarEditorModel m_model;
     cal::CalendarEditorLabels m_labels;
@@ -130,6 +137,7 @@ private:
     QImage m_preview;
     QPoint m_gridMouse;
     OpenFile m_openFile;
+    const doc::SkinCache *m_skin = nullptr;
 
     QDateEdit *DatePicker1 = nullptr;
     QTreeWidget *TV1 = nullptr;

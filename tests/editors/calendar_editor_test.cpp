@@ -6,6 +6,7 @@
 
 #include "calendar/calendar_names.h"
 #include "document/log.h"
+#include "document/skin.h"
 #include "editors/form_color.h"
 #include "tests/support/test_env.h"
 
@@ -395,4 +396,26 @@ TEST_F(CalendarEditorTest, AnUnknownTypeIsLoggedAndShownWithoutAnEditor)
     EXPECT_TRUE(readText(log).contains(QStringLiteral("Unknown type (FW) 'GLYPH'")));
     EXPECT_TRUE(readText(log).contains(QStringLiteral("UOC.UPW.496")));
     EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(CalendarEditorTest, TheFocusedListShowsTheSkinsSelectionColour)
+{
+    doc::SkinCache skin;
+    skin.TreeSelColorFocused = 0x0000FF;   // red
+    skin.TreeSelColorUnfocused = 0x00FF00; // green
+    skin.GridSelectionColor = 0xFF0000;    // blue
+    skin.GridSelectionColorUnfocused = 0x808080;
+    dialog.setSkin(&skin);
+    cal::CalendarEditValues values = valuesOf(demo("Month"));
+    run(values, [&] {
+        const auto highlight = [](QWidget *w) { return w->palette().color(QPalette::Active, QPalette::Highlight); };
+        EXPECT_EQ(highlight(dialog.tree()), QColor(255, 0, 0));
+        EXPECT_EQ(highlight(dialog.grid()), QColor(128, 128, 128));
+        QFocusEvent out(QEvent::FocusOut), in(QEvent::FocusIn);
+        QApplication::sendEvent(dialog.tree(), &out);
+        QApplication::sendEvent(dialog.grid(), &in);
+        EXPECT_EQ(highlight(dialog.tree()), QColor(0, 255, 0));
+        EXPECT_EQ(highlight(dialog.grid()), QColor(0, 0, 255));
+    });
+    dialog.setSkin(nullptr);
 }
