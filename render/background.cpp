@@ -211,16 +211,7 @@ QImage BackgroundService::RenderColorBackground(const doc::ParamsText &params, i
     const int h = out.height();
 
     // The brush spans the print area, so the visible part shows what will be printed.
-    QRectF rect(0, 0, w, h);
-    if (mode != rmPrint) {
-        const BleedMargins m = ImageBleedMargins(w, h, side);
-        if (side == 1)
-            rect = QRectF(-m.Outer, -m.Outer, w + m.Outer + m.Inner, h + 2 * m.Outer);
-        else if (side == 2)
-            rect = QRectF(-m.Inner, -m.Outer, w + m.Outer + m.Inner, h + 2 * m.Outer);
-        else
-            rect = QRectF(-m.Outer, -m.Outer, w + 2 * m.Outer, h + 2 * m.Outer);
-    }
+    QRectF rect = render::GradientRect(Target(), side, mode, w, h);
     if (mode == rmTexture && szyk == u"CC") {
         // Each texture of a whole-sheet gradient shows its half of the one brush.
         if (side == 2)
@@ -247,21 +238,26 @@ QImage BackgroundService::RenderEmptyHalf(int side, int mode)
                               tag("REH", 2));
     if (out.isNull())
         return out;
-    const double w = out.width();
-    const double h = out.height();
+    QPainter painter(&out);
+    DrawAbsentPageStripes(painter, out.width(), out.height(), 15);
+    return out;
+}
+
+void DrawAbsentPageStripes(QPainter &painter, int width, int height, int alpha)
+{
+    const double w = width;
+    const double h = height;
     const int l = int(std::trunc(2 * std::sqrt(w * w + h * h)));
     const int lw = l / 40;
     if (lw <= 0)
-        return out; // too small for stripes
+        return; // too small for stripes
     const int step = int(std::trunc(std::sqrt(2.0 * lw * lw)));
-    QPen white(QColor(255, 255, 255, 15), lw, Qt::SolidLine, Qt::FlatCap);
-    QPen black(QColor(0, 0, 0, 15), lw, Qt::SolidLine, Qt::FlatCap);
-    QPainter painter(&out);
+    QPen white(QColor(255, 255, 255, alpha), lw, Qt::SolidLine, Qt::FlatCap);
+    QPen black(QColor(0, 0, 0, alpha), lw, Qt::SolidLine, Qt::FlatCap);
     for (int c = 0; c < l / lw; ++c) {
         painter.setPen(c % 2 ? white : black);
         painter.drawLine(QPointF(-step, double(c) * step), QPointF(double(c) * step, -step));
     }
-    return out;
 }
 
 QImage BackgroundService::RenderMaterialBackground(const doc::ParamsText &params, int side, int mode,

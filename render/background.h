@@ -11,9 +11,15 @@ namespace zv::doc {
 class ParamsText;
 }
 
+class QPainter;
+
 namespace zv::render {
 
 class SheetImageRow;
+
+// The faint diagonal stripes of the absent page over width × height, both pens with the alpha;
+// nothing when the area is too small for a stripe.
+void DrawAbsentPageStripes(QPainter &painter, int width, int height, int alpha);
 class TGenArkusz;
 
 // The background of a sheet: rendering a side of it from the sheet's PARAMS keys and image row
