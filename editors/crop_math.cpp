@@ -43,14 +43,9 @@ QRect PhotoCropPixels(const PhotoCrop &crop)
 
 void PhotoKeepCropInView(PhotoCrop &crop, QSize view)
 {
-    if (crop.X < 0)
-        crop.X = 0;
-    if (crop.Y < 0)
-        crop.Y = 0;
-    if (crop.X + crop.Width > float(view.width()))
-        crop.X = float(view.width()) - crop.Width;
-    if (crop.Y + crop.Height > float(view.height()))
-        crop.Y = float(view.height()) - crop.Height;
+    const doc::RectF r = KeepIn({crop.X, crop.Y, crop.Width, crop.Height}, float(view.width()), float(view.height()));
+    crop.X = r.X;
+    crop.Y = r.Y;
 }
 
 bool PhotoPointInCrop(const PhotoCrop &crop, QPoint p)
@@ -60,9 +55,11 @@ bool PhotoPointInCrop(const PhotoCrop &crop, QPoint p)
 
 void PhotoMoveCrop(PhotoCrop &crop, QPoint mouse, QPoint pressOffset, QSize view)
 {
-    crop.X = float(mouse.x() - pressOffset.x());
-    crop.Y = float(mouse.y() - pressOffset.y());
-    PhotoKeepCropInView(crop, view);
+    const doc::RectF r = MoveTo({crop.X, crop.Y, crop.Width, crop.Height}, {float(mouse.x()), float(mouse.y())},
+                                {float(pressOffset.x()), float(pressOffset.y())}, float(view.width()),
+                                float(view.height()));
+    crop.X = r.X;
+    crop.Y = r.Y;
 }
 
 QPoint PhotoHandlePoint(const QRect &c, int handle)
@@ -123,19 +120,10 @@ void PhotoDragCorner(PhotoCrop &crop, int handle, doc::PointF p, QSize view, flo
     }
     if (a.X == b.X || a.Y == b.Y || ratio <= 0 || ratio >= 1)
         return;
-    const doc::PointF q = doc::ClipPointToRect(p, a, b, 0, 0, view.width(), view.height());
-    const float s = doc::UnrotatedSpan(q, b, 0);
-    const float m = float(minimum);
-    float w = s * ratio;
-    float h = s - w;
-    if (w < m) {
-        w = m;
-        h = m / ratio - m;
-    }
-    if (h < m) {
-        h = m;
-        w = m / (1.0f - ratio) - m;
-    }
+    const QSizeF size =
+        SizeAlongDiagonal(p, a, b, ratio, float(minimum), float(view.width()), float(view.height()));
+    const float w = float(size.width());
+    const float h = float(size.height());
     crop.Width = w;
     crop.Height = h;
     const bool moveX = handle == 1 || handle == 7;
