@@ -43,6 +43,12 @@ public:
     // containing "SKORA" or "OPouch"; any other kind (or none) gives none.
     QImage RenderBackgroundHalf(const doc::ParamsText &params, int side, int mode, const SheetImageRow &row);
 
+    // The bitmap the next RenderBackgroundHalf draws into when the side comes out at exactly its
+    // size, in place of a new one: the sheet renderer lends views into the print sheet, so that
+    // the halves are painted where they end up. The returned image is then that bitmap (compare
+    // constBits()); it is given back after the one render whatever happens.
+    void lendCanvas(QImage canvas) { m_canvas = std::move(canvas); }
+
     // The renderers the dispatcher calls.
     QImage RenderPhotoBackground(const doc::ParamsText &params, int side, int mode, const SheetImageRow &row);
     QImage RenderColorBackground(const doc::ParamsText &params, int side, int mode);
@@ -87,12 +93,13 @@ public:
     void RefitPhotoBackgrounds(doc::ParamsText &params) const;
 
 private:
-    QImage outputBitmap(const QString &szyk, int side, int mode, QRgb fill, const QString &tag) const;
+    QImage outputBitmap(const QString &szyk, int side, int mode, QRgb fill, const QString &tag);
     bool hasGeometry(const QString &tag) const;
 
     const TGenArkusz &m_geometry;
     QString m_imagesDir;
     doc::Rect m_pouchWindow;
+    QImage m_canvas;
 };
 
 } // namespace zv::render
