@@ -3,6 +3,7 @@
 #include "app/form_app_zr8.h"
 #include "document/lang_text.h"
 #include "document/obj.h"
+#include "editors/form_obj_calendar.h"
 #include "editors/form_obj_photo.h"
 #include "editors/form_obj_text.h"
 #include "editors/form_opacity.h"
@@ -11,6 +12,7 @@
 #include "render/gen_arkusz_render.h"
 #include "workspace/dialog_service.h"
 #include "workspace/object_dialog_port.h"
+#include "workspace/skin_engine.h"
 
 #include <QDrag>
 #include <QMimeData>
@@ -29,9 +31,28 @@ void WindowEditors::unavailable()
                                    doc::LangTextOr(1011, QStringLiteral("This function is not available yet.")));
 }
 
-WindowEditors::WindowEditors(std::function<ed::ObjectDialogHost &()> host, QWidget *parent)
-    : m_host(std::move(host)), m_parent(parent)
+WindowEditors::WindowEditors(std::function<ed::ObjectDialogHost &()> host,
+                             std::function<cal::TForm_ObjCalendar &()> calendars, QWidget *parent)
+    : m_host(std::move(host)), m_calendars(std::move(calendars)), m_parent(parent)
 {
+}
+
+ed::TForm_ObjCalendar &WindowEditors::calendarEditor()
+{
+    if (!m_calendar) {
+        cal::TForm_ObjCalendar &renderer = m_calendars();
+        m_calendar = std::make_unique<ed::TForm_ObjCalendar>(renderer.names(), renderer.folders(), m_parent);
+        m_calendar->setOpenFile([](const QString &caption, const QString &start, const QStringList &filters) {
+            return ws::DialogService::openFile(caption, start, filters);
+        });
+        m_calendar->setSkin(&ws::GUI());
+    }
+    return *m_calendar;
+}
+
+bool WindowEditors::EditCalendar(const doc::TObj &, cal::CalendarEditValues &values)
+{
+    return calendarEditor().Execute(values) == QDialog::Accepted;
 }
 
 WindowEditors::~WindowEditors() = default;
@@ -92,7 +113,9 @@ bool WindowEditors::EditWithAction(const QString &action, doc::TObj &obj)
 CanvasDock::CanvasDock(TFormAppZR8 &window, QWidget *parent) : m_app(window)
 {
     m_window = std::make_unique<ws::CanvasWindow>(*this, *this, parent);
-    m_editors = std::make_unique<WindowEditors>([this]() -> ed::ObjectDialogHost & { return dialogHost(); }, &window);
+    m_editors = std::make_unique<WindowEditors>([this]() -> ed::ObjectDialogHost & { return dialogHost(); },
+                                                [this]() -> cal::TForm_ObjCalendar & { return m_app.Calendars(); },
+                                                &window);
 }
 
 CanvasDock::~CanvasDock()

@@ -14,8 +14,12 @@
 #include <functional>
 #include <memory>
 
+namespace zv::cal {
+class TForm_ObjCalendar;
+}
 namespace zv::ed {
 class ObjectDialogHost;
+class TForm_ObjCalendar;
 class TForm_ObjPhoto;
 class TForm_ObjText;
 class TForm_Opacity;
@@ -34,23 +38,27 @@ class TFormAppZR8;
 // say so.
 class WindowEditors : public ws::ObjectEditors {
 public:
-    WindowEditors(std::function<ed::ObjectDialogHost &()> host, QWidget *parent);
+    WindowEditors(std::function<ed::ObjectDialogHost &()> host, std::function<cal::TForm_ObjCalendar &()> calendars,
+                  QWidget *parent);
     ~WindowEditors() override;
     void EditPhoto(doc::TObj &obj) override;
     void EditText(doc::TObj &obj) override;
-    void EditCalendar(doc::TObj &) override { unavailable(); }
+    bool EditCalendar(const doc::TObj &obj, cal::CalendarEditValues &values) override;
     // The dialog of a main-window action ("aPhotoEdit", "aTextEdit", "aOpacity", "aShadow", "aPhotoFrame") on
     // the object; false when that action has no dialog yet.
     bool EditWithAction(const QString &action, doc::TObj &obj);
     static void unavailable();
 
     ed::TForm_ObjText *textEditor() const { return m_text.get(); }
+    // The calendar editor, made on first use.
+    ed::TForm_ObjCalendar &calendarEditor();
     ed::TForm_ObjPhoto *photoEditor() const { return m_photo.get(); }
     // The master's switches of the photo editor's tools, kept for when it is made.
     void setPhotoEditorSwitches(const QMap<QString, bool> &visible);
 
 private:
     std::function<ed::ObjectDialogHost &()> m_host;
+    std::function<cal::TForm_ObjCalendar &()> m_calendars;
     QWidget *m_parent;
     std::unique_ptr<ed::TForm_ObjText> m_text;
     std::unique_ptr<ed::TForm_ObjPhoto> m_photo;
@@ -58,6 +66,7 @@ private:
     std::unique_ptr<ed::TForm_Opacity> m_opacity;
     std::unique_ptr<ed::TForm_Shadow> m_shadow;
     std::unique_ptr<ed::TForm_PhotoFrame> m_frame;
+    std::unique_ptr<ed::TForm_ObjCalendar> m_calendar;
 };
 
 class CanvasDock : public WorkSpaceCanvas, public ws::CanvasHost, public ws::CanvasCommands {

@@ -1305,8 +1305,12 @@ void TFormAppZR8::aObjectDialogExecute(const QString &action)
     // The dialog edits the canvas's own record of the object in place.
     ws::CanvasWindow *cw = canvasWindow();
     doc::TObj *selected = cw ? cw->workSpace().SelectedObject() : nullptr;
-    if (!selected || !canvasDock()->windowEditors().EditWithAction(action, *selected))
-        featureUnavailable(); // the calendar editor is not there yet
+    if (selected && action == u"aCalendarEdit") {
+        // The canvas opens the editor and stores its result.
+        cw->EditSelectedCalendar();
+    } else if (!selected || !canvasDock()->windowEditors().EditWithAction(action, *selected)) {
+        featureUnavailable();
+    }
     UpdateActions();
 }
 

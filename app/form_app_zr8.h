@@ -209,6 +209,8 @@ public:
 
     doc::Album &album() { return *m_album; }
     const doc::Folders &folders() const { return *m_folders; }
+    // The calendar renderer (its name files and folders serve the calendar editor too).
+    cal::TForm_ObjCalendar &Calendars();
     doc::MasterDatabase &master() { return m_master; }
     const doc::FeatureSwitches &featureSwitches() const { return m_switches; }
     const doc::Settings &settings() const { return *m_settings; }
@@ -371,7 +373,6 @@ private:
     // The calendar renderer, made when first needed (the library panels or the first album) and
     // kept to exit, so its name files are read once.
     std::unique_ptr<cal::TForm_ObjCalendar> m_calendars;
-    cal::TForm_ObjCalendar &Calendars();
     std::unique_ptr<render::GenArkuszRender> m_renderers;
     std::unique_ptr<render::AlbumSheetServices> m_sheetServices;
     std::unique_ptr<wizard::TForm_PageLayout> m_pageLayouts;

@@ -30,6 +30,8 @@ public:
     void SetCalendarParam(const QString &path, const QString &value);
     // The document as XML text.
     QString SaveXml() const;
+    // The document element, for an editor that walks the groups; null when inactive.
+    QDomElement documentElement() const { return m_active ? m_doc.documentElement() : QDomElement(); }
 
     // Typed readers with the key table's defaults for a missing or unreadable value.
     bool GetBool(const QString &path) const { return GetCalendarParam(path) == u"Yes"; }

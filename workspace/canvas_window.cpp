@@ -29,6 +29,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace zv::ws {
 
 namespace {
@@ -492,8 +494,48 @@ void CanvasWindow::EditSelectedObject()
 
 void CanvasWindow::EditSelectedCalendar()
 {
-    if (doc::TObj *sel = editor().Scene.Selected; sel && sel->TYP == u"KALENDARZ")
-        m_commands.editors().EditCalendar(*sel);
+    CanvasEditor &ed = editor();
+    doc::TObj *sel = ed.Scene.Selected;
+    if (!sel || sel->TYP != u"KALENDARZ")
+        return;
+    // A move still waiting for its release is stored first, as a step of its own.
+    ed.CommitSelectedObject();
+    const int id = sel->ID;
+    cal::CalendarEditValues values;
+    values.Aspect = sel->Aspect;
+    values.Content = sel->TRESC.join(u'\n');
+    values.Date = doc::TextToDate(sel->PARAMS.value(QStringLiteral("Data")));
+    if (!m_commands.editors().EditCalendar(*sel, values))
+        return;
+    // The record is looked up again: the modal dialog ran the event loop.
+    doc::TObj *rec = ed.FindSceneObject(id);
+    if (!rec || rec->TYP != u"KALENDARZ")
+        return;
+    if (ed.Scene.Selected != rec)
+        ed.SelectObject(rec, false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    QStringList lines = values.Content.split(u'\n');
+    while (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    rec->TRESC = lines;
+    rec->PARAMS.setValue(QStringLiteral("Data"), doc::DateToText(values.Date));
+    rec->PARAMS.setValue(QStringLiteral("CalendarType"), values.CalendarType);
+    if (values.Aspect != rec->Aspect) {
+        // The sum of the sides stays, and so does the top-left corner.
+        rec->Aspect = values.Aspect;
+        const int sum = rec->SZER + rec->WYS;
+        rec->SZER = int(std::trunc(float(sum) * values.Aspect));
+        rec->WYS = sum - rec->SZER;
+    }
+    // Rendered anew (with its shadow) and stored at once through the one write path: one undo step.
+    ed.RerenderSelected();
+    ed.EditPending = true;
+    ed.CommitSelectedObject();
+    ed.RedrawScene();
+    m_host.updateActions();
 }
 
 void CanvasWindow::FormDblClick()

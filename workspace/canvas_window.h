@@ -6,6 +6,7 @@
 // of the apply commands and the background drop panel. What it decides lives in
 // canvas_actions.h; this class wires it to the widgets and to the main window.
 
+#include "calendar/calendar_editor_model.h"
 #include "document/background_operations.h"
 #include "document/feature_switches.h"
 #include "platform/db/database.h"
@@ -42,7 +43,9 @@ public:
     virtual ~ObjectEditors() = default;
     virtual void EditPhoto(doc::TObj &obj) = 0;     // the photo editor, modal
     virtual void EditText(doc::TObj &obj) = 0;      // the text editor, modal
-    virtual void EditCalendar(doc::TObj &obj) = 0;  // the calendar editor, modal
+    // The calendar editor, modal, on the object's template, aspect and date; true after OK, with
+    // the edited values in values.
+    virtual bool EditCalendar(const doc::TObj &obj, cal::CalendarEditValues &values) = 0;
 };
 
 // Every editor answers with the program's "not available" box.
@@ -51,7 +54,11 @@ public:
     UnavailableEditors(QString caption, QString text) : m_caption(std::move(caption)), m_text(std::move(text)) {}
     void EditPhoto(doc::TObj &) override { report(); }
     void EditText(doc::TObj &) override { report(); }
-    void EditCalendar(doc::TObj &) override { report(); }
+    bool EditCalendar(const doc::TObj &, cal::CalendarEditValues &) override
+    {
+        report();
+        return false;
+    }
     void report() const;
 
 private:

@@ -18,11 +18,13 @@
 #include "workspace/library/frame_files.h"
 #include "workspace/library/mouse_drag.h"
 #include "document/drag_objects.h"
+#include "editors/form_obj_calendar.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDir>
@@ -53,7 +55,11 @@ struct RecordingEditors : ws::ObjectEditors {
     QStringList calls;
     void EditPhoto(doc::TObj &o) override { calls << QStringLiteral("photo %1").arg(o.ID); }
     void EditText(doc::TObj &o) override { calls << QStringLiteral("text %1").arg(o.ID); }
-    void EditCalendar(doc::TObj &o) override { calls << QStringLiteral("calendar %1").arg(o.ID); }
+    bool EditCalendar(const doc::TObj &o, cal::CalendarEditValues &) override
+    {
+        calls << QStringLiteral("calendar %1").arg(o.ID);
+        return false;
+    }
 };
 
 struct CanvasWindowTest : test::MainWindowTest {
@@ -245,6 +251,29 @@ struct CanvasWindowTest : test::MainWindowTest {
         const QString text = q.next() ? q.asString(QStringLiteral("PARAMS")) : QString();
         q.close();
         return doc::ParamsText(text).value(QString::fromLatin1(key));
+    }
+    QString tresc(int id)
+    {
+        db::Query q(album().IBTransactionAlbum());
+        q.setSql(QStringLiteral("select TRESC from OBIEKTYBIN where OBIEKTID = :id"));
+        q.bind(QStringLiteral("id"), id);
+        q.exec();
+        const QString text = q.next() ? q.asString(QStringLiteral("TRESC")) : QString();
+        q.close();
+        return text;
+    }
+    QRect boxOf(int id)
+    {
+        db::Query q(album().IBTransactionAlbum());
+        q.setSql(QStringLiteral("select POZX, POZY, SZER, WYS from OBIEKTY where ID = :id"));
+        q.bind(QStringLiteral("id"), id);
+        q.exec();
+        QRect r;
+        if (q.next())
+            r = QRect(q.asInt(QStringLiteral("POZX")), q.asInt(QStringLiteral("POZY")), q.asInt(QStringLiteral("SZER")),
+                      q.asInt(QStringLiteral("WYS")));
+        q.close();
+        return r;
     }
     void undo()
     {
@@ -581,9 +610,106 @@ TEST_F(CanvasWindowTest, ADateFromThePickerIsStoredOnTheCalendar)
     EXPECT_EQ(cw().datePicker()->model().currentDate(), QDate(2027, 1, 1));
     cw().datePicker()->aCancelExecute();
     EXPECT_EQ(paramsOf(204, "Data"), QStringLiteral("01-01-2027"));
+    const QString content = tresc(204);
+    const QRect box = boxOf(204);
     cw().CalendarDateChosen(QDate(2027, 3, 15));
     EXPECT_EQ(paramsOf(204, "Data"), QStringLiteral("15-03-2027"));
     EXPECT_EQ(paramsOf(204, "CalendarType"), QStringLiteral("Month"));
+    EXPECT_EQ(tresc(204).trimmed(), content.trimmed()); // stored as lines
+    EXPECT_EQ(boxOf(204), box);
+}
+
+// The calendar editor opened by a double click on a calendar holding the edition's month
+// template: OK stores the edited template, date, kind and size as one undo step; Cancel
+// changes nothing.
+TEST_F(CanvasWindowTest, DoubleClickEditsTheCalendarAndOkIsOneUndoStep)
+{
+    window->canvasDock()->setEditors(nullptr);
+    doc::TObj *rec = ed().FindSceneObject(204);
+    ASSERT_NE(rec, nullptr);
+    window->ApplyCalendarFile(*rec, test::sourceDir() + QStringLiteral("/data/edition/Calendars/Month/Month.calendar"));
+    ASSERT_TRUE(tresc(204).contains(QStringLiteral("<Calendar>")));
+    const QString before = tresc(204);
+    const QRect boxBefore = boxOf(204);
+
+    // Drives the editor once it is up; whatever is left open is cancelled.
+    const auto whenEditorShown = [](const std::function<void(ed::TForm_ObjCalendar &)> &body) {
+        auto *poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, body] {
+            auto *dlg = qobject_cast<ed::TForm_ObjCalendar *>(QApplication::activeModalWidget());
+            if (!dlg || !dlg->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            body(*dlg);
+            if (dlg->isVisible())
+                dlg->reject();
+        });
+        poll->start();
+        QTimer::singleShot(60000, poll, [poll] { poll->deleteLater(); });
+    };
+
+    leftClick(centreOf(204));
+    focusCanvas();
+    bool shown = false;
+    whenEditorShown([&](ed::TForm_ObjCalendar &dlg) {
+        shown = true;
+        dlg.aCancelExecute();
+    });
+    QTest::mouseDClick(gl(), Qt::LeftButton, {}, centreOf(204));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(tresc(204), before);
+    EXPECT_EQ(boxOf(204), boxBefore);
+    EXPECT_EQ(paramsOf(204, "Data"), QStringLiteral("01-01-2027"));
+
+    // OK without a change keeps the size.
+    whenEditorShown([&](ed::TForm_ObjCalendar &dlg) { dlg.aOKExecute(); });
+    QTest::mouseDClick(gl(), Qt::LeftButton, {}, centreOf(204));
+    EXPECT_EQ(boxOf(204), boxBefore);
+    EXPECT_EQ(paramsOf(204, "CalendarType"), QStringLiteral("Month"));
+    undo();
+    leftClick(centreOf(204)); // the undo loaded the sheet anew
+
+    // The main window's calendar action opens the same editor.
+    shown = false;
+    whenEditorShown([&](ed::TForm_ObjCalendar &dlg) {
+        shown = true;
+        dlg.aCancelExecute();
+    });
+    focusCanvas();
+    ASSERT_TRUE(window->action(QStringLiteral("aCalendarEdit"))->isEnabled());
+    window->action(QStringLiteral("aCalendarEdit"))->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(tresc(204), before);
+
+    shown = false;
+    whenEditorShown([&](ed::TForm_ObjCalendar &dlg) {
+        shown = true;
+        EXPECT_EQ(dlg.model().date(), QDate(2027, 1, 1));
+        ASSERT_TRUE(dlg.SelectGroupPath({QStringLiteral("Calendar"), QStringLiteral("Headline")}));
+        dlg.ChooseRowItem(dlg.rowOf(QStringLiteral("Location")), 3); // Bottom
+        ASSERT_TRUE(dlg.SelectGroupPath({QStringLiteral("Calendar")}));
+        dlg.EditRowText(dlg.rowOf(QStringLiteral("Width")), QStringLiteral("900"));
+        dlg.datePicker()->setDate(QDate(2027, 6, 1));
+        dlg.aOKExecute();
+    });
+    QTest::mouseDClick(gl(), Qt::LeftButton, {}, centreOf(204));
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(tresc(204).contains(QStringLiteral(">Bottom</Location>")));
+    EXPECT_TRUE(tresc(204).contains(QStringLiteral(">900</Width>")));
+    EXPECT_EQ(paramsOf(204, "Data"), QStringLiteral("01-06-2027"));
+    EXPECT_EQ(paramsOf(204, "CalendarType"), QStringLiteral("Month"));
+    // The sides keep their sum and take the template's proportions; the corner stays.
+    const int sum = boxBefore.width() + boxBefore.height();
+    EXPECT_EQ(boxOf(204), QRect(boxBefore.topLeft(), QSize(int(float(sum) * (900.0f / 1400.0f)),
+                                                            sum - int(float(sum) * (900.0f / 1400.0f)))));
+    EXPECT_EQ(ed().FindSceneObject(204)->SZER, boxOf(204).width());
+
+    undo();
+    EXPECT_EQ(tresc(204), before);
+    EXPECT_EQ(boxOf(204), boxBefore);
+    EXPECT_EQ(paramsOf(204, "Data"), QStringLiteral("01-01-2027"));
 }
 
 TEST_F(CanvasWindowTest, OpeningShowsTheFirstSheetWithItsObjectsAtOnce)
