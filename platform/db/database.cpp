@@ -809,7 +809,7 @@ quint64 writeBlobIn(Transaction::Impl &t, const QByteArray &bytes)
     Status st;
     isc_create_blob2(st, dbh, trh, &blob, &id, 0, nullptr);
     t.check(st, operation);
-    constexpr qsizetype chunk = 32768;
+    constexpr qsizetype chunk = 65535; // the largest segment the call takes
     for (qsizetype pos = 0; pos < bytes.size(); pos += chunk) {
         const qsizetype len = std::min(chunk, bytes.size() - pos);
         isc_put_segment(st, &blob, static_cast<unsigned short>(len), bytes.constData() + pos);
