@@ -3,6 +3,7 @@
 #include "app/form_app_zr8.h"
 #include "document/lang_text.h"
 #include "document/obj.h"
+#include "editors/form_obj_photo.h"
 #include "editors/form_obj_text.h"
 #include "editors/form_opacity.h"
 #include "editors/form_photo_frame.h"
@@ -42,9 +43,31 @@ void WindowEditors::EditText(doc::TObj &obj)
     m_text->Execute(obj);
 }
 
+void WindowEditors::EditPhoto(doc::TObj &obj)
+{
+    if (obj.TYP != u"FOTKA" && obj.TYP != u"XFOTKA")
+        return;
+    if (!m_photo) {
+        m_photo = std::make_unique<ed::TForm_ObjPhoto>(m_host(), m_parent);
+        m_photo->ApplyPhotoFeatureSwitches(m_photoSwitches);
+    }
+    m_photo->Execute(obj);
+}
+
+void WindowEditors::setPhotoEditorSwitches(const QMap<QString, bool> &visible)
+{
+    m_photoSwitches = visible;
+    if (m_photo)
+        m_photo->ApplyPhotoFeatureSwitches(visible);
+}
+
 bool WindowEditors::EditWithAction(const QString &action, doc::TObj &obj)
 {
-    if (action == u"aTextEdit") {
+    if (action == u"aPhotoEdit") {
+        if (obj.TYP != u"FOTKA" && obj.TYP != u"XFOTKA")
+            return false;
+        EditPhoto(obj);
+    } else if (action == u"aTextEdit") {
         if (obj.TYP != u"TEKST")
             return false;
         EditText(obj);
@@ -191,6 +214,14 @@ void CanvasDock::locateObject(const doc::TObj &obj)
 std::optional<QImage> CanvasDock::renderObjectBitmap(const doc::TObj &obj, int mode)
 {
     QImage image = m_app.renderers().RenderObjectBitmap(obj, mode);
+    if (image.isNull())
+        return std::nullopt;
+    return image;
+}
+
+std::optional<QImage> CanvasDock::renderObjectFrom(const doc::TObj &obj, const QImage &source)
+{
+    QImage image = m_app.renderers().RenderObjectBitmap(obj, 1, &source);
     if (image.isNull())
         return std::nullopt;
     return image;

@@ -9,11 +9,14 @@
 #include "workspace/canvas_host.h"
 #include "workspace/canvas_window.h"
 
+#include <QMap>
+
 #include <functional>
 #include <memory>
 
 namespace zv::ed {
 class ObjectDialogHost;
+class TForm_ObjPhoto;
 class TForm_ObjText;
 class TForm_Opacity;
 class TForm_PhotoFrame;
@@ -33,20 +36,25 @@ class WindowEditors : public ws::ObjectEditors {
 public:
     WindowEditors(std::function<ed::ObjectDialogHost &()> host, QWidget *parent);
     ~WindowEditors() override;
-    void EditPhoto(doc::TObj &) override { unavailable(); }
+    void EditPhoto(doc::TObj &obj) override;
     void EditText(doc::TObj &obj) override;
     void EditCalendar(doc::TObj &) override { unavailable(); }
-    // The dialog of a main-window action ("aTextEdit", "aOpacity", "aShadow", "aPhotoFrame") on
+    // The dialog of a main-window action ("aPhotoEdit", "aTextEdit", "aOpacity", "aShadow", "aPhotoFrame") on
     // the object; false when that action has no dialog yet.
     bool EditWithAction(const QString &action, doc::TObj &obj);
     static void unavailable();
 
     ed::TForm_ObjText *textEditor() const { return m_text.get(); }
+    ed::TForm_ObjPhoto *photoEditor() const { return m_photo.get(); }
+    // The master's switches of the photo editor's tools, kept for when it is made.
+    void setPhotoEditorSwitches(const QMap<QString, bool> &visible);
 
 private:
     std::function<ed::ObjectDialogHost &()> m_host;
     QWidget *m_parent;
     std::unique_ptr<ed::TForm_ObjText> m_text;
+    std::unique_ptr<ed::TForm_ObjPhoto> m_photo;
+    QMap<QString, bool> m_photoSwitches;
     std::unique_ptr<ed::TForm_Opacity> m_opacity;
     std::unique_ptr<ed::TForm_Shadow> m_shadow;
     std::unique_ptr<ed::TForm_PhotoFrame> m_frame;
@@ -84,6 +92,7 @@ public:
                            const QImage *shadow) override;
     void locateObject(const doc::TObj &obj) override;
     std::optional<QImage> renderObjectBitmap(const doc::TObj &obj, int mode) override;
+    std::optional<QImage> renderObjectFrom(const doc::TObj &obj, const QImage &source) override;
     std::optional<QImage> renderPouchCover(const QStringList &sheetParams) override;
     QString imagesDir() const override;
     void replacePhoto(doc::TObj &target, const QString &file) override;

@@ -3,7 +3,6 @@
 #include "app/full_view_dock.h"
 #include "workspace/info_about.h"
 
-#include "app/form_action.h"
 #include "app/canvas_dock.h"
 #include "app/placeholder_canvas.h"
 #include "app/library_panels.h"
@@ -19,9 +18,11 @@
 #include "document/master_database.h"
 #include "document/obj.h"
 #include "document/object_operations.h"
+#include "document/recent_albums.h"
 #include "document/settings.h"
 #include "document/settings_file.h"
 #include "document/translation.h"
+#include "workspace/skin_engine.h"
 #include "platform/core/folders.h"
 #include "platform/db/database.h"
 #include "render/arkusz.h"
@@ -35,6 +36,7 @@
 #include "workspace/library/photo_view.h"
 #include "workspace/library/library_resources.h"
 #include "workspace/form_workspace.h"
+#include "workspace/start_page.h"
 
 #include <QAction>
 #include <QApplication>
@@ -188,7 +190,7 @@ TFormAppZR8::~TFormAppZR8()
 void TFormAppZR8::defineAction(int list, const char *name, const QString &caption, const QString &hint,
                                QKeyCombination key, std::function<void()> handler)
 {
-    auto *a = new FormAction(caption, this);
+    auto *a = new QAction(caption, this);
     const QString n = QString::fromLatin1(name);
     a->setObjectName(n);
     if (!hint.isEmpty())
@@ -305,6 +307,16 @@ void TFormAppZR8::createToolbar()
     popmenuOpenAlbum->setObjectName(QStringLiteral("popmenuOpenAlbum"));
     open->setMenu(popmenuOpenAlbum);
     open->setPopupMode(QToolButton::MenuButtonPopup);
+    for (int i = 1; i <= doc::kRecentAlbumSlots; ++i) {
+        QAction *item = popmenuOpenAlbum->addAction(QString());
+        item->setObjectName(QStringLiteral("pmOpenAlbum%1").arg(i));
+        item->setVisible(false);
+        connect(item, &QAction::triggered, this, [this, item] { pmOpenAlbumX_OnClick(item); });
+        m_recentItems << item;
+    }
+    // The open album is the first entry: it carries the mark while one is open.
+    m_recentItems.first()->setCheckable(true);
+    connect(popmenuOpenAlbum, &QMenu::aboutToShow, this, [this] { popmenuOpenAlbum_OnPopup(); });
     separator();
     button("aUndo");
     separator();
@@ -459,6 +471,7 @@ void TFormAppZR8::FormCreate()
     }
     m_album = std::make_unique<doc::Album>(*this, m_geometry, m_credentials);
     CreateOperations();
+    Form_StartPage = new ws::TForm_StartPage([this] { return RecentAlbumList(); }, this);
     try {
         CreateSideFrames();
     } catch (const Exception &e) {
@@ -483,8 +496,11 @@ void TFormAppZR8::FormShow()
             throw Exception(m_startupProblem);
         ConnectMaster();
         ReadSettings();
+        LoadRecentAlbums();
+        ShowSplash();
         ApplyWindowLayout();
         SetupLibraryPanels();
+        LoadTranslatorLibrary();
         ApplyLanguage();
         DockCanvas();
         UpdateActions();
@@ -518,8 +534,11 @@ void TFormAppZR8::timerPierwszyStartTimer()
             ws::DialogService::information(kTitle, QStringLiteral("Database ALBUM Connected!"));
         ApplyMasterParams();
         UpdateActions();
+        if (AdvSmoothSplashScreen1)
+            AdvSmoothSplashScreen1->CloseSplash();
         if (m_settingsRead)
             ShowCalibration(false);
+        ShowStartPage();
     } catch (const Exception &e) {
         doc::LogError(QStringLiteral("U1.tPST.115"), e.message(), false);
     }
@@ -527,8 +546,8 @@ void TFormAppZR8::timerPierwszyStartTimer()
 
 bool TFormAppZR8::FormCloseQuery()
 {
-    // The optional translator library may veto closing once it is loaded.
-    return true;
+    // The optional translator library may veto closing.
+    return m_translator.mayClose();
 }
 
 void TFormAppZR8::closeEvent(QCloseEvent *event)
@@ -563,6 +582,7 @@ void TFormAppZR8::FormClose()
             m_album->IBDatabaseAlbum().disconnect();
         StopLibraryFrames();
         WriteSettings();
+        SaveRecentAlbums();
         FreeSideFrames();
         if (!m_folders->TempDir.isEmpty())
             removeTree(m_folders->TempDir);
@@ -578,6 +598,7 @@ void TFormAppZR8::FormDestroy()
         FreeThumbBar();
         FreeOperations();
         m_album.reset();
+        m_translator.unload();
         ws::DialogService::setParentWindow(nullptr);
         doc::ErrorLog::setWarningBox({});
         doc::setDateErrorService({});
@@ -623,6 +644,8 @@ void TFormAppZR8::ApplyFeatureSwitches()
             else if (auto *w = findChild<QWidget *>(it.key()))
                 w->setVisible(*it);
         }
+        if (CanvasDock *dock = canvasDock())
+            dock->windowEditors().setPhotoEditorSwitches(m_switches.photoEditor.visible);
         // The canvas's switches come last.
         if (ws::CanvasWindow *cw = canvasWindow())
             cw->ApplyWorkspaceFeatureSwitches(m_switches.canvas);
@@ -643,7 +666,7 @@ void TFormAppZR8::ApplyLanguage()
         forms << w;
     if (!forms.contains(this))
         forms << this;
-    doc::ApplyLanguage(doc::languageFilePath(m_folders->ProgramDir, kTitle), forms);
+    doc::ApplyLanguage(doc::languageFilePath(m_folders->ProgramDir, kTitle), forms, UiTextSetters());
     setAlbumCaption(m_album && m_album->AlbumOpen ? QFileInfo(m_album->path()).fileName() : QString());
 }
 
@@ -737,6 +760,13 @@ void TFormAppZR8::CreateSideFrames()
 
 void TFormAppZR8::ApplyWindowLayout()
 {
+    // The lab's skin over every window made so far; the windows made later take it when made.
+    if (m_master.connected()) {
+        QList<QObject *> forms;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            forms << w;
+        ws::GUI().ApplySkin(m_master.IBTransactionMaster(), ThumbBar, forms);
+    }
     PlaceThumbBar(m_settings->ThumbBarLeft, m_settings->ThumbBarSize);
     AdvNavBar1->setActivePanelIndex(0);
     AdvNavBar1->setSplitterPosition(m_settings->RPSplitPos);
@@ -1068,6 +1098,7 @@ ws::TForm_SendOrder *TFormAppZR8::sendOrderWizard()
         context.applicationTitle = QApplication::applicationDisplayName();
         context.lastExportDir = &m_lastExportDir;
         Form_SendOrder = new ws::TForm_SendOrder(std::move(context), this);
+        ws::GUI().SkinLateWindow(*Form_SendOrder);
     }
     return Form_SendOrder;
 }
@@ -1091,6 +1122,7 @@ ws::TForm_AlbumWizard *TFormAppZR8::albumWizard()
              [picker](const QSet<QString> &added) { picker->FrmFiles1->setAddedPhotos(added); }});
         if (QWidget *area = Form_AlbumWizard->findChild<QWidget *>(QStringLiteral("AdvPanel5")))
             picker->FrmFiles1->setPreviewAnchor(area);
+        ws::GUI().SkinLateWindow(*Form_AlbumWizard);
     }
     return Form_AlbumWizard;
 }
@@ -1252,11 +1284,6 @@ void TFormAppZR8::aHelpExecute()
         ws::DialogService::openUrl(*url);
 }
 
-void TFormAppZR8::aTranslatorExecute()
-{
-    featureUnavailable(); // the translator library
-}
-
 void TFormAppZR8::aObjectDialogExecute(const QString &action)
 {
     if (!m_canvas->selectedObject())
@@ -1265,7 +1292,7 @@ void TFormAppZR8::aObjectDialogExecute(const QString &action)
     ws::CanvasWindow *cw = canvasWindow();
     doc::TObj *selected = cw ? cw->workSpace().SelectedObject() : nullptr;
     if (!selected || !canvasDock()->windowEditors().EditWithAction(action, *selected))
-        featureUnavailable(); // the photo and calendar editors are not there yet
+        featureUnavailable(); // the calendar editor is not there yet
     UpdateActions();
 }
 

@@ -3,6 +3,7 @@
 #include "app/action_rules.h"
 #include "app/gen_arkusz_geometry.h"
 #include "app/key_dispatch.h"
+#include "app/translator_library.h"
 #include "calendar/obj_calendar.h"
 #include "document/album.h"
 #include "document/feature_switches.h"
@@ -39,7 +40,9 @@ class QToolButton;
 namespace zv::ws {
 class CanvasWindow;
 class SaveLayoutPopup;
+class TForm_StartPage;
 class TInfoAbout;
+class TSplashScreen;
 class TForm_AlbumWizard;
 class TForm_SendOrder;
 }
@@ -139,6 +142,30 @@ public:
     void WriteSettings();
     void ApplyMasterParams();
 
+    // The splash while the window sets itself up and the start page offered once after it
+    // (form_app_zr8_start.cpp).
+    void ShowSplash();
+    void ShowStartPage();
+    ws::TSplashScreen *splash() const { return AdvSmoothSplashScreen1.get(); }
+    ws::TForm_StartPage *startPage() const { return Form_StartPage; }
+
+    // The recent-album list: the Open button's menu, kept in "LastAlbums.txt" between runs.
+    void LoadRecentAlbums();
+    void SaveRecentAlbums();
+    void AddRecentAlbum(const QString &path);
+    QStringList RecentAlbumList() const;
+    void popmenuOpenAlbum_OnPopup();
+    // Opens the album a recent-album item names (the window's own or the start page's).
+    void pmOpenAlbumX_OnClick(const QAction *item);
+    QMenu *recentAlbumMenu() const { return popmenuOpenAlbum; }
+    QList<QAction *> recentAlbumItems() const { return m_recentItems; }
+
+    // The optional translator library: from the program folder, or from folder (tests).
+    void LoadTranslatorLibrary();
+    void LoadTranslatorLibrary(const QString &folder);
+    void TranslatorCommand(const QString &command);
+    const TranslatorLibrary &translator() const { return m_translator; }
+
     // Actions: the one place that computes which are enabled.
     void UpdateActions();
     void UpdateOptionalButtons();
@@ -213,6 +240,7 @@ public:
     // AlbumView.
     void showWorkPanel(bool visible) override;
     void setAlbumCaption(const QString &fileName) override;
+    void addRecentAlbum(const QString &path) override { AddRecentAlbum(path); }
     void loadSheetIntoScene() override;
     void redrawScene() override;
     void clearScene() override;
@@ -351,6 +379,11 @@ private:
     QFrame *AdvPanel1 = nullptr;   // toolbar
     QLabel *ImageLogo = nullptr;
     QMenu *popmenuOpenAlbum = nullptr;
+    QList<QAction *> m_recentItems; // pmOpenAlbum1 .. pmOpenAlbum5: the path in data, shown as it stands
+    bool m_recentLoaded = false;
+    std::unique_ptr<ws::TSplashScreen> AdvSmoothSplashScreen1;
+    ws::TForm_StartPage *Form_StartPage = nullptr; // a child of the window
+    TranslatorLibrary m_translator{[this](const QString &command) { TranslatorCommand(command); }};
     ClickSplitter *AdvSplitter2 = nullptr; // body | library bar
     QWidget *Panel1 = nullptr;     // strip and work panel
     ClickSplitter *AdvSplitter1 = nullptr; // strip | work area

@@ -1,5 +1,7 @@
 #include "app/side_widgets.h"
 
+#include "workspace/ui_texts.h"
+
 #include <QPixmap>
 
 #include <QEvent>
@@ -302,6 +304,17 @@ void NavBar::rebuildButtons()
         smallRow->addStretch(1);
         static_cast<QVBoxLayout *>(area)->addLayout(smallRow);
     }
+}
+
+doc::TextSetters UiTextSetters()
+{
+    doc::TextSetters t = ws::WidgetTextSetters();
+    doc::TextSetter caption;
+    caption.componentClass = &NavBarPanel::staticMetaObject;
+    caption.property = QStringLiteral("Caption");
+    caption.setText = [](QObject &o, const QString &text) { static_cast<NavBarPanel &>(o).setCaption(text); };
+    t.setters.prepend(caption);
+    return t;
 }
 
 } // namespace zv::app

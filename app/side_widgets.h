@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/translation.h"
+
 #include <QFrame>
 #include <QImage>
 #include <QList>
@@ -29,10 +31,9 @@ protected:
     QSplitterHandle *createHandle() override;
 };
 
-// One panel of the library bar; its caption is translated by name like any component text.
+// One panel of the library bar; the language file sets its caption (UiTextSetters).
 class NavBarPanel : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ caption WRITE setCaption)
 public:
     NavBarPanel(const QString &name, const QString &caption, int imageIndex, QWidget *parent = nullptr);
     QString caption() const { return m_caption; }
@@ -108,5 +109,9 @@ private:
     int m_splitPos = 0;
     QString m_collapsedCaption = QStringLiteral("Collapsed");
 };
+
+// The texts the language file may set on the program's windows: the widgets' own and the
+// library bar panels' captions.
+doc::TextSetters UiTextSetters();
 
 } // namespace zv::app

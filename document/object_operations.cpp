@@ -130,6 +130,65 @@ void RotateFlipCrop(TObj &obj, const QString &mode)
     obj.PARAMS.setValue(QStringLiteral("Kadr"), RectToText(r.X, r.Y, r.Width, r.Height));
 }
 
+namespace {
+
+// An orientation as a mirror (left to right, made first) and then quarter turns clockwise.
+struct Orientation {
+    bool mirrored = false;
+    int turns = 0;
+};
+
+Orientation parseOrientation(const QString &key)
+{
+    Orientation o;
+    for (const QString &mode : key.split(u';', Qt::SkipEmptyParts)) {
+        const QString m = mode.trimmed();
+        // A mirror after k turns is the mirror first and then -k turns; the vertical mirror is the
+        // horizontal one and a half turn.
+        if (m == u"PRAWO") {
+            o.turns += 1;
+        } else if (m == u"LEWO") {
+            o.turns += 3;
+        } else if (m == u"POZIOM") {
+            o.mirrored = !o.mirrored;
+            o.turns = -o.turns;
+        } else if (m == u"PION") {
+            o.mirrored = !o.mirrored;
+            o.turns = 2 - o.turns;
+        }
+        o.turns = ((o.turns % 4) + 4) % 4;
+    }
+    return o;
+}
+
+QString orientationText(Orientation o)
+{
+    QStringList modes;
+    if (o.mirrored)
+        modes << QStringLiteral("POZIOM");
+    if (o.turns == 3)
+        modes << QStringLiteral("LEWO");
+    else
+        for (int i = 0; i < o.turns; ++i)
+            modes << QStringLiteral("PRAWO");
+    return modes.join(u';');
+}
+
+} // namespace
+
+QString ComposeOrientation(const QString &key, const QString &mode)
+{
+    return orientationText(parseOrientation(key.isEmpty() ? mode : key + u';' + mode));
+}
+
+QImage ApplyOrientation(const QImage &image, const QString &key)
+{
+    QImage result = image;
+    for (const QString &mode : orientationText(parseOrientation(key)).split(u';', Qt::SkipEmptyParts))
+        result = RotateFlipImage(result, mode);
+    return result;
+}
+
 // --- Operations ------------------------------------------------------------------------------
 
 QImage ObjectOperations::renderTexture(const TObj &obj, const QImage *source)
@@ -247,6 +306,7 @@ void ObjectOperations::ReplacePhoto(TObj &obj, const QString &path)
     obj.PLIK = path;
     obj.PARAMS.setValue(QStringLiteral("FotoSzer"), QString::number(image->width()));
     obj.PARAMS.setValue(QStringLiteral("FotoWys"), QString::number(image->height()));
+    obj.PARAMS.setValue(QString::fromLatin1(kOrientationKey), QString());
     m_ctx.renderer.FitCropToFrame(obj);
     obj.UpdateQuality(m_ctx.sheets.qualityThresholds());
     m_store.StoreObjectFromImage(obj, &*image);
@@ -325,6 +385,7 @@ bool ObjectOperations::ClearPhoto(TObj &obj)
     obj.PARAMS.setValue(QStringLiteral("FotoSzer"), QString());
     obj.PARAMS.setValue(QStringLiteral("FotoWys"), QString());
     obj.PARAMS.setValue(QStringLiteral("Kadr"), QString());
+    obj.PARAMS.setValue(QString::fromLatin1(kOrientationKey), QString());
     obj.UpdateQuality(m_ctx.sheets.qualityThresholds());
     const QImage render = renderTexture(obj);
 
@@ -474,6 +535,8 @@ void ObjectOperations::RotateFlipObject(TObj &obj, const QString &mode)
         obj.PARAMS.setValue(QStringLiteral("FotoSzer"), QString::number(image->width()));
         obj.PARAMS.setValue(QStringLiteral("FotoWys"), QString::number(image->height()));
         RotateFlipCrop(obj, mode);
+        const QString key = QString::fromLatin1(kOrientationKey);
+        obj.PARAMS.setValue(key, ComposeOrientation(obj.PARAMS.value(key), mode));
     }
     m_store.StoreObjectFromImage(obj, image ? &*image : nullptr);
     album.ObjectBinStale = true;

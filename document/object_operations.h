@@ -33,6 +33,15 @@ QImage RotateFlipImage(const QImage &image, const QString &mode);
 // Kadr of the turned or mirrored picture (FotoSzer and FotoWys already describe it).
 void RotateFlipCrop(TObj &obj, const QString &mode);
 
+// The photo's key of the turns and mirrors made to it since its file was placed, so a reload
+// from the file can make them again. It holds the shortest way there in the modes above: an
+// optional "POZIOM", then up to three quarter turns ("PRAWO", "PRAWO;PRAWO", "LEWO").
+inline constexpr const char *kOrientationKey = "Orientacja";
+// The key after one more turn or mirror; a key that is back to the file's own orientation is "".
+QString ComposeOrientation(const QString &key, const QString &mode);
+// The file's picture turned and mirrored as the key says (unknown modes in it are skipped).
+QImage ApplyOrientation(const QImage &image, const QString &key);
+
 class ObjectOperations {
 public:
     explicit ObjectOperations(const OperationContext &ctx) : m_ctx(ctx), m_store(ctx), m_thumbnails(ctx) {}

@@ -96,7 +96,8 @@ void PhotoSwap::SwapPhotos(int a, int b)
     TObj recordB;
     const int sheetA = ReadSwapObject(a, recordA);
     const int sheetB = ReadSwapObject(b, recordB);
-    const auto keys = {QStringLiteral("FotoSzer"), QStringLiteral("FotoWys")};
+    // The picture's size and its turns go with it.
+    const auto keys = {QStringLiteral("FotoSzer"), QStringLiteral("FotoWys"), QStringLiteral("Orientacja")};
     const QString plikA = recordA.PLIK;
     const QString plikB = recordB.PLIK;
     QStringList sizesA;

@@ -1,10 +1,11 @@
 #include "document/translation.h"
 
+#include "document/codecs.h"
 #include "document/ini_strings.h"
 #include "document/lang_text.h"
 
 #include <QFile>
-#include <QMetaProperty>
+#include <QMetaObject>
 #include <QObject>
 #include <QVariant>
 
@@ -12,41 +13,42 @@ namespace zv::doc {
 
 namespace {
 
-QObject *findComponent(QObject *root, const QString &name)
+QObject *findComponent(QObject &root, const QString &name, const TextSetters &setters)
 {
     if (name.isEmpty())
         return nullptr;
-    for (QObject *child : root->findChildren<QObject *>()) {
-        if (child->objectName().compare(name, Qt::CaseInsensitive) == 0)
-            return child;
+    for (QObject *o : ownedComponents(root, setters)) {
+        if (o->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return o;
     }
     return nullptr;
 }
 
-int findProperty(const QObject *o, const QString &name)
+const TextSetter *findSetter(const QObject &component, const QString &property, const TextSetters &setters)
 {
-    const QMetaObject *mo = o->metaObject();
-    for (int i = 0; i < mo->propertyCount(); ++i) {
-        if (QString::fromLatin1(mo->property(i).name()).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
+    if (property.isEmpty())
+        return nullptr;
+    for (const TextSetter &s : setters.setters) {
+        if (s.componentClass && component.metaObject()->inherits(s.componentClass)
+            && s.property.compare(property, Qt::CaseInsensitive) == 0)
+            return &s;
     }
-    return -1;
+    return nullptr;
 }
 
-// The class name without its namespace: frames are named by class in the language file.
-QString plainClassName(const QObject *o)
+void collectOwned(QObject &o, QObject &root, const TextSetters &setters, QList<QObject *> &out)
 {
-    const QString full = QString::fromLatin1(o->metaObject()->className());
-    const qsizetype at = full.lastIndexOf(QStringLiteral("::"));
-    return at < 0 ? full : full.mid(at + 2);
+    for (QObject *child : o.children()) {
+        out << child;
+        // What a frame or a window of its own holds is theirs, not root's.
+        if (isFrame(*child) || (setters.isWindow && setters.isWindow(*child)))
+            continue;
+        collectOwned(*child, root, setters, out);
+    }
 }
 
-bool isFrame(const QObject *o)
-{
-    return plainClassName(o).startsWith(QStringLiteral("TFrame_"));
-}
-
-void translateFrom(QObject *root, TIniStrings &table, const QString &section, bool consume)
+void translateFrom(QObject &root, TIniStrings &table, const QString &section, bool consume,
+                   const TextSetters &setters)
 {
     QStringList lines;
     table.ReadSectionLines(section, lines);
@@ -56,7 +58,8 @@ void translateFrom(QObject *root, TIniStrings &table, const QString &section, bo
             continue;
         const QString name = line.left(eq);
         const QString text = table.ReadString(section, name, QString());
-        if (TranslateComponent(root, name.split(u'.'), text) && consume)
+        // Taken out once applied, so a later line of the same name is applied with its own text.
+        if (TranslateComponent(&root, name.split(u'.'), text, setters) && consume)
             table.WriteString(section, name, QString());
     }
 }
@@ -70,58 +73,76 @@ QString languageFilePath(const QString &programDir, const QString &applicationTi
     return programDir + QStringLiteral("Lang/") + name + QStringLiteral(".lang");
 }
 
-bool TranslateComponent(QObject *root, const QStringList &parts, const QString &text)
+QString plainClassName(const QObject &o)
 {
-    QObject *component = findComponent(root, parts.value(0));
+    const QString full = QString::fromLatin1(o.metaObject()->className());
+    const qsizetype at = full.lastIndexOf(QStringLiteral("::"));
+    return at < 0 ? full : full.mid(at + 2);
+}
+
+bool isFrame(const QObject &o)
+{
+    return plainClassName(o).startsWith(QStringLiteral("TFrame_"));
+}
+
+QList<QObject *> ownedComponents(QObject &root, const TextSetters &setters)
+{
+    QList<QObject *> out;
+    collectOwned(root, root, setters, out);
+    return out;
+}
+
+bool TranslateComponent(QObject *root, const QStringList &parts, const QString &text, const TextSetters &setters)
+{
+    if (!root)
+        return false;
+    QObject *component = findComponent(*root, parts.value(0), setters);
     if (!component)
         return false;
-    const int index = findProperty(component, parts.value(1));
-    if (index < 0)
+    const TextSetter *setter = findSetter(*component, parts.value(1), setters);
+    if (!setter)
         return false;
-    QMetaProperty property = component->metaObject()->property(index);
-    switch (property.metaType().id()) {
-    case QMetaType::QString:
-        property.write(component, text);
+    switch (setter->kind) {
+    case TextSetter::Kind::Text:
+        if (setter->setText)
+            setter->setText(*component, text);
         break;
-    case QMetaType::QStringList:
-        if (parts.size() == 4) {
+    case TextSetter::Kind::Items:
+        if (parts.size() == 4 && setter->count && setter->setItem) {
             bool ok = false;
-            const int item = parts[3].toInt(&ok);
-            QStringList list = property.read(component).toStringList();
-            if (ok && item >= 0 && item < list.size()) {
-                list[item] = text;
-                property.write(component, list);
-            }
+            const int index = parts[3].toInt(&ok, 10);
+            if (ok && index >= 0 && index < setter->count(*component))
+                setter->setItem(*component, index, text);
         }
-        break;
-    default:
         break;
     }
     return true;
 }
 
-bool ApplyLanguage(const QString &languageFile, const QList<QObject *> &forms)
+bool ApplyLanguage(const QString &languageFile, const QList<QObject *> &forms, const TextSetters &setters)
 {
     if (!QFile::exists(languageFile))
         return false;
+    // Through the one text decoder: a lab's file in its 8-bit code page reads as well as UTF-8.
     TIniStrings table;
-    table.loadFromFile(languageFile);
+    table.setText(ReadTextFile(languageFile));
 
     QStringList sections;
     table.ReadSections(sections);
     for (const QString &section : sections) {
         for (QObject *form : forms) {
-            if (form->objectName().compare(section, Qt::CaseInsensitive) != 0)
+            if (!form || form->objectName().compare(section, Qt::CaseInsensitive) != 0)
                 continue;
-            translateFrom(form, table, section, true);
+            translateFrom(*form, table, section, true, setters);
             // The caption is the form's numbered text; the table must hold the file's texts first.
             setLanguageTable(table);
+            // A form that carries no number keeps the caption it made for itself.
             const QVariant tag = form->property("Tag");
             if (tag.isValid() && form->metaObject()->indexOfProperty("windowTitle") >= 0)
                 form->setProperty("windowTitle", LangText(tag.toInt()));
-            for (QObject *child : form->findChildren<QObject *>()) {
-                if (isFrame(child))
-                    translateFrom(child, table, plainClassName(child), false);
+            for (QObject *component : ownedComponents(*form, setters)) {
+                if (isFrame(*component))
+                    translateFrom(*component, table, plainClassName(*component), false, setters);
             }
         }
     }

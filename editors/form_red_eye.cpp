@@ -2,6 +2,7 @@
 
 #include "document/lang_text.h"
 #include "document/log.h"
+#include "document/object_operations.h"
 #include "document/swatch.h"
 #include "editors/color_filter_model.h"
 #include "platform/imaging/bitmap.h"
@@ -284,10 +285,11 @@ QImage TForm_RedEyeCorrection::viewPicture() const
     return Image1->cache();
 }
 
-bool TForm_RedEyeCorrection::CorrectPicture(QImage &picture, const QString &sourceFile)
+bool TForm_RedEyeCorrection::CorrectPicture(QImage &picture, const QString &sourceFile, const QString &orientation)
 {
     setImage(imaging::toPremultiplied(picture).copy());
     setSourceFile(sourceFile);
+    setSourceOrientation(orientation);
     const bool ok = exec() == QDialog::Accepted;
     if (ok)
         picture = takeImage();
@@ -637,6 +639,8 @@ void TForm_RedEyeCorrection::aReloadFromFileExecute()
         throw;
     }
     QApplication::restoreOverrideCursor();
+    // The photo may have been turned or mirrored since its file was placed.
+    loaded = doc::ApplyOrientation(loaded, m_sourceOrientation);
     // Every correction and the view work in the coordinates of the photo handed over; a file of
     // another size (edited elsewhere since) would be stretched into them, so it is refused.
     if (loaded.size() != Image.size()) {

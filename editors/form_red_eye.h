@@ -29,13 +29,16 @@ public:
 
     // The entry point of the photo and background editors: shows the dialog modally on a copy of
     // the picture; on OK the picture is replaced by the corrected copy and true is returned.
-    bool CorrectPicture(QImage &picture, const QString &sourceFile);
+    // orientation: the photo's turns and mirrors since its file was placed (the document's
+    // orientation key), made again on a reload from the file.
+    bool CorrectPicture(QImage &picture, const QString &sourceFile, const QString &orientation = QString());
 
     // The working photo and its source path, set by the caller before showing.
     void setImage(QImage image) { Image = std::move(image); }
     const QImage &image() const { return Image; }
     QImage takeImage() { return std::move(Image); }
     void setSourceFile(const QString &path) { SourceFile = path; }
+    void setSourceOrientation(const QString &key) { m_sourceOrientation = key; }
     const QString &sourceFile() const { return SourceFile; }
 
     void aOKExecute();
@@ -95,6 +98,7 @@ private:
 
     QImage Image;
     QString SourceFile;
+    QString m_sourceOrientation;
     // The one step of undo: the whole photo before the last correction, or, as a correction
     // changes only its area, just that area's pixels and where they go (the whole photo is made
     // from them when a reload replaces the rest).

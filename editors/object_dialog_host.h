@@ -35,6 +35,19 @@ public:
     virtual void previewObject(doc::TObj &obj, const QImage *texture, const QImage *shadow) = 0;
     // The one write path (one undo step): the row and the textures given.
     virtual void storeObjectImages(const doc::TObj &obj, const QImage *texture, const QImage *shadow) = 0;
+    // The photo editor's pictures and store: a picture column ("VIEWBIN", "FULLBIN") of the
+    // object's image row, decoded (throws imaging::ImageError when it is empty or no picture); a
+    // mode-1 render drawn from the given picture (the photo's 0.3 view) instead of the stored
+    // one; the one write path with a new full-size photo, from which FULLBIN and VIEWBIN are
+    // encoded again (none: both stay).
+    virtual QImage storedPicture(const doc::TObj &obj, const QString &column) = 0;
+    virtual std::optional<QImage> renderObjectFrom(const doc::TObj &obj, const QImage &source) = 0;
+    virtual void storePhotoImages(const doc::TObj &obj, const QImage *fullImage, const QImage *texture,
+                                  const QImage *shadow) = 0;
+    // A question with Yes, No and Cancel (Cancel also when the box is closed).
+    enum class Reply { Yes, No, Cancel };
+    virtual Reply askYesNoCancel(const QString &caption, const QString &text) = 0;
+
     // The sheet geometry (the text editor's font sizes).
     virtual const render::TGenArkusz &geometry() const = 0;
 

@@ -41,6 +41,8 @@ public:
     virtual void locateObject(const doc::TObj &obj) = 0;
     // A new render of one object (mode 1: a 512 x 512 texture); none when it cannot be made.
     virtual std::optional<QImage> renderObjectBitmap(const doc::TObj &obj, int mode) = 0;
+    // The same drawn from the given picture in place of the stored one; none when it cannot be made.
+    virtual std::optional<QImage> renderObjectFrom(const doc::TObj &obj, const QImage &source) { return std::nullopt; }
     // The pouch-cover overlay of a sheet (its PARAMS lines), 512 x 512; none when it cannot be made.
     virtual std::optional<QImage> renderPouchCover(const QStringList &sheetParams) = 0;
 

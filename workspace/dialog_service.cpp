@@ -66,6 +66,15 @@ bool DialogService::question(const QString &caption, const QString &text)
            == QMessageBox::Yes;
 }
 
+DialogService::Answer DialogService::questionYesNoCancel(const QString &caption, const QString &text)
+{
+    if (responder())
+        return responder()({Request::Kind::Question, caption, text, {}, {}}).answer;
+    const auto button = QMessageBox::question(parentWindow(), caption, text,
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    return button == QMessageBox::Yes ? Answer::Yes : button == QMessageBox::No ? Answer::No : Answer::Cancel;
+}
+
 QString DialogService::openFile(const QString &caption, const QString &folder, const QStringList &filters)
 {
     if (responder())

@@ -39,6 +39,8 @@ public:
     // A plain box: the text and OK, no icon.
     static void message(const QString &caption, const QString &text);
     static bool question(const QString &caption, const QString &text); // true for Yes
+    // A question with Yes, No and Cancel; Cancel also when the box is closed.
+    static Answer questionYesNoCancel(const QString &caption, const QString &text);
     static QString openFile(const QString &caption, const QString &folder, const QStringList &filters);
     static QString saveFile(const QString &caption, const QString &folder, const QStringList &filters);
     static QString chooseFolder(const QString &caption, const QString &folder);

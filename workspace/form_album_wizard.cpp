@@ -10,6 +10,7 @@
 #include "workspace/date_picker.h"
 #include "workspace/dialog_service.h"
 #include "workspace/photo_flow_panel.h"
+#include "workspace/skin_engine.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,13 +41,13 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zv::ws {
 
 namespace {
 
 constexpr int kPanelMargin = 3;
-constexpr int kSkinPanelWidth = 200;  // the skin's TThumbPanelFillNORM Width default
-constexpr int kSkinPanelHeight = 220; // and Height
 constexpr int kRowHeight = 26;
 constexpr int kWheelStep = 100;
 
@@ -133,11 +134,9 @@ void ThumbPanel::addStacked(QWidget *child, int height)
 void ThumbPanel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    const QColor fills[] = {QColor(0xFF, 0xFF, 0xFF), QColor(0xE5, 0xF1, 0xFB), QColor(0xCC, 0xE4, 0xF7)};
-    p.fillRect(rect(), fills[int(m_fill)]);
-    const bool selected = m_fill == Fill::Selected;
-    p.setPen(QPen(selected ? QColor(0x00, 0x78, 0xD7) : QColor(0xC8, 0xC8, 0xC8), selected ? 2 : 1));
-    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    // The lab's fills of the thumbnail panels (the design ones until the skin is applied).
+    const TGUI &gui = GUI();
+    PaintSkinFill(p, rect(), m_fill == Fill::Selected ? gui.FillSelected : m_fill == Fill::Hot ? gui.FillHot : gui.FillNormal);
 }
 
 void ThumbPanel::focusInEvent(QFocusEvent *event)
@@ -1034,7 +1033,8 @@ void TForm_AlbumWizard::LoadProducts()
 {
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int boxWidth = std::max(ScrollBox1->width(), width() - 40);
-    const int columns = std::max(1, (boxWidth - scrollBar - 6) / kSkinPanelWidth);
+    // The lab's panel size (the skin's "TThumbPanelFillNORM" Width and Height).
+    const int columns = std::max(1, (boxWidth - scrollBar - 6) / std::max(1, GUI().ThumbPanelWidth));
     const int panelWidth = (boxWidth - scrollBar - 6) / columns - 4 - 2 * kPanelMargin;
 
     ClearThumbPanels(m_productPanels);
@@ -1044,7 +1044,7 @@ void TForm_AlbumWizard::LoadProducts()
         const wizard::Product &p = m_products[i];
         const int n = i + 1;
         auto *panel = new ThumbPanel(*this, FlowPanel1, QStringLiteral("AlbumPanel%1").arg(n), p.Name, p.Id, panelWidth,
-                                     kSkinPanelHeight);
+                                     GUI().ThumbPanelHeight);
         auto *image = new QLabel;
         image->setObjectName(QStringLiteral("AlbumImage%1").arg(n));
         image->setAlignment(Qt::AlignCenter);

@@ -5,6 +5,7 @@
 #include "document/image_blob.h"
 #include "document/lang_text.h"
 #include "document/obj.h"
+#include "platform/imaging/bitmap.h"
 #include "platform/imaging/texture.h"
 #include "workspace/canvas_host.h"
 #include "workspace/dialog_service.h"
@@ -64,6 +65,37 @@ void CanvasDialogPort::previewObject(doc::TObj &obj, const QImage *texture, cons
 void CanvasDialogPort::storeObjectImages(const doc::TObj &obj, const QImage *texture, const QImage *shadow)
 {
     m_host.storeObjectImages(obj, nullptr, texture, shadow);
+}
+
+QImage CanvasDialogPort::storedPicture(const doc::TObj &obj, const QString &column)
+{
+    doc::Album *album = m_host.album();
+    if (!album)
+        throw imaging::ImageError(QStringLiteral("No album is open"));
+    m_host.locateObject(obj);
+    return doc::BlobToBitmap(album->sqlObiektyBin(), column);
+}
+
+std::optional<QImage> CanvasDialogPort::renderObjectFrom(const doc::TObj &obj, const QImage &source)
+{
+    return m_host.renderObjectFrom(obj, source);
+}
+
+void CanvasDialogPort::storePhotoImages(const doc::TObj &obj, const QImage *fullImage, const QImage *texture,
+                                        const QImage *shadow)
+{
+    m_host.storeObjectImages(obj, fullImage, texture, shadow);
+    // The editor is also opened by a double click, which leaves the actions as they were.
+    m_host.updateActions();
+}
+
+ed::ObjectDialogHost::Reply CanvasDialogPort::askYesNoCancel(const QString &caption, const QString &text)
+{
+    switch (DialogService::questionYesNoCancel(caption, text)) {
+    case DialogService::Answer::Yes: return Reply::Yes;
+    case DialogService::Answer::No: return Reply::No;
+    default: return Reply::Cancel;
+    }
 }
 
 const render::TGenArkusz &CanvasDialogPort::geometry() const

@@ -28,6 +28,11 @@ public:
     void dropShadowTexture(doc::TObj &obj) override;
     void previewObject(doc::TObj &obj, const QImage *texture, const QImage *shadow) override;
     void storeObjectImages(const doc::TObj &obj, const QImage *texture, const QImage *shadow) override;
+    QImage storedPicture(const doc::TObj &obj, const QString &column) override;
+    std::optional<QImage> renderObjectFrom(const doc::TObj &obj, const QImage &source) override;
+    void storePhotoImages(const doc::TObj &obj, const QImage *fullImage, const QImage *texture,
+                          const QImage *shadow) override;
+    Reply askYesNoCancel(const QString &caption, const QString &text) override;
     const render::TGenArkusz &geometry() const override;
     QString framesFolder() const override;
     QString effectsFolder() const override;

@@ -1,6 +1,7 @@
 #include "workspace/photo_flow_panel.h"
 
 #include "document/drag_objects.h"
+#include "workspace/skin_engine.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -93,7 +94,6 @@ void PhotoFlowPanel::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     p.fillRect(event->rect(), m_grey ? QColor(0xDD, 0xDD, 0xDD) : QColor(Qt::white));
-    const QColor normal(0xFF, 0xFF, 0xFF), hot(0xE5, 0xF1, 0xFB), selected(0xCC, 0xE4, 0xF7);
     const QStringList &paths = m_panels.paths();
     for (int i = 0; i < paths.size(); ++i) {
         const QRect r = m_geometry.tileRect(i);
@@ -101,7 +101,9 @@ void PhotoFlowPanel::paintEvent(QPaintEvent *event)
             continue;
         const QString &path = paths[i];
         const bool sel = m_panels.isSelected(path);
-        p.fillRect(r, path == m_dropTarget ? hot : sel ? selected : normal);
+        // The lab's fills of the thumbnail panels: hover under a photo being moved, selected.
+        const TGUI &gui = GUI();
+        PaintSkinFill(p, r, path == m_dropTarget ? gui.FillHot : sel ? gui.FillSelected : gui.FillNormal);
         const QRect picture = r.adjusted(3, 3, -3, -kLabelHeight);
         const QImage thumb = m_thumbs.value(path);
         if (!thumb.isNull() && picture.width() > 0 && picture.height() > 0) {
@@ -115,8 +117,6 @@ void PhotoFlowPanel::paintEvent(QPaintEvent *event)
         const QRect label(r.left() + 3, r.bottom() - kLabelHeight + 2, r.width() - 6, kLabelHeight - 2);
         p.drawText(label, Qt::AlignCenter,
                    p.fontMetrics().elidedText(QFileInfo(path).fileName(), Qt::ElideRight, label.width()));
-        p.setPen(QPen(sel ? QColor(0x00, 0x78, 0xD7) : QColor(0xC8, 0xC8, 0xC8), sel ? 2 : 1));
-        p.drawRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5));
     }
 }
 

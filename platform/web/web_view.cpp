@@ -65,12 +65,15 @@ WebView::WebView(QWidget *parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     connect(page, &QWebEnginePage::loadProgress, this, &WebView::progress);
+    // A load started since makes the text a finished load asks for a page's old text.
+    connect(page, &QWebEnginePage::loadStarted, this, [this] { ++m_loads; });
     connect(page, &QWebEnginePage::loadFinished, this, [this, page](bool ok) {
         if (m_visited.isEmpty() || m_visited.last() != page->url())
             m_visited.append(page->url());
         emit navigateComplete(page->url());
-        page->toHtml([this, ok](const QString &html) {
-            m_html = html;
+        page->toHtml([this, ok, load = m_loads](const QString &html) {
+            if (load == m_loads)
+                m_html = html;
             emit loadFinished(ok);
         });
     });
@@ -99,6 +102,7 @@ void WebView::navigate(const QUrl &url)
 {
     if (!IsWebAddress(url))
         return;
+    forgetText();
     m_view->setUrl(url);
 }
 
@@ -108,7 +112,14 @@ void WebView::back()
         return;
     m_visited.removeLast();
     const QUrl previous = m_visited.takeLast();   // put back when it has loaded
+    forgetText();
     m_view->setUrl(previous);
+}
+
+void WebView::forgetText()
+{
+    m_html.clear();
+    ++m_loads;
 }
 
 QUrl WebView::url() const

@@ -35,6 +35,8 @@ public:
     void navigate(const QUrl &url);
     void back();
     QUrl url() const;
+    // The text of the page as its last load left it (a refused load leaves the page that was there); empty from a navigate() or back()
+    // until the page it opens has loaded.
     QString html() const { return m_html; }
     // Runs a script in the page (tests use it to click a link the way a user does).
     void runJavaScript(const QString &script);
@@ -50,8 +52,11 @@ signals:
 
 private:
     QWebEngineView *m_view = nullptr;
+    void forgetText();
+
     BeforeNavigate m_before;
     QString m_html;
+    quint64 m_loads = 0;
     // The pages shown, oldest first: going back loads the one before anew, since the engine's
     // own history step does not complete here.
     QList<QUrl> m_visited;

@@ -7,6 +7,7 @@
 #include "document/album.h"
 #include "document/codecs.h"
 #include "document/params_text.h"
+#include "editors/form_obj_photo.h"
 #include "render/arkusz.h"
 #include "render/gen_arkusz.h"
 #include "tests/app/window_fixture.h"
@@ -470,14 +471,23 @@ TEST_F(CanvasWindowTest, DoubleClickOpensTheEditorOfTheKind)
         QTest::mouseDClick(gl(), Qt::LeftButton, {}, centreOf(r.id));
         EXPECT_EQ(editors.calls, r.call ? QStringList{QString::fromLatin1(r.call)} : QStringList{});
     }
-    // Without a recording stand-in the editors not there yet (the photo editor) say so.
+    // Without a recording stand-in the window's own photo editor opens; its OK leaves an undo step.
     window->canvasDock()->setEditors(nullptr);
     leftClick(centreOf(201));
     focusCanvas();
     dialogs.clear();
+    ASSERT_FALSE(window->action(QStringLiteral("aUndo"))->isEnabled());
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        if (auto *d = qobject_cast<ed::TForm_ObjPhoto *>(QApplication::activeModalWidget())) {
+            opened = d->objectName();
+            d->action(QStringLiteral("aOK"))->trigger();
+        }
+    });
     QTest::mouseDClick(gl(), Qt::LeftButton, {}, centreOf(201));
-    ASSERT_EQ(dialogs.size(), 1);
-    EXPECT_EQ(dialogs[0].kind, ws::DialogService::Request::Kind::Information);
+    EXPECT_EQ(opened, "Form_ObjPhoto");
+    EXPECT_TRUE(dialogs.isEmpty());
+    EXPECT_TRUE(window->action(QStringLiteral("aUndo"))->isEnabled());
 }
 
 TEST_F(CanvasWindowTest, FeatureSwitchesHideTheApplyMenusAndTheTurns)

@@ -488,16 +488,20 @@ TEST_F(MainWindowTest, TheLanguageFileNamesTheActionsAndPanelsAndExplainsMissing
     app::TFormAppZR8 window;
     startAndActivate(window);
     // The shipped file, as the program folder holds it (tests run from another folder).
-    ASSERT_TRUE(doc::ApplyLanguage(QStringLiteral(ZV_SOURCE_DIR) + "/data/program/Lang/Zorvintelle.lang", {&window}));
+    ASSERT_TRUE(doc::ApplyLanguage(QStringLiteral(ZV_SOURCE_DIR) + "/data/program/Lang/Zorvintelle.lang", {&window},
+                                   app::UiTextSetters()));
     // Texts of the shipped language file where they differ from the built-in ones.
     EXPECT_EQ(window.action("aCalendarEdit")->text(), "Edit calendar");
     EXPECT_EQ(window.action("aSendOrder")->toolTip(), "Prepare an order, send an album to realize");
     EXPECT_EQ(window.navBar()->panelByName("NavBarPanelOPTIONS")->caption(), "Options");
-    EXPECT_TRUE(doc::TranslateComponent(&window, {"aUndo", "Hint"}, "Take back"));
+    EXPECT_TRUE(doc::TranslateComponent(&window, {"aUndo", "Hint"}, "Take back", app::UiTextSetters()));
     EXPECT_EQ(window.action("aUndo")->toolTip(), "Take back");
 
+    // A function that is not built yet says so in the file's words (the action is enabled by
+    // hand: without an album its rule keeps it off).
     dialogs.clear();
-    window.action("aTranslator")->trigger();
+    window.action("aEditBackground")->setEnabled(true);
+    window.action("aEditBackground")->trigger();
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_EQ(dialogs[0].kind, ws::DialogService::Request::Kind::Information);
     EXPECT_EQ(dialogs[0].text, doc::LangText(1011));

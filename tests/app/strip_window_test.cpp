@@ -182,12 +182,12 @@ TEST_F(StripWindowTest, ShowsOneEntryPerSheetInTheSpreadsProportionsAndAClickCha
     EXPECT_EQ(album().sqlObiekty().recordCount(), 1);
     EXPECT_FALSE(window->GenArkusz().CurrentIsCover());
     EXPECT_EQ(strip->currentIndex(), 2);
-    // The selection frame stands around it in the selection colour of the default skin.
+    // The selection frame stands around it in the selection colour of the demo lab's skin.
     QApplication::processEvents();
     const QRect frame = strip->selectionFrame()->geometry();
     EXPECT_TRUE(strip->selectionFrame()->isVisible());
     EXPECT_TRUE(frame.contains(strip->thumbAt(2)->geometry()));
-    EXPECT_EQ(strip->grab().toImage().pixel(frame.left() + 1, frame.center().y()), qRgb(0xFF, 0, 0));
+    EXPECT_EQ(strip->grab().toImage().pixel(frame.left() + 1, frame.center().y()), qRgb(0x3B, 0x73, 0xB9));
     // A sheet change made elsewhere (the page keys) moves the mark as well.
     album().sqlArkusze().locate(QStringLiteral("ID"), 15);
     EXPECT_EQ(strip->currentIndex(), 5);

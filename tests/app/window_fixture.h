@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "tests/support/test_env.h"
 #include "workspace/dialog_service.h"
+#include "workspace/start_page.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,8 @@ struct MainWindowTest : ::testing::Test {
     QList<ws::DialogService::Request> dialogs;
     ws::DialogService::Answer answer = ws::DialogService::Answer::Yes;
     QString openFileAnswer;
+    // Start pages the window offered; they close at once unless a test drives them itself.
+    int startPagesShown = 0;
 
     void SetUp() override
     {
@@ -78,8 +81,13 @@ struct MainWindowTest : ::testing::Test {
             dialogs << r;
             return ws::DialogService::Reply{answer, openFileAnswer};
         });
+        ws::TForm_StartPage::setRunner([this](ws::TForm_StartPage &) { ++startPagesShown; });
     }
-    void TearDown() override { ws::DialogService::setResponder({}); }
+    void TearDown() override
+    {
+        ws::DialogService::setResponder({});
+        ws::TForm_StartPage::setRunner({});
+    }
 
     // The edition's sample album, copied into the data folder where the installation puts it.
     QString demoAlbum()

@@ -173,6 +173,69 @@ TEST_F(ObjectOpsFixture, TurningLeftThenRightGivesBackBoxCropAndPicture)
     EXPECT_GT(qGray(back.pixel(390, 0)), 80);
 }
 
+TEST_F(ObjectOpsFixture, TurnsAreRecordedSoTheFileCanBeTurnedTheSameWay)
+{
+    ObjectOperations ops(ctx);
+    TObj obj = objectRecord(200);
+    ops.RotateFlipObject(obj, "LEWO");
+    ops.RotateFlipObject(obj, "POZIOM");
+    const auto stored = [&] {
+        return ParamsText(fileScalar(path, "select PARAMS from OBIEKTY where ID = 200").toString()).value(kOrientationKey);
+    };
+    EXPECT_EQ(stored(), "POZIOM;PRAWO");
+    ops.RotateFlipObject(obj, "POZIOM");
+    ops.RotateFlipObject(obj, "PRAWO");
+    // Back to the file's own orientation: no key is left.
+    EXPECT_EQ(stored(), "");
+    EXPECT_FALSE(ParamsText(fileScalar(path, "select PARAMS from OBIEKTY where ID = 200").toString()).contains(kOrientationKey));
+
+    // Another file in the frame starts as that file is.
+    ops.RotateFlipObject(obj, "PION");
+    ASSERT_EQ(stored(), "POZIOM;PRAWO;PRAWO");
+    ops.ReplacePhoto(obj, writePicture("new.jpg", 900, 300));
+    EXPECT_FALSE(obj.PARAMS.contains(kOrientationKey));
+}
+
+// Every sequence of turns and mirrors, made again from its key, gives the same pixels as made
+// step by step.
+TEST(PhotoOrientation, TheKeyRedoesEverySequenceOfTurnsAndMirrors)
+{
+    QImage picture(3, 2, QImage::Format_ARGB32);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            picture.setPixel(x, y, qRgb(40 * x, 100 * y, 7));
+    const struct {
+        QStringList modes;
+        QString key;
+    } cases[] = {
+        {{}, ""},
+        {{"PRAWO"}, "PRAWO"},
+        {{"LEWO"}, "LEWO"},
+        {{"PRAWO", "PRAWO"}, "PRAWO;PRAWO"},
+        {{"LEWO", "PRAWO"}, ""},
+        {{"POZIOM"}, "POZIOM"},
+        {{"PION"}, "POZIOM;PRAWO;PRAWO"},
+        {{"POZIOM", "PION"}, "PRAWO;PRAWO"},
+        {{"PRAWO", "POZIOM"}, "POZIOM;LEWO"},
+        {{"LEWO", "PION"}, "POZIOM;LEWO"},
+        {{"PION", "PRAWO", "POZIOM", "LEWO", "LEWO"}, "LEWO"},
+        {{"POZIOM", "POZIOM"}, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.modes.join(' ').toStdString());
+        QString key;
+        QImage stepwise = picture;
+        for (const QString &mode : c.modes) {
+            key = ComposeOrientation(key, mode);
+            stepwise = RotateFlipImage(stepwise, mode);
+        }
+        EXPECT_EQ(key, c.key);
+        EXPECT_EQ(ApplyOrientation(picture, key), stepwise);
+    }
+    // A damaged key: what is no mode is skipped.
+    EXPECT_EQ(ApplyOrientation(picture, "PRAWO;SIDEWAYS"), RotateFlipImage(picture, "PRAWO"));
+}
+
 TEST(RotateFlipCropTest, EachModeMapsTheCropIntoTheTurnedPicture)
 {
     struct Case {

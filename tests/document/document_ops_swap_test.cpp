@@ -1,3 +1,4 @@
+#include "document/object_operations.h"
 #include "document/photo_swap.h"
 #include "tests/document/document_ops_fixture.h"
 
@@ -66,6 +67,23 @@ TEST_F(SwapFixture, SwappingBackGivesEachItsFirstFileAndImageRowWithCentredCrops
     // Not the crop the user had, the centred one: 400 x 200 into 3:2 is 300 x 200 at x 50.
     EXPECT_EQ(ParamsText(fileParams(200)).value("Kadr"), "50;0;300;200");
     EXPECT_EQ(view.selected, 210);
+}
+
+TEST_F(SwapFixture, APhotosTurnsGoWithItsPicture)
+{
+    goToSheet(11);
+    {
+        db::Query q(album->IBTransactionAlbum());
+        q.setSql("update OBIEKTY set PARAMS = :p where ID = 210");
+        ParamsText p(fileParams(210));
+        p.setValue(kOrientationKey, "POZIOM;PRAWO");
+        q.bind("p", p.text());
+        q.exec();
+        album->CommitAlbum();
+    }
+    PhotoSwap(ctx).SwapPhotos(210, 200);
+    EXPECT_EQ(ParamsText(fileParams(200)).value(kOrientationKey), "POZIOM;PRAWO");
+    EXPECT_FALSE(ParamsText(fileParams(210)).contains(kOrientationKey));
 }
 
 TEST_F(SwapFixture, ObjectsWithoutOneImageRowEachChangeNothing)

@@ -1,4 +1,5 @@
 #include "editors/form_red_eye.h"
+#include "document/object_operations.h"
 #include "editors/red_eye_model.h"
 #include "document/log.h"
 #include "platform/imaging/drawing.h"
@@ -309,6 +310,23 @@ TEST_F(RedEyeDialog, ReloadIsRefusedForAFileOfAnotherSizeAndRestoresOneOfTheSame
     form.aUndoExecute();
     EXPECT_EQ(form.image(), afterFirst);
     EXPECT_FALSE(form.reloadAction()->isEnabled()); // the file is gone
+}
+
+TEST_F(RedEyeDialog, AReloadTurnsTheFileAsThePhotoWasTurned)
+{
+    // The editor's photo was turned right since its file was placed.
+    const QImage turned = doc::RotateFlipImage(photo, QStringLiteral("PRAWO"));
+    form.setImage(imaging::toPremultiplied(turned).copy());
+    form.setSourceFile(source);
+    form.setSourceOrientation(QStringLiteral("PRAWO"));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    selectAround(QPoint(900 - eye1.y(), eye1.x()), kRadius + 10);
+    form.aMethod2Execute();
+    ASSERT_NE(form.image(), imaging::toPremultiplied(turned));
+    form.aReloadFromFileExecute();
+    EXPECT_TRUE(warnings.isEmpty());
+    EXPECT_EQ(form.image(), imaging::toPremultiplied(turned));
 }
 
 TEST_F(RedEyeDialog, TheEntryPointHandsTheCorrectedCopyBackOnOkAndNothingOnCancel)

@@ -160,6 +160,18 @@ TEST(DownloadWindow, PicturesAreFetchedShownAndSavedUnderAFreeName)
     EXPECT_EQ(saved.size(), QSize(40, 30));
     EXPECT_GT(qRed(saved.pixel(5, 5)), 200);
     EXPECT_TRUE(QFile(w.SavedFile).open(QIODevice::ReadOnly));
+
+    // A picture on another host name is fetched the same way, as a PNG.
+    w.show();
+    ZV_WAIT_TRUE(pageShows(w, "Gallery"), 30000);
+    EXPECT_FALSE(w.aGoBack()->isEnabled());
+    click(w, "other");
+    ZV_WAIT_TRUE(!w.browserShown(), 30000);
+    w.aOK()->trigger();
+    EXPECT_EQ(w.SavedFile, target + "pic.png");
+    QFile png(w.SavedFile);
+    ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(png.read(8).startsWith("\x89PNG"));
 }
 
 TEST(DownloadWindow, FailedFetchesAreLoggedAndAFailedSaveKeepsTheWindowOpen)
@@ -182,6 +194,15 @@ TEST(DownloadWindow, FailedFetchesAreLoggedAndAFailedSaveKeepsTheWindowOpen)
     EXPECT_TRUE(w.browserShown());
     EXPECT_FALSE(w.aOK()->isEnabled());
     EXPECT_TRUE(errorLog().contains("UD.WB1BN2.95"));
+    w.aGoBack()->trigger();
+    ZV_WAIT_TRUE(pageShows(w, "Gallery"), 30000);
+    // The browser opens a body that is no picture as it would any link: no picture is taken.
+    click(w, "bad");
+    ZV_WAIT_TRUE(w.browser()->url().path() == "/notapicture.jpg" && pageShows(w, "<img"), 30000);
+    EXPECT_TRUE(w.browserShown());
+    EXPECT_TRUE(w.picture().isNull());
+    EXPECT_FALSE(w.aOK()->isEnabled());
+    EXPECT_TRUE(errorLog().contains("notapicture"));
     w.aGoBack()->trigger();
     ZV_WAIT_TRUE(pageShows(w, "Gallery"), 30000);
 

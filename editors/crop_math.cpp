@@ -1,0 +1,185 @@
+#include "editors/crop_math.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zv::ed::crop {
+
+// Photo editor
+
+namespace {
+
+int roundHalfUp(float v)
+{
+    return int(std::floor(v + 0.5f));
+}
+
+} // namespace
+
+PhotoCrop PhotoCropFromKadr(const doc::Rect &kadr, float sx, float sy)
+{
+    return {float(kadr.X) * sx, float(kadr.Y) * sy, float(kadr.Width) * sx, float(kadr.Height) * sy};
+}
+
+doc::Rect PhotoKadrFromCrop(const PhotoCrop &crop, float sx, float sy, QSize photo)
+{
+    if (sx == 0 || sy == 0)
+        return {};
+    doc::Rect r{roundHalfUp(crop.X / sx), roundHalfUp(crop.Y / sy), roundHalfUp(crop.Width / sx),
+                roundHalfUp(crop.Height / sy)};
+    // A crop reaching past the photo would leave an empty strip at the frame's edge.
+    r.Width = std::min(r.Width, photo.width());
+    r.Height = std::min(r.Height, photo.height());
+    r.X = std::clamp(r.X, 0, photo.width() - r.Width);
+    r.Y = std::clamp(r.Y, 0, photo.height() - r.Height);
+    return r;
+}
+
+QRect PhotoCropPixels(const PhotoCrop &crop)
+{
+    return {roundHalfUp(crop.X), roundHalfUp(crop.Y), roundHalfUp(crop.Width), roundHalfUp(crop.Height)};
+}
+
+void PhotoKeepCropInView(PhotoCrop &crop, QSize view)
+{
+    if (crop.X < 0)
+        crop.X = 0;
+    if (crop.Y < 0)
+        crop.Y = 0;
+    if (crop.X + crop.Width > float(view.width()))
+        crop.X = float(view.width()) - crop.Width;
+    if (crop.Y + crop.Height > float(view.height()))
+        crop.Y = float(view.height()) - crop.Height;
+}
+
+bool PhotoPointInCrop(const PhotoCrop &crop, QPoint p)
+{
+    return crop.X <= float(p.x()) && float(p.x()) < crop.right() && crop.Y <= float(p.y()) && float(p.y()) < crop.bottom();
+}
+
+void PhotoMoveCrop(PhotoCrop &crop, QPoint mouse, QPoint pressOffset, QSize view)
+{
+    crop.X = float(mouse.x() - pressOffset.x());
+    crop.Y = float(mouse.y() - pressOffset.y());
+    PhotoKeepCropInView(crop, view);
+}
+
+QPoint PhotoHandlePoint(const QRect &c, int handle)
+{
+    const int x = c.x(), y = c.y(), w = c.width(), h = c.height();
+    switch (handle) {
+    case 1: return {x, y};
+    case 2: return {x + w / 2, y};
+    case 3: return {x + w, y};
+    case 4: return {x + w, y + h / 2};
+    case 5: return {x + w, y + h};
+    case 6: return {x + w / 2, y + h};
+    case 7: return {x, y + h};
+    case 8: return {x, y + h / 2};
+    default: return {x, y};
+    }
+}
+
+float PhotoDragSide(PhotoCrop &crop, int handle, QPoint p, QSize view, int minimum)
+{
+    const float m = float(minimum);
+    const int right = int(crop.X + crop.Width);
+    const int bottom = int(crop.Y + crop.Height);
+    switch (handle) {
+    case 2: {
+        int n = bottom - std::max(p.y(), 0);
+        if (n <= minimum)
+            n = minimum;
+        crop.Y = float(bottom - n);
+        crop.Height = float(n);
+        break;
+    }
+    case 4: crop.Width = std::max(float(std::min(p.x(), view.width())) - crop.X, m); break;
+    case 6: crop.Height = std::max(float(std::min(p.y(), view.height())) - crop.Y, m); break;
+    case 8: {
+        int n = right - std::max(p.x(), 0);
+        if (n <= minimum)
+            n = minimum;
+        crop.X = float(right - n);
+        crop.Width = float(n);
+        break;
+    }
+    default: break;
+    }
+    return crop.Width / (crop.Width + crop.Height);
+}
+
+void PhotoDragCorner(PhotoCrop &crop, int handle, doc::PointF p, QSize view, float ratio, int minimum)
+{
+    const PhotoCrop r0 = crop;
+    doc::PointF a, b;
+    switch (handle) {
+    case 1: a = {r0.X, r0.Y}, b = {r0.right(), r0.bottom()}; break;
+    case 3: a = {r0.right(), r0.Y}, b = {r0.X, r0.bottom()}; break;
+    case 5: a = {r0.right(), r0.bottom()}, b = {r0.X, r0.Y}; break;
+    case 7: a = {r0.X, r0.bottom()}, b = {r0.right(), r0.Y}; break;
+    default: return;
+    }
+    if (a.X == b.X || a.Y == b.Y || ratio <= 0 || ratio >= 1)
+        return;
+    const doc::PointF q = doc::ClipPointToRect(p, a, b, 0, 0, view.width(), view.height());
+    const float s = doc::UnrotatedSpan(q, b, 0);
+    const float m = float(minimum);
+    float w = s * ratio;
+    float h = s - w;
+    if (w < m) {
+        w = m;
+        h = m / ratio - m;
+    }
+    if (h < m) {
+        h = m;
+        w = m / (1.0f - ratio) - m;
+    }
+    crop.Width = w;
+    crop.Height = h;
+    const bool moveX = handle == 1 || handle == 7;
+    const bool moveY = handle == 1 || handle == 3;
+    if (moveX) {
+        crop.X = r0.right() - w;
+        crop.X -= (crop.X + w) - r0.right();
+    }
+    if (moveY) {
+        crop.Y = r0.bottom() - h;
+        crop.Y -= (crop.Y + h) - r0.bottom();
+    }
+}
+
+void PhotoSetFrameRatio(PhotoCrop &crop, float ratio, QSize view)
+{
+    float s = crop.Width + crop.Height;
+    float w = s * ratio;
+    float h = s - w;
+    while (w > float(view.width()) || h > float(view.height())) {
+        s = w + h - 1.0f;
+        w = s * ratio;
+        h = s - w;
+        if (s <= 0)
+            break;
+    }
+    crop.X = (crop.Width * 0.5f + crop.X) - w * 0.5f;
+    crop.Y = (crop.Height * 0.5f + crop.Y) - h * 0.5f;
+    crop.Width = w;
+    crop.Height = h;
+    PhotoKeepCropInView(crop, view);
+}
+
+std::optional<PhotoStripes> PhotoStripeSet(QSize view)
+{
+    const double w = view.width(), h = view.height();
+    PhotoStripes s;
+    s.Span = int(2.0 * std::sqrt(w * w + h * h));
+    s.Pen = s.Span / 40;
+    // Under a 20-pixel diagonal there is no pen width to step by.
+    if (s.Pen <= 0)
+        return std::nullopt;
+    s.Step = int(std::sqrt(2.0 * double(s.Pen) * double(s.Pen)));
+    s.Count = s.Span / s.Pen;
+    return s;
+}
+
+} // namespace zv::ed::crop
