@@ -691,8 +691,8 @@ void TForm_AlbumWizard::FormClose()
             m_layout.PanelScenariosSize = m_scenarioSplit->sizes().value(0);
         UpdateWizardButtons(false);
         m_photos.deleteAll();
-        m_photos.refreshAddedMarks();
         FlowPanel3->panelsChanged();
+        RefreshAddedMarks();
         ClearThumbPanels(m_productPanels);
         ClearThumbPanels(m_materialPanels);
         ProductPanel = nullptr;
