@@ -293,10 +293,9 @@ void CanvasDock::startDragImage(const QString &kind, const QString &file, const 
     m_window->DragEnded();
 }
 
-void CanvasDock::editBackground(int)
+void CanvasDock::editBackground(int side)
 {
-    // The background editor is not there yet.
-    WindowEditors::unavailable();
+    m_app.EditBackground(side);
 }
 
 void CanvasDock::updateActions()

@@ -1,5 +1,8 @@
 #include "app/form_app_zr8.h"
 
+#include "app/background_editor_port.h"
+#include "editors/form_background.h"
+
 #include "app/full_view_dock.h"
 #include "workspace/info_about.h"
 
@@ -28,6 +31,7 @@
 #include "render/arkusz.h"
 #include "document/codecs.h"
 #include "editors/frame_tabela.h"
+#include "workspace/canvas_editor.h"
 #include "workspace/dialog_service.h"
 #include "workspace/form_album_wizard.h"
 #include "workspace/form_send_order.h"
@@ -1199,7 +1203,24 @@ void TFormAppZR8::aAddTextExecute()
 
 void TFormAppZR8::aEditBackgroundExecute()
 {
-    featureUnavailable(); // the canvas's editability check, then the background editor
+    if (!m_album || !m_album->AlbumOpen)
+        return;
+    const render::TArkusz *g = GenArkusz().Current();
+    if (!g)
+        return;
+    // A one-sided sheet edits its only page; every other sheet starts from half 0.
+    const int half = g->SZYK == u"XR" ? 2 : g->SZYK == u"LX" ? 1 : 0;
+    bool editable = false;
+    if (ws::CanvasWindow *cw = canvasWindow()) {
+        editable = cw->workSpace().CheckBackgroundEditable(half, true);
+    } else {
+        editable = ws::BackgroundHalfEditable(m_album->sqlArkusze().asString(QStringLiteral("PARAMS")), half);
+        if (!editable)
+            ws::DialogService::information(captionText(), doc::LangText(6017));
+    }
+    if (editable)
+        EditBackground(half);
+    UpdateActions();
 }
 
 void TFormAppZR8::aEditObjectExecute()

@@ -51,6 +51,7 @@ class TFrame_Files;
 }
 namespace zv::ed {
 class TFrame_Tabela;
+class TForm_Background;
 }
 namespace zv::doc {
 class SettingsFile;
@@ -58,6 +59,7 @@ class SettingsFile;
 
 namespace zv::app {
 
+class BackgroundEditorPort;
 class CanvasDock;
 class ClickSplitter;
 class NavBar;
@@ -111,6 +113,10 @@ public:
     void SetSheetBackground(const QString &type, const QString &path, int side, const doc::ParamsText &lines,
                             const QImage *picture);
     void BackgroundToAllSheets();
+    // The background editor on a half of the current sheet (0 whole, 1 left, 2 right), modal;
+    // made at its first use and kept.
+    void EditBackground(int half);
+    ed::TForm_Background *backgroundEditor() const { return m_backgroundEditor.get(); }
     void ApplyParamsToAllSheets(const QList<std::pair<QString, QString>> &keys, const QStringList &content,
                                 const QString &kind);
     void ApplyParamsToSheet(const QList<std::pair<QString, QString>> &keys, const QStringList &content,
@@ -204,6 +210,7 @@ public:
     doc::Album &album() { return *m_album; }
     const doc::Folders &folders() const { return *m_folders; }
     doc::MasterDatabase &master() { return m_master; }
+    const doc::FeatureSwitches &featureSwitches() const { return m_switches; }
     const doc::Settings &settings() const { return *m_settings; }
     render::TGenArkusz &GenArkusz() { return m_geometry.GenArkusz(); }
     WorkSpaceCanvas &canvas() { return *m_canvas; }
@@ -260,7 +267,6 @@ public:
     void beginBusy() override;
     void endBusy() override;
     void commitSelectedObject() override;
-    bool photoSwapDragRunning() const override;
     void addObjectFromCurrentRow(bool select) override;
     void removeSceneObject(int objectId) override;
     void clearSelection() override;
@@ -369,6 +375,8 @@ private:
     std::unique_ptr<render::GenArkuszRender> m_renderers;
     std::unique_ptr<render::AlbumSheetServices> m_sheetServices;
     std::unique_ptr<wizard::TForm_PageLayout> m_pageLayouts;
+    std::unique_ptr<BackgroundEditorPort> m_backgroundPort;
+    std::unique_ptr<ed::TForm_Background> m_backgroundEditor;
     // The layouts panel's save pop-up, made when first asked for.
     ws::SaveLayoutPopup *m_saveLayoutPopup = nullptr;
     std::unique_ptr<doc::OperationContext> m_operations;

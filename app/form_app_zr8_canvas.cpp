@@ -76,12 +76,6 @@ void TFormAppZR8::commitSelectedObject()
         cw->workSpace().CommitSelectedObject();
 }
 
-bool TFormAppZR8::photoSwapDragRunning() const
-{
-    ws::CanvasWindow *cw = canvasWindow();
-    return cw && cw->editor().SwapDragRunning;
-}
-
 void TFormAppZR8::addObjectFromCurrentRow(bool select)
 {
     if (ws::CanvasWindow *cw = canvasWindow())

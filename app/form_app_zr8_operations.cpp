@@ -2,6 +2,7 @@
 // services they run with. Each door only builds the operation over the window's context; what
 // it does and how it fails is the operation's.
 
+#include "app/background_editor_port.h"
 #include "app/canvas_port.h"
 #include "app/form_app_zr8.h"
 
@@ -13,6 +14,7 @@
 #include "document/photo_swap.h"
 #include "document/sheet_list.h"
 #include "document/sheet_thumbnails.h"
+#include "editors/form_background.h"
 
 #include <QAction>
 
@@ -170,6 +172,18 @@ void TFormAppZR8::ApplyBackgroundFile(const QString &path, int side)
 int TFormAppZR8::SetSheetBackgroundFromFile(const QString &path, int side, const QString &crop)
 {
     return doc::BackgroundOperations(*m_operations).SetSheetBackgroundFromFile(path, side, crop);
+}
+
+void TFormAppZR8::EditBackground(int half)
+{
+    if (!m_album || !m_album->AlbumOpen)
+        return;
+    m_album->geometry().selectCurrentGeometry(*m_album);
+    if (!m_backgroundEditor) {
+        m_backgroundPort = std::make_unique<BackgroundEditorPort>(*this);
+        m_backgroundEditor = std::make_unique<ed::TForm_Background>(*m_backgroundPort, this);
+    }
+    m_backgroundEditor->Execute(half);
 }
 
 void TFormAppZR8::SetSheetBackground(const QString &type, const QString &path, int side,

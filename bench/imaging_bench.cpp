@@ -1,6 +1,10 @@
 // The heavy steps of the imaging layer on a 24-megapixel photo, each next to the same step done
-// by a plain reference program in the same run: libjpeg-turbo's djpeg and cjpeg for decoding and
-// encoding, ImageMagick for scaling, blur and the colour matrix (one thread, to match ours).
+// by a plain reference in the same run: libjpeg-turbo's djpeg for decoding, plain libjpeg from
+// memory to memory for encoding (as ours does), ImageMagick for scaling, blur and the colour
+// matrix. Everything runs on one thread: the references are limited to one, and so is Qt's
+// thread pool, which our smooth scaling would otherwise spread over. The blur is not the same
+// filter on both sides: ours is three box passes each way (close to a Gaussian of sigma r/3),
+// ImageMagick's a true Gaussian kernel of that sigma.
 // Prints the time (best of three) and the peak memory of every step, then checks that the blur
 // and the colour matrix grow linearly with the pixels and that the blur does not grow with its
 // radius.
@@ -20,6 +24,7 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +38,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+#include <jpeglib.h>
 
 using namespace zv;
 using namespace zv::imaging;
@@ -237,6 +244,44 @@ bool writePpm(const QImage &image, const QString &path)
     return true;
 }
 
+// The encode floor: plain libjpeg with cjpeg's defaults, from rows of RGB in memory to memory.
+Measure plainLibjpegEncode(const QImage &image, int quality)
+{
+    std::vector<unsigned char> rgb(size_t(image.width()) * image.height() * 3);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *src = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        unsigned char *row = rgb.data() + size_t(y) * image.width() * 3;
+        for (int x = 0; x < image.width(); ++x) {
+            row[3 * x] = uchar(qRed(src[x]));
+            row[3 * x + 1] = uchar(qGreen(src[x]));
+            row[3 * x + 2] = uchar(qBlue(src[x]));
+        }
+    }
+    return bench::measureStep([&] {
+        jpeg_compress_struct cinfo;
+        jpeg_error_mgr err;
+        cinfo.err = jpeg_std_error(&err);
+        jpeg_create_compress(&cinfo);
+        unsigned char *out = nullptr;
+        unsigned long size = 0;
+        jpeg_mem_dest(&cinfo, &out, &size);
+        cinfo.image_width = JDIMENSION(image.width());
+        cinfo.image_height = JDIMENSION(image.height());
+        cinfo.input_components = 3;
+        cinfo.in_color_space = JCS_RGB;
+        jpeg_set_defaults(&cinfo);
+        jpeg_set_quality(&cinfo, quality, TRUE);
+        jpeg_start_compress(&cinfo, TRUE);
+        while (cinfo.next_scanline < cinfo.image_height) {
+            JSAMPROW row = rgb.data() + size_t(cinfo.next_scanline) * image.width() * 3;
+            jpeg_write_scanlines(&cinfo, &row, 1);
+        }
+        jpeg_finish_compress(&cinfo);
+        jpeg_destroy_compress(&cinfo);
+        std::free(out);
+    });
+}
+
 ColorMatrix sepia()
 {
     // A built-in filter of the colour filter dialog (rows: red, green, blue input).
@@ -268,6 +313,7 @@ int main(int argc, char **argv)
     startLauncher();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     const double megapixels = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 24.0;
     const int height = int(std::sqrt(megapixels * 1e6 / 1.5));
     const int width = int(height * 1.5);
@@ -282,7 +328,6 @@ int main(int argc, char **argv)
         writePpm(source, ppmPath);
     }
     const QString djpeg = findProgram({QStringLiteral("djpeg")});
-    const QString cjpeg = findProgram({QStringLiteral("cjpeg")});
     // The real ImageMagick binary, not a wrapper that a shell may put in front of it.
     const QString magick = findProgram({QStringLiteral("convert-im6.q16"), QStringLiteral("convert")});
     if (!magick.isEmpty()) {
@@ -321,7 +366,7 @@ int main(int argc, char **argv)
     printRow("blur radius 10", blur,
              reference({magick, mpcPath, QStringLiteral("-blur"), QStringLiteral("0x%1").arg(radius / 3.0f), QStringLiteral("null:")},
                        readOnly),
-             "convert -blur, sigma r/3");
+             "convert -blur, a Gaussian of sigma r/3 (ours: three box passes)");
 
     work = decoded.copy();
     const ColorMatrix matrix = sepia();
@@ -333,10 +378,7 @@ int main(int argc, char **argv)
 
     QByteArray encoded;
     const Measure encode = ours([&] { encoded = encodeImage(decoded, QStringLiteral("image/jpeg"), 75); });
-    printRow("encode JPEG quality 75", encode,
-             reference({cjpeg, QStringLiteral("-quality"), QStringLiteral("75"), QStringLiteral("-outfile"),
-                        QStringLiteral("/dev/null"), ppmPath}),
-             "cjpeg from PPM");
+    printRow("encode JPEG quality 75", encode, plainLibjpegEncode(decoded, 75), "plain libjpeg, memory to memory");
 
     // Linearity: a quarter of the pixels should take a quarter of the time; the blur's cost should
     // not follow its radius.

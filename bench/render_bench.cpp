@@ -1,14 +1,25 @@
-// The heavy job of the program: one print sheet of the largest demo product (a 30 x 30 cm spread
-// at 300 dpi) with six 24-megapixel photos, two texts and a clipart, rendered for print and
-// encoded as JPEG. In the same run it measures the floor the job cannot go below: decoding the
-// six photos in full, one after the other, and encoding one image of the sheet's size with the
-// same encoder. Prints the time (best of three) and the peak memory of every phase and checks
-// the targets: total at most 1.5 times the floor, peak memory at most 4 times the sheet bitmap.
+// The heavy job of the program as a user waits for it: one print sheet of the largest demo product
+// (a 30 x 30 cm spread at 300 dpi) with six 24-megapixel photos, two texts and a clipart, rendered
+// for print and encoded as JPEG at the edition's export quality, each time in a fresh process (the
+// first render, not the best of several in a warm one). The photos come as albums hold them: an
+// added photo is stored re-encoded at the encoder's default quality, a generated album keeps the
+// camera file's bytes (quality 92 here, about 3 bits a pixel). Paired with every job, in the same
+// round, the floors of libjpeg-turbo's own programs on the same files:
+//   full:     djpeg of the six photos in full, one after the other, then cjpeg of the sheet;
+//   scaled:   djpeg of each photo at the DCT scale its frame needs (or the next larger scale when
+//             that measured faster in the round), one after the other, then cjpeg of the sheet;
+//   parallel: the scaled decodes all at once, then cjpeg of the sheet.
+// The job's peak memory is the whole process's (Qt, the database engine and the open album
+// included), against the sheet bitmap.
 //
-// Usage: bench_render [--cores N] [--save sheet.jpg]
-//   --cores N: run on the first N processors only (all by default)
-//   --save: keep the encoded sheet, to look at
-//   --render-only N: build the album, then only render the sheet N times (for a profiler)
+// Usage: bench_render [--cores N] [--rounds R] [--quality Q] [--save sheet.jpg]
+//   --cores N: the whole run (every job and floor process) on the first N processors only
+//   --rounds R: paired rounds (5 by default); medians and ranges are printed
+//   --quality Q: the export quality (default: the demo edition's quality_jpg)
+//   --save: keep the encoded sheet of the camera album, to look at
+//   --render-only N: build the albums, then only render the camera sheet N times (for a profiler)
+//   --keep: leave the albums and photos in the temporary folder (its name is printed), to run a
+//           job alone: bench_render --job <album> <quality> with the same environment
 
 #include "bench/bench_album.h"
 #include "bench/bench_support.h"
@@ -33,21 +44,31 @@
 #include "render/text_object.h"
 #include "tools/demo_product.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QVariant>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sched.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+extern char **environ;
 
 using namespace zv;
 
@@ -69,6 +90,10 @@ QString programFolder()
 }
 
 constexpr int kSheetId = 11;
+// The demo edition's album/quality_jpg, the quality every print file is written at.
+constexpr int kEditionQuality = 90;
+// A camera's own file, as a generated album stores it.
+constexpr int kCameraQuality = 92;
 
 struct ObjectRow {
     int id = 0;
@@ -147,11 +172,10 @@ QByteArray clipartPng(int size)
     return imaging::encodeImage(image, QStringLiteral("image/png"));
 }
 
-// Writes the test photos as JPEG files (at the encoder's default quality, the way the program
-// stores FULLBIN) and builds the album around them; returns the album's path.
-QString buildAlbum(const QString &folder, const QStringList &photoFiles, int page)
+// Builds the album around photo files already written (their bytes become FULLBIN, as the
+// program stores them); returns the album's path.
+QString buildAlbum(const QString &path, const QStringList &photoFiles, const std::vector<QByteArray> &views, int page)
 {
-    const QString path = folder + QStringLiteral("bench.kdv2");
     QFile::copy(programFolder() + QStringLiteral("NewAlbum.fdot"), path);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     AlbumWriter w(path);
@@ -159,8 +183,6 @@ QString buildAlbum(const QString &folder, const QStringList &photoFiles, int pag
     const Layout layout = sheetLayout(page);
     int kolej = 0;
     for (int i = 0; i < kPhotoCount; ++i) {
-        const QImage picture = bench::photoLikeImage(kPhotoWidth, kPhotoHeight, 11 + unsigned(i) * 13);
-        imaging::saveImageFile(picture, photoFiles[i], imaging::encoderFor(QStringLiteral("image/jpeg")));
         QFile f(photoFiles[i]);
         f.open(QIODevice::ReadOnly);
         ObjectRow o;
@@ -171,8 +193,7 @@ QString buildAlbum(const QString &folder, const QStringList &photoFiles, int pag
         o.plik = QStringLiteral("photo%1.jpg").arg(i + 1);
         o.params = cropParams(o.rect.size());
         o.full = f.readAll();
-        o.view = imaging::encodeImage(imaging::smoothScaled(picture, QSize(kPhotoWidth * 3 / 10, kPhotoHeight * 3 / 10)),
-                                      QStringLiteral("image/jpeg"));
+        o.view = views[size_t(i)];
         w.object(o);
     }
     const QRect wideRight = layout.photos[3];
@@ -245,23 +266,6 @@ double elapsedMs(const QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-double mb(double kb)
-{
-    return kb / 1024.0;
-}
-
-struct Phase {
-    const char *name;
-    double ms = 1e300;
-    double peakMb = 0;  // the whole process
-    double addedMb = 0; // above the resident memory before the phase
-};
-
-void printPhase(const Phase &p)
-{
-    std::printf("%-40s %9.1f %10.1f %10.1f\n", p.name, p.ms, p.peakMb, p.addedMb);
-}
-
 void limitToCores(int cores)
 {
     cpu_set_t allowed, set;
@@ -278,28 +282,280 @@ void limitToCores(int cores)
         std::perror("sched_setaffinity");
 }
 
+// The job in this (fresh) process: open the album, render the sheet for print, encode it. Prints
+// one line the parent reads: render ms, encode ms, the process's peak and its size before the
+// render (kB), the sheet's size and bitmap bytes.
+int runJob(const QString &albumPath, int quality, const QString &savePath, const QString &ppmPath)
+{
+    const QString log = QDir::tempPath() + QStringLiteral("/zv-bench-job-%1.log").arg(::getpid());
+    doc::ErrorLog::open(log);
+    const imaging::Encoder jpeg = imaging::encoderFor(QStringLiteral("image/jpeg"));
+    int rc = 0;
+    {
+        Rig rig(albumPath);
+        const double before = bench::readStatusKb("VmRSS:");
+        QElapsedTimer t;
+        t.start();
+        QImage sheet = rig.renderer.RenderCurrentSheet(render::rmPrint, render::sideWhole, *rig.source);
+        const double renderMs = elapsedMs(t);
+        if (sheet.isNull()) {
+            std::fprintf(stderr, "The sheet did not render (see %s)\n", qPrintable(log));
+            return 1;
+        }
+        t.restart();
+        const QByteArray bytes = imaging::encodeImage(sheet, jpeg, quality);
+        const double encodeMs = elapsedMs(t);
+        const double peak = bench::readStatusKb("VmHWM:");
+        std::printf("JOB %.3f %.3f %.0f %.0f %d %d %lld %lld\n", renderMs, encodeMs, peak, before, sheet.width(),
+                    sheet.height(), qint64(sheet.bytesPerLine()) * sheet.height(), qint64(bytes.size()));
+        if (!savePath.isEmpty()) {
+            QFile out(savePath);
+            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+                std::fprintf(stderr, "Cannot write %s\n", qPrintable(savePath));
+        }
+        if (!ppmPath.isEmpty()) {
+            // The sheet as cjpeg reads it, for the floor.
+            QImage rgb = sheet.convertToFormat(QImage::Format_RGB888);
+            QFile out(ppmPath);
+            const QByteArray header = QStringLiteral("P6\n%1 %2\n255\n").arg(rgb.width()).arg(rgb.height()).toLatin1();
+            bool ok = out.open(QIODevice::WriteOnly) && out.write(header) == header.size();
+            for (int y = 0; ok && y < rgb.height(); ++y)
+                ok = out.write(reinterpret_cast<const char *>(rgb.constScanLine(y)), rgb.width() * 3) == rgb.width() * 3;
+            if (!ok) {
+                std::fprintf(stderr, "Cannot write %s\n", qPrintable(ppmPath));
+                rc = 1;
+            }
+        }
+    }
+    doc::ErrorLog::close();
+    // Anything the render logged (a missing font, an undecodable picture) makes the numbers suspect.
+    QFile logged(log);
+    if (logged.open(QIODevice::ReadOnly) && logged.size() > 0)
+        std::fprintf(stderr, "The render logged:\n%s", logged.readAll().constData());
+    logged.remove();
+    return rc;
+}
+
+// Processes of the run, started with posix_spawn (no copy of this process's memory).
+struct Child {
+    pid_t pid = -1;
+    int out = -1; // the read end of its standard output, when captured
+};
+
+Child spawn(const QStringList &argv, bool capture)
+{
+    std::vector<QByteArray> bytes;
+    for (const QString &a : argv)
+        bytes.push_back(a.toLocal8Bit());
+    std::vector<char *> args;
+    for (QByteArray &b : bytes)
+        args.push_back(b.data());
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    int pipeFds[2] = {-1, -1};
+    if (capture && pipe(pipeFds) == 0) {
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    }
+    Child c;
+    if (posix_spawn(&c.pid, args[0], &actions, nullptr, args.data(), environ) != 0)
+        c.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    if (pipeFds[1] >= 0)
+        ::close(pipeFds[1]);
+    c.out = pipeFds[0];
+    return c;
+}
+
+bool finish(Child &c, QByteArray *output = nullptr)
+{
+    if (c.out >= 0) {
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(c.out, buffer, sizeof buffer)) > 0) {
+            if (output)
+                output->append(buffer, qsizetype(n));
+        }
+        ::close(c.out);
+        c.out = -1;
+    }
+    int status = 0;
+    if (c.pid <= 0 || waitpid(c.pid, &status, 0) != c.pid)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The wall time of programs run one after the other (-1 when one fails).
+double runSerial(const std::vector<QStringList> &commands)
+{
+    QElapsedTimer t;
+    t.start();
+    for (const QStringList &c : commands) {
+        Child child = spawn(c, false);
+        if (!finish(child))
+            return -1;
+    }
+    return elapsedMs(t);
+}
+
+// The wall time of programs run all at once.
+double runTogether(const std::vector<QStringList> &commands)
+{
+    QElapsedTimer t;
+    t.start();
+    std::vector<Child> children;
+    for (const QStringList &c : commands)
+        children.push_back(spawn(c, false));
+    bool ok = true;
+    for (Child &c : children)
+        ok = finish(c) && ok;
+    return ok ? elapsedMs(t) : -1;
+}
+
+struct JobResult {
+    double renderMs = 0, encodeMs = 0, peakKb = 0, beforeKb = 0;
+    int width = 0, height = 0;
+    double bitmapBytes = 0, jpegBytes = 0;
+    bool ok = false;
+};
+
+JobResult runJobProcess(const QString &self, const QString &album, int quality, const QString &save, const QString &ppm)
+{
+    QStringList argv{self, QStringLiteral("--job"), album, QString::number(quality)};
+    if (!save.isEmpty())
+        argv << QStringLiteral("--save") << save;
+    if (!ppm.isEmpty())
+        argv << QStringLiteral("--ppm") << ppm;
+    Child c = spawn(argv, true);
+    QByteArray out;
+    const bool ok = finish(c, &out);
+    JobResult r;
+    for (const QByteArray &line : out.split('\n')) {
+        if (!line.startsWith("JOB "))
+            continue;
+        const QList<QByteArray> f = line.split(' ');
+        if (f.size() < 9)
+            break;
+        r.renderMs = f[1].toDouble();
+        r.encodeMs = f[2].toDouble();
+        r.peakKb = f[3].toDouble();
+        r.beforeKb = f[4].toDouble();
+        r.width = f[5].toInt();
+        r.height = f[6].toInt();
+        r.bitmapBytes = f[7].toDouble();
+        r.jpegBytes = f[8].toDouble();
+        r.ok = ok;
+    }
+    return r;
+}
+
+// Median and range of a series.
+struct Series {
+    std::vector<double> v;
+    void add(double x) { v.push_back(x); }
+    double median() const
+    {
+        if (v.empty())
+            return 0;
+        std::vector<double> s = v;
+        std::sort(s.begin(), s.end());
+        return s.size() % 2 ? s[s.size() / 2] : (s[s.size() / 2 - 1] + s[s.size() / 2]) / 2;
+    }
+    double lo() const { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+    double hi() const { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+};
+
+void printSeries(const char *name, const Series &s, const char *unit = "ms")
+{
+    std::printf("  %-46s %8.1f %s  [%.1f - %.1f]\n", name, s.median(), unit, s.lo(), s.hi());
+}
+
+void printRatio(const char *name, const Series &s, double target)
+{
+    const double m = s.median();
+    std::printf("  %-46s %8.2f x   [%.2f - %.2f]", name, m, s.lo(), s.hi());
+    if (target > 0)
+        std::printf("  target <= %.1f: %s", target, m <= target ? "PASS" : "FAIL");
+    std::printf("\n");
+}
+
+// The DCT scale (in eighths) libjpeg needs so that the photo's crop keeps at least its frame's
+// pixels, and the next of the scales libjpeg-turbo decodes on its fast path (1, 2, 4, 8).
+int neededEighths(QSize frame)
+{
+    const QRect crop = cropRect(frame);
+    const double f = std::max(double(frame.width()) / crop.width(), double(frame.height()) / crop.height());
+    return std::clamp(int(std::ceil(f * 8 - 1e-9)), 1, 8);
+}
+
+int fastEighths(int eighths)
+{
+    for (int s : {1, 2, 4, 8})
+        if (s >= eighths)
+            return s;
+    return 8;
+}
+
+struct Kind {
+    const char *name;
+    QStringList photos;
+    QString album;
+    QString ppm;
+    Series render, encode, job, peak, full, scaled, parallel;
+    Series ratioFull, ratioScaled, ratioParallel, ratioPeak;
+    JobResult last;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     int cores = 0;
+    int rounds = 5;
+    int quality = kEditionQuality;
     QString savePath;
     int renderOnly = 0;
+    bool keep = false;
+    QString jobAlbum, ppmPath;
+    int jobQuality = -1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--cores") == 0 && i + 1 < argc)
             cores = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--quality") == 0 && i + 1 < argc)
+            quality = std::clamp(std::atoi(argv[++i]), 1, 100);
         else if (std::strcmp(argv[i], "--save") == 0 && i + 1 < argc)
             savePath = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--ppm") == 0 && i + 1 < argc)
+            ppmPath = QString::fromLocal8Bit(argv[++i]);
         else if (std::strcmp(argv[i], "--render-only") == 0 && i + 1 < argc)
             renderOnly = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--keep") == 0)
+            keep = true;
+        else if (std::strcmp(argv[i], "--job") == 0 && i + 2 < argc) {
+            jobAlbum = QString::fromLocal8Bit(argv[++i]);
+            jobQuality = std::atoi(argv[++i]);
+        }
     }
+    if (!jobAlbum.isEmpty()) {
+        // A job process: the parent set up the environment and the limits.
+        QGuiApplication app(argc, argv);
+        return runJob(jobAlbum, jobQuality, savePath, ppmPath);
+    }
+
     const int processors = QThread::idealThreadCount();
-    // Before any thread exists, so that every thread of the run inherits the limit.
+    // Before any thread or process exists, so that every one of the run inherits the limit.
     if (cores > 0)
         limitToCores(cores);
 
     // A private data, lock and runtime folder, so the run touches none of the user's files.
     QTemporaryDir root(QDir::tempPath() + QStringLiteral("/zv-bench-XXXXXX"));
+    root.setAutoRemove(!keep);
     const QString base = withTrailingSlash(root.path());
     QDir().mkpath(base + QStringLiteral("data"));
     QDir().mkpath(base + QStringLiteral("fblock"));
@@ -308,23 +564,41 @@ int main(int argc, char **argv)
     qputenv("XDG_RUNTIME_DIR", base.toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    doc::ErrorLog::open(base + QStringLiteral("bench.log"));
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString djpeg = QStandardPaths::findExecutable(QStringLiteral("djpeg"));
+    const QString cjpeg = QStandardPaths::findExecutable(QStringLiteral("cjpeg"));
+    if (djpeg.isEmpty() || cjpeg.isEmpty()) {
+        std::fprintf(stderr, "djpeg and cjpeg (libjpeg-turbo-progs) are needed for the floors\n");
+        return 1;
+    }
 
     const int page = doc::mmToPixels(300, 300);
-    QStringList photoFiles;
-    for (int i = 0; i < kPhotoCount; ++i)
-        photoFiles << base + QStringLiteral("photo%1.jpg").arg(i + 1);
-    std::printf("Building the album (six %d x %d photos)...\n", kPhotoWidth, kPhotoHeight);
-    const QString albumPath = buildAlbum(base, photoFiles, page);
-    qint64 photoBytes = 0;
-    for (const QString &f : photoFiles)
-        photoBytes += QFile(f).size();
-
-    const imaging::Encoder jpeg = imaging::encoderFor(QStringLiteral("image/jpeg"));
-    Rig rig(albumPath);
-
+    const Layout layout = sheetLayout(page);
+    Kind added{"added photos (re-encoded at the default quality)"};
+    Kind camera{"generated album (camera files, quality 92)"};
+    if (keep)
+        std::printf("Keeping %s\n", qPrintable(base));
+    std::printf("Building the albums (six %d x %d photos)...\n", kPhotoWidth, kPhotoHeight);
+    {
+        std::vector<QByteArray> views;
+        const imaging::Encoder jpeg = imaging::encoderFor(QStringLiteral("image/jpeg"));
+        for (int i = 0; i < kPhotoCount; ++i) {
+            const QImage picture = bench::photoLikeImage(kPhotoWidth, kPhotoHeight, 11 + unsigned(i) * 13);
+            added.photos << base + QStringLiteral("added%1.jpg").arg(i + 1);
+            camera.photos << base + QStringLiteral("camera%1.jpg").arg(i + 1);
+            imaging::saveImageFile(picture, added.photos.last(), jpeg);
+            imaging::saveImageFile(picture, camera.photos.last(), jpeg, kCameraQuality);
+            views.push_back(imaging::encodeImage(
+                imaging::smoothScaled(picture, QSize(kPhotoWidth * 3 / 10, kPhotoHeight * 3 / 10)), jpeg));
+        }
+        doc::ErrorLog::open(base + QStringLiteral("build.log"));
+        added.album = buildAlbum(base + QStringLiteral("added.kdv2"), added.photos, views, page);
+        camera.album = buildAlbum(base + QStringLiteral("camera.kdv2"), camera.photos, views, page);
+        doc::ErrorLog::close();
+    }
     if (renderOnly > 0) {
         // For a profiler: only the render, that many times, after a line that says it starts.
+        Rig rig(camera.album);
         std::printf("Rendering %d times\n", renderOnly);
         std::fflush(stdout);
         for (int i = 0; i < renderOnly; ++i)
@@ -332,127 +606,106 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    // The job: render for print, encode. Three runs; the peak of the first.
-    Phase render{"render sheet (print, side 0)"};
-    Phase encode{"encode sheet JPEG"};
-    Phase total{"total (render + encode)"};
-    QImage sheet;
-    QByteArray sheetJpeg;
-    for (int run = 0; run < 3; ++run) {
-        sheet = QImage();
-        sheetJpeg.clear();
-        const double before = bench::readStatusKb("VmRSS:");
-        bench::resetPeak();
-        QElapsedTimer t;
-        t.start();
-        sheet = rig.renderer.RenderCurrentSheet(render::rmPrint, render::sideWhole, *rig.source);
-        const double renderMs = elapsedMs(t);
-        const double renderPeak = bench::readStatusKb("VmHWM:");
-        const double beforeEncode = bench::readStatusKb("VmRSS:");
-        bench::resetPeak();
-        t.restart();
-        sheetJpeg = imaging::encodeImage(sheet, jpeg);
-        const double encodeMs = elapsedMs(t);
-        const double encodePeak = bench::readStatusKb("VmHWM:");
-        render.ms = std::min(render.ms, renderMs);
-        encode.ms = std::min(encode.ms, encodeMs);
-        total.ms = std::min(total.ms, renderMs + encodeMs);
-        if (run == 0) {
-            render.peakMb = mb(renderPeak);
-            render.addedMb = mb(std::max(0.0, renderPeak - before));
-            encode.peakMb = mb(encodePeak);
-            encode.addedMb = mb(std::max(0.0, encodePeak - beforeEncode));
-            total.peakMb = std::max(render.peakMb, encode.peakMb);
-            total.addedMb = mb(std::max(0.0, std::max(renderPeak, encodePeak) - before));
+    std::vector<int> needed, chosen;
+    for (const QRect &r : layout.photos)
+        needed.push_back(neededEighths(r.size()));
+    Kind *kinds[] = {&added, &camera};
+    for (Kind *k : kinds) {
+        k->ppm = base + QStringLiteral("%1.ppm").arg(k == &added ? QStringLiteral("added") : QStringLiteral("camera"));
+        // Untimed: writes the sheet for cjpeg, and brings the album and the program into the page cache.
+        k->last = runJobProcess(self, k->album, quality, QString(), k->ppm);
+        if (!k->last.ok) {
+            std::fprintf(stderr, "The job failed for the %s\n", k->name);
+            return 1;
         }
     }
-    if (sheet.isNull()) {
-        std::fprintf(stderr, "The sheet did not render (see %s)\n", qPrintable(base + QStringLiteral("bench.log")));
-        return 1;
-    }
-    if (!savePath.isEmpty()) {
-        QFile out(savePath);
-        if (!out.open(QIODevice::WriteOnly) || out.write(sheetJpeg) != sheetJpeg.size())
-            std::fprintf(stderr, "Cannot write %s\n", qPrintable(savePath));
-    }
-    const QSize sheetSize = sheet.size();
-    const double bitmapMb = double(sheet.bytesPerLine()) * sheet.height() / (1024.0 * 1024.0);
 
-    // The floor: the six photos decoded in full, one at a time, with the same decoder, and one
-    // image of the sheet's size (the rendered sheet) encoded with the same encoder.
-    Phase floorDecode{"floor: decode six photos in full"};
-    Phase floorEncode{"floor: encode one sheet-size JPEG"};
-    Phase floorTotal{"floor total"};
-    const bench::Measure d = bench::measureStep([&] {
-        for (const QString &f : photoFiles) {
-            const QImage photo = imaging::loadImageFile(f);
-            if (photo.size() != QSize(kPhotoWidth, kPhotoHeight))
-                std::fprintf(stderr, "Unexpected photo size\n");
-        }
-    });
-    floorDecode.ms = d.ms;
-    floorDecode.peakMb = d.peakMb;
-    floorDecode.addedMb = d.addedMb;
-    QByteArray floorJpeg;
-    const bench::Measure e = bench::measureStep([&] { floorJpeg = imaging::encodeImage(sheet, jpeg); });
-    floorEncode.ms = e.ms;
-    floorEncode.peakMb = e.peakMb;
-    floorEncode.addedMb = e.addedMb;
-    floorTotal.ms = floorDecode.ms + floorEncode.ms;
+    auto djpegAt = [&](const QString &file, int eighths) {
+        QStringList c{djpeg};
+        if (eighths != 8)
+            c << QStringLiteral("-scale") << QStringLiteral("%1/8").arg(eighths);
+        return c << QStringLiteral("-outfile") << QStringLiteral("/dev/null") << file;
+    };
+    const QStringList encodeSheet = [&] {
+        return QStringList{cjpeg, QStringLiteral("-quality"), QString::number(quality), QStringLiteral("-outfile"),
+                           QStringLiteral("/dev/null")};
+    }();
 
-    // Where the render's time goes: the same six decodes straight to the sizes the sheet needs,
-    // one at a time, as the renderer makes them (in parallel there).
-    Phase toSize{"the render's decodes, one at a time"};
-    {
-        std::vector<QByteArray> bytes;
-        for (const QString &f : photoFiles) {
-            QFile file(f);
-            file.open(QIODevice::ReadOnly);
-            bytes.push_back(file.readAll());
-        }
-        const Layout layout = sheetLayout(page);
-        const bench::Measure m = bench::measureStep([&] {
-            for (int i = 0; i < kPhotoCount; ++i) {
-                const QSize target = layout.photos[size_t(i)].size();
-                render::DecodeForArea(bytes[size_t(i)], QRectF(cropRect(target)), target, QStringLiteral("Photo"));
+    std::printf("Running %d paired rounds...\n", rounds);
+    for (int round = 0; round < rounds; ++round) {
+        for (Kind *k : kinds) {
+            const JobResult j = runJobProcess(self, k->album, quality, k == &camera && round == 0 ? savePath : QString(), QString());
+            if (!j.ok) {
+                std::fprintf(stderr, "The job failed for the %s\n", k->name);
+                return 1;
             }
-        });
-        toSize.ms = m.ms;
-        toSize.peakMb = m.peakMb;
-        toSize.addedMb = m.addedMb;
+            k->last = j;
+            const double jobMs = j.renderMs + j.encodeMs;
+            k->render.add(j.renderMs);
+            k->encode.add(j.encodeMs);
+            k->job.add(jobMs);
+            k->peak.add(j.peakKb / 1024.0);
+            k->ratioPeak.add(j.peakKb * 1024.0 / j.bitmapBytes);
+
+            const double encodeFloor = runSerial({encodeSheet + QStringList{k->ppm}});
+            std::vector<QStringList> full, atNeeded, atFast;
+            for (int i = 0; i < kPhotoCount; ++i) {
+                full.push_back(djpegAt(k->photos[i], 8));
+                atNeeded.push_back(djpegAt(k->photos[i], needed[size_t(i)]));
+                atFast.push_back(djpegAt(k->photos[i], fastEighths(needed[size_t(i)])));
+            }
+            const double fullMs = runSerial(full);
+            // Each photo at the cheaper of its two valid scales, measured in this round.
+            double scaledMs = 0;
+            std::vector<QStringList> best;
+            for (int i = 0; i < kPhotoCount; ++i) {
+                const double a = runSerial({atNeeded[size_t(i)]});
+                const double b = atFast[size_t(i)] == atNeeded[size_t(i)] ? a : runSerial({atFast[size_t(i)]});
+                scaledMs += std::min(a, b);
+                best.push_back(a <= b ? atNeeded[size_t(i)] : atFast[size_t(i)]);
+            }
+            const double parallelMs = runTogether(best);
+            if (encodeFloor < 0 || fullMs < 0 || parallelMs < 0) {
+                std::fprintf(stderr, "A floor program failed\n");
+                return 1;
+            }
+            k->full.add(fullMs + encodeFloor);
+            k->scaled.add(scaledMs + encodeFloor);
+            k->parallel.add(parallelMs + encodeFloor);
+            k->ratioFull.add(jobMs / (fullMs + encodeFloor));
+            k->ratioScaled.add(jobMs / (scaledMs + encodeFloor));
+            k->ratioParallel.add(jobMs / (parallelMs + encodeFloor));
+        }
     }
-    floorTotal.peakMb = std::max(floorDecode.peakMb, floorEncode.peakMb);
-    floorTotal.addedMb = std::max(floorDecode.addedMb, floorEncode.addedMb);
 
-    std::printf("\nSheet: %d x %d pixels (%.1f megapixels), bitmap %.1f MB, JPEG %.1f MB; photos %.1f MB of JPEG\n",
-                sheetSize.width(), sheetSize.height(), sheetSize.width() * double(sheetSize.height()) / 1e6, bitmapMb,
-                sheetJpeg.size() / 1048576.0, photoBytes / 1048576.0);
-    std::printf("Processors used: %d of %d\n\n", QThread::idealThreadCount(), processors);
-    std::printf("Peak: the resident memory of the whole process during the phase (the open album, Qt and\n"
-                "the database engine included); added: above the resident memory before the phase.\n\n");
-    std::printf("%-40s %9s %10s %10s\n", "phase", "ms best/3", "peak MB", "added MB");
-    printPhase(render);
-    printPhase(encode);
-    printPhase(total);
-    printPhase(floorDecode);
-    printPhase(floorEncode);
-    printPhase(floorTotal);
-    std::printf("\nWhere the render's time goes: its six decodes alone (straight to the sizes the sheet\n"
-                "needs, as the renderer makes them in parallel), one after the other:\n");
-    printPhase(toSize);
-
-    // Anything the render logged (a missing font, an undecodable picture) makes the numbers suspect.
-    doc::ErrorLog::close();
-    QFile log(base + QStringLiteral("bench.log"));
-    if (log.open(QIODevice::ReadOnly) && log.size() > 0)
-        std::printf("\nThe render logged:\n%s", log.readAll().constData());
-
-    const double timeRatio = total.ms / floorTotal.ms;
-    const double memoryRatio = total.addedMb / bitmapMb;
-    std::printf("\ntime:   total / floor          = %5.2f  (target <= 1.5)  %s\n", timeRatio,
-                timeRatio <= 1.5 ? "PASS" : "FAIL");
-    std::printf("memory: added peak / bitmap    = %5.2f  (target <= 4)    %s\n", memoryRatio,
-                memoryRatio <= 4.0 ? "PASS" : "FAIL");
-    std::printf("        (whole process peak / bitmap = %.2f)\n", total.peakMb / bitmapMb);
-    return timeRatio <= 1.5 && memoryRatio <= 4.0 ? 0 : 2;
+    const JobResult &s = camera.last;
+    std::printf("\nSheet: %d x %d pixels (%.1f megapixels), bitmap %.1f MB; export quality %d\n", s.width, s.height,
+                s.width * double(s.height) / 1e6, s.bitmapBytes / 1048576.0, quality);
+    std::printf("Processors used: %d of %d; DCT scales the frames need (eighths):", QThread::idealThreadCount(), processors);
+    for (int n : needed)
+        std::printf(" %d", n);
+    std::printf("\n");
+    for (Kind *k : kinds) {
+        qint64 bytes = 0;
+        for (const QString &f : k->photos)
+            bytes += QFile(f).size();
+        std::printf("\n%s: photos %.1f MB of JPEG (%.2f bits a pixel), sheet JPEG %.1f MB\n", k->name,
+                    bytes / 1048576.0, bytes * 8.0 / (double(kPhotoWidth) * kPhotoHeight * kPhotoCount),
+                    k->last.jpegBytes / 1048576.0);
+        std::printf("  median of %d fresh processes [range]:\n", rounds);
+        printSeries("render (print, whole sheet)", k->render);
+        printSeries("encode", k->encode);
+        printSeries("job: render + encode", k->job);
+        printSeries("peak memory of the job's process", k->peak, "MB");
+        printSeries("floor: full decodes + cjpeg", k->full);
+        printSeries("floor: scaled decodes + cjpeg", k->scaled);
+        printSeries("floor: scaled decodes at once + cjpeg", k->parallel);
+        std::printf("  ratios, paired by round:\n");
+        printRatio("job / full floor", k->ratioFull, 0);
+        const bool oneCore = QThread::idealThreadCount() == 1;
+        printRatio("job / scaled floor", k->ratioScaled, oneCore ? 1.2 : 0);
+        printRatio("job / parallel floor", k->ratioParallel, oneCore ? 0 : 1.3);
+        printRatio("peak memory / sheet bitmap", k->ratioPeak, 2.0);
+    }
+    return 0;
 }

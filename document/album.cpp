@@ -110,7 +110,10 @@ Album::Album(AlbumView &view, AlbumGeometry &geometry, DbCredentials credentials
     m_arkusze->setGenerator(QStringLiteral("GEN_ARKUSZE_ID"), db::DataSet::GeneratorMode::AtNewRecord);
 
     m_arkuszeBin = std::make_unique<db::DataSet>(m_tr, QStringLiteral("ARKUSZEBIN"));
-    m_arkuszeBin->setSelectSql(QStringLiteral("select * from ARKUSZEBIN"));
+    // The image rows of one sheet at a time (SelectSheetObjects): a sheet change reads its own
+    // rows, never the whole album's.
+    m_arkuszeBin->setSelectSql(QStringLiteral("select * from ARKUSZEBIN where ARKUSZID = :arkid"));
+    m_arkuszeBin->setParam(QStringLiteral("arkid"), 0);
     m_arkuszeBin->setGenerator(QStringLiteral("GEN_ARKUSZEBIN_ID"), db::DataSet::GeneratorMode::AtPost);
 
     m_obiekty = std::make_unique<db::DataSet>(m_tr, QStringLiteral("OBIEKTY"));
@@ -120,7 +123,10 @@ Album::Album(AlbumView &view, AlbumGeometry &geometry, DbCredentials credentials
     m_obiekty->setGenerator(QStringLiteral("GEN_OBIEKTY_ID"), db::DataSet::GeneratorMode::AtPost);
 
     m_obiektyBin = std::make_unique<db::DataSet>(m_tr, QStringLiteral("OBIEKTYBIN"));
-    m_obiektyBin->setSelectSql(QStringLiteral("select * from OBIEKTYBIN"));
+    m_obiektyBin->setSelectSql(QStringList{QStringLiteral("select b.*"), QStringLiteral("from OBIEKTY o"),
+                                           QStringLiteral("join OBIEKTYBIN b on b.OBIEKTID = o.ID"),
+                                           QStringLiteral("where o.ARKUSZ_ID = :arkid")});
+    m_obiektyBin->setParam(QStringLiteral("arkid"), 0);
     m_obiektyBin->setGenerator(QStringLiteral("GEN_OBIEKTYBIN_ID"), db::DataSet::GeneratorMode::AtPost);
 
     m_albumParam = std::make_unique<db::DataSet>(m_tr, QStringLiteral("PARAMETRY"));
@@ -251,8 +257,11 @@ void Album::openSteps(const QString &path, OpenKind kind)
 
     m_albumParam->open();
     setCurrentAlbumParams(m_params.get());
-    m_arkuszeBin->open();
-    m_obiektyBin->open();
+    // No sheet yet: the first sheet's hook selects its rows.
+    for (db::DataSet *bin : {m_arkuszeBin.get(), m_obiektyBin.get()}) {
+        bin->setParam(QStringLiteral("arkid"), 0);
+        bin->open();
+    }
     m_geometry.setupAlbumGeometry(*this);
     m_view.bindOptionsFrame(*this);
 
@@ -343,7 +352,13 @@ void Album::LoadSheetIntoWorkspace()
 
 void Album::SelectSheetObjects(int sheetId)
 {
-    m_arkuszeBin->locate(QStringLiteral("ARKUSZID"), sheetId);
+    // The image rows first: opening the objects places the object image row by its hook.
+    for (db::DataSet *bin : {m_arkuszeBin.get(), m_obiektyBin.get()}) {
+        bin->close();
+        bin->setParam(QStringLiteral("arkid"), sheetId);
+        bin->open();
+    }
+    ObjectBinStale = false;
     m_obiekty->close();
     m_obiekty->setParam(QStringLiteral("arkid"), sheetId);
     m_obiekty->open();
@@ -376,8 +391,6 @@ void Album::sqlArkuszeAfterScroll()
     {
         BusyCursor busy(m_view);
         CommitAlbum();
-        if (!m_view.photoSwapDragRunning())
-            RefreshBinDatasets(true, true);
         SelectSheetObjects(sheetId);
         LoadSheetIntoWorkspace();
         m_view.updateLayoutsFrameMask();

@@ -35,7 +35,10 @@ public:
     bool CommitAlbum();
     void UndoToLastCommit();
     void LoadSheetIntoWorkspace();
+    // Reads the sheet's rows: its image row, its objects and their image rows. The image
+    // datasets hold the rows of this one sheet only.
     void SelectSheetObjects(int sheetId);
+    // Reads the image rows of the selected sheet anew.
     void RefreshBinDatasets(bool sheetImages, bool objectImages);
 
     // The sheet-change hook: commits, reopens the image rows, selects the sheet's objects, loads

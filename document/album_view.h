@@ -21,7 +21,6 @@ public:
 
     // Canvas.
     virtual void commitSelectedObject() {}          // store a pending move/resize/rotation/crop
-    virtual bool photoSwapDragRunning() const { return false; }
     virtual void loadSheetIntoScene() {}            // the current sheet, with the current geometry
     virtual void redrawScene() {}
     virtual void clearScene() {}

@@ -78,12 +78,8 @@ void PhotoSwap::SwapObjectImageRows(int a, int b)
 
 void PhotoSwap::RefreshSwappedObject(int sheetId, int objectId)
 {
-    Album &album = m_ctx.album;
-    album.RefreshBinDatasets(true, true);
-    db::DataSet &objects = album.sqlObiekty();
-    objects.close();
-    objects.setParam(QStringLiteral("arkid"), sheetId);
-    objects.open();
+    // The swapped row's sheet may be another than the current one: its rows are read anew.
+    m_ctx.album.SelectSheetObjects(sheetId);
     if (m_store.LocateObject(objectId))
         m_store.RenderCurrentObjectTextures();
 }

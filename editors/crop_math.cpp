@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace zv::ed::crop {
 
@@ -42,14 +43,9 @@ QRect PhotoCropPixels(const PhotoCrop &crop)
 
 void PhotoKeepCropInView(PhotoCrop &crop, QSize view)
 {
-    if (crop.X < 0)
-        crop.X = 0;
-    if (crop.Y < 0)
-        crop.Y = 0;
-    if (crop.X + crop.Width > float(view.width()))
-        crop.X = float(view.width()) - crop.Width;
-    if (crop.Y + crop.Height > float(view.height()))
-        crop.Y = float(view.height()) - crop.Height;
+    const doc::RectF r = KeepIn({crop.X, crop.Y, crop.Width, crop.Height}, float(view.width()), float(view.height()));
+    crop.X = r.X;
+    crop.Y = r.Y;
 }
 
 bool PhotoPointInCrop(const PhotoCrop &crop, QPoint p)
@@ -59,9 +55,11 @@ bool PhotoPointInCrop(const PhotoCrop &crop, QPoint p)
 
 void PhotoMoveCrop(PhotoCrop &crop, QPoint mouse, QPoint pressOffset, QSize view)
 {
-    crop.X = float(mouse.x() - pressOffset.x());
-    crop.Y = float(mouse.y() - pressOffset.y());
-    PhotoKeepCropInView(crop, view);
+    const doc::RectF r = MoveTo({crop.X, crop.Y, crop.Width, crop.Height}, {float(mouse.x()), float(mouse.y())},
+                                {float(pressOffset.x()), float(pressOffset.y())}, float(view.width()),
+                                float(view.height()));
+    crop.X = r.X;
+    crop.Y = r.Y;
 }
 
 QPoint PhotoHandlePoint(const QRect &c, int handle)
@@ -122,19 +120,10 @@ void PhotoDragCorner(PhotoCrop &crop, int handle, doc::PointF p, QSize view, flo
     }
     if (a.X == b.X || a.Y == b.Y || ratio <= 0 || ratio >= 1)
         return;
-    const doc::PointF q = doc::ClipPointToRect(p, a, b, 0, 0, view.width(), view.height());
-    const float s = doc::UnrotatedSpan(q, b, 0);
-    const float m = float(minimum);
-    float w = s * ratio;
-    float h = s - w;
-    if (w < m) {
-        w = m;
-        h = m / ratio - m;
-    }
-    if (h < m) {
-        h = m;
-        w = m / (1.0f - ratio) - m;
-    }
+    const QSizeF size =
+        SizeAlongDiagonal(p, a, b, ratio, float(minimum), float(view.width()), float(view.height()));
+    const float w = float(size.width());
+    const float h = float(size.height());
     crop.Width = w;
     crop.Height = h;
     const bool moveX = handle == 1 || handle == 7;
@@ -180,6 +169,132 @@ std::optional<PhotoStripes> PhotoStripeSet(QSize view)
     s.Step = int(std::sqrt(2.0 * double(s.Pen) * double(s.Pen)));
     s.Count = s.Span / s.Pen;
     return s;
+}
+
+// Shared crop moves
+
+doc::PointF Corner(const doc::RectF &c, int handle)
+{
+    switch (handle) {
+    case 1:
+        return {c.X, c.Y};
+    case 2:
+        return {c.X + c.Width, c.Y};
+    case 3:
+        return {c.X + c.Width, c.Y + c.Height};
+    default:
+        return {c.X, c.Y + c.Height};
+    }
+}
+
+doc::PointF OppositeCorner(const doc::RectF &c, int handle)
+{
+    return Corner(c, (handle + 1) % 4 + 1);
+}
+
+bool Contains(const doc::RectF &c, float x, float y)
+{
+    return x >= c.X && y >= c.Y && x < c.X + c.Width && y < c.Y + c.Height;
+}
+
+doc::RectF KeepIn(doc::RectF c, float width, float height)
+{
+    if (c.X < 0)
+        c.X = 0;
+    if (c.Y < 0)
+        c.Y = 0;
+    if (c.X + c.Width > width)
+        c.X = width - c.Width;
+    if (c.Y + c.Height > height)
+        c.Y = height - c.Height;
+    return c;
+}
+
+doc::RectF MoveTo(doc::RectF c, doc::PointF pointer, doc::PointF offset, float width, float height)
+{
+    c.X = pointer.X - offset.X;
+    c.Y = pointer.Y - offset.Y;
+    return KeepIn(c, width, height);
+}
+
+QSizeF SizeAlongDiagonal(doc::PointF p, doc::PointF a, doc::PointF b, float aspect, float minSize, float width,
+                         float height)
+{
+    const doc::PointF q = doc::ClipPointToRect(p, a, b, 0, 0, int(width), int(height));
+    const float s = doc::UnrotatedSpan(q, b, 0);
+    float w = s * aspect;
+    float h = s - w;
+    if (w < minSize) {
+        w = minSize;
+        h = w / aspect - w;
+    }
+    if (h < minSize) {
+        h = minSize;
+        w = h / (1 - aspect) - h;
+    }
+    return {w, h};
+}
+
+doc::RectF ResizeFromCorner(const doc::RectF &c, int handle, doc::PointF p, float aspect, float minSize, float width,
+                            float height)
+{
+    const QSizeF size = SizeAlongDiagonal(p, Corner(c, handle), OppositeCorner(c, handle), aspect, minSize, width,
+                                          height);
+    const float w = float(size.width());
+    const float h = float(size.height());
+    doc::RectF r = c;
+    switch (handle) {
+    case 1: // the right and bottom edges stay
+        r.X = c.X + c.Width - w;
+        r.Y = c.Y + c.Height - h;
+        break;
+    case 2: // the left and bottom edges stay
+        r.Y = c.Y + c.Height - h;
+        break;
+    case 4: // the right and top edges stay
+        r.X = c.X + c.Width - w;
+        break;
+    default: // the top-left corner stays
+        break;
+    }
+    r.Width = w;
+    r.Height = h;
+    return r;
+}
+
+QRect WholePixels(const doc::RectF &c)
+{
+    return QRect(int(std::floor(c.X)), int(std::floor(c.Y)), int(std::floor(c.Width)), int(std::floor(c.Height)));
+}
+
+// Background editor
+
+doc::RectF BackgroundCropToPreview(const doc::Rect &crop, const doc::Rect &content, float sx, float sy)
+{
+    return {float(crop.X - content.X) * sx, float(crop.Y - content.Y) * sy, float(crop.Width) * sx,
+            float(crop.Height) * sy};
+}
+
+doc::Rect BackgroundCropToPicture(const doc::RectF &p, const doc::Rect &content, float sx, float sy)
+{
+    const auto nearest = [](float v) { return int(std::floor(v)); };
+    return {nearest(p.X / sx + 0.5f + float(content.X)), nearest(p.Y / sy + 0.5f + float(content.Y)),
+            nearest(p.Width / sx + 0.5f), nearest(p.Height / sy + 0.5f)};
+}
+
+float CropAspect(const doc::Rect &crop)
+{
+    const int sum = crop.Width + crop.Height;
+    return sum == 0 ? 0.0f : float(crop.Width) / float(sum);
+}
+
+int GradientAngleAt(int x, int y, int width, int height)
+{
+    const double radians = std::atan2(double(y - height / 2), double(x - width / 2));
+    int angle = int(std::trunc(radians * 180.0 / std::numbers::pi));
+    if (angle < 0)
+        angle += 360;
+    return angle;
 }
 
 } // namespace zv::ed::crop

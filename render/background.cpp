@@ -121,7 +121,7 @@ bool BackgroundService::hasGeometry(const QString &logTag) const
     return false;
 }
 
-QImage BackgroundService::outputBitmap(const QString &szyk, int side, int mode, QRgb fill, const QString &logTag) const
+QImage BackgroundService::outputBitmap(const QString &szyk, int side, int mode, QRgb fill, const QString &logTag)
 {
     int w = 0, h = 0;
     m_geometry.SheetOutputSize(szyk, side, mode, w, h);
@@ -129,12 +129,23 @@ QImage BackgroundService::outputBitmap(const QString &szyk, int side, int mode, 
         doc::LogError(logTag, QStringLiteral("A background of %1 x %2 pixels cannot be made").arg(w).arg(h));
         return QImage();
     }
+    if (!m_canvas.isNull() && m_canvas.size() == QSize(w, h)) {
+        // Moved out, so that it is not shared and fill() writes into the lent memory.
+        QImage canvas = std::move(m_canvas);
+        m_canvas = QImage();
+        imaging::fillBitmap(canvas, qPremultiply(fill));
+        return canvas;
+    }
     return imaging::newBitmap(w, h, fill);
 }
 
 QImage BackgroundService::RenderBackgroundHalf(const doc::ParamsText &params, int side, int mode,
                                                const SheetImageRow &row)
 {
+    struct GiveBack {
+        QImage &canvas;
+        ~GiveBack() { canvas = QImage(); }
+    } giveBack{m_canvas};
     if (mode == rmCached)
         return imaging::textureFromBytes(row.blob(side == 2 ? QStringLiteral("TEXTURA2") : QStringLiteral("TEXTURA1")));
     if (mode != rmTexture && mode != rmFullSize && mode != rmPrint)
@@ -204,23 +215,16 @@ QImage BackgroundService::RenderColorBackground(const doc::ParamsText &params, i
     const QString n = BackgroundSuffix(szyk, side);
     const doc::ARGB a = doc::TextToARGB(params.value(QStringLiteral("KolorA") + n));
     const bool gradient = params.contains(QStringLiteral("KolorB") + n);
-    QImage out = outputBitmap(szyk, side, mode, 0, tag("RCB", 2));
-    if (out.isNull())
+    // A plain colour covers the whole bitmap (the brush's rectangle below always does): the
+    // colour over transparent is the colour, so it is the fill and nothing is painted over it.
+    QImage out = outputBitmap(szyk, side, mode, gradient ? 0 : a, tag("RCB", 2));
+    if (out.isNull() || !gradient)
         return out;
     const int w = out.width();
     const int h = out.height();
 
     // The brush spans the print area, so the visible part shows what will be printed.
-    QRectF rect(0, 0, w, h);
-    if (mode != rmPrint) {
-        const BleedMargins m = ImageBleedMargins(w, h, side);
-        if (side == 1)
-            rect = QRectF(-m.Outer, -m.Outer, w + m.Outer + m.Inner, h + 2 * m.Outer);
-        else if (side == 2)
-            rect = QRectF(-m.Inner, -m.Outer, w + m.Outer + m.Inner, h + 2 * m.Outer);
-        else
-            rect = QRectF(-m.Outer, -m.Outer, w + 2 * m.Outer, h + 2 * m.Outer);
-    }
+    QRectF rect = render::GradientRect(Target(), side, mode, w, h);
     if (mode == rmTexture && szyk == u"CC") {
         // Each texture of a whole-sheet gradient shows its half of the one brush.
         if (side == 2)
@@ -229,13 +233,9 @@ QImage BackgroundService::RenderColorBackground(const doc::ParamsText &params, i
     }
 
     QPainter painter(&out);
-    if (gradient) {
-        const doc::ARGB b = doc::TextToARGB(params.value(QStringLiteral("KolorB") + n));
-        const int angle = strToIntDef(params.value(QStringLiteral("GradKat") + n), 0);
-        painter.fillRect(rect, imaging::linearGradientBrush(rect, a, b, float(angle)));
-    } else {
-        painter.fillRect(rect, QColor::fromRgba(a));
-    }
+    const doc::ARGB b = doc::TextToARGB(params.value(QStringLiteral("KolorB") + n));
+    const int angle = strToIntDef(params.value(QStringLiteral("GradKat") + n), 0);
+    painter.fillRect(rect, imaging::linearGradientBrush(rect, a, b, float(angle)));
     return out;
 }
 
@@ -247,21 +247,26 @@ QImage BackgroundService::RenderEmptyHalf(int side, int mode)
                               tag("REH", 2));
     if (out.isNull())
         return out;
-    const double w = out.width();
-    const double h = out.height();
+    QPainter painter(&out);
+    DrawAbsentPageStripes(painter, out.width(), out.height(), 15);
+    return out;
+}
+
+void DrawAbsentPageStripes(QPainter &painter, int width, int height, int alpha)
+{
+    const double w = width;
+    const double h = height;
     const int l = int(std::trunc(2 * std::sqrt(w * w + h * h)));
     const int lw = l / 40;
     if (lw <= 0)
-        return out; // too small for stripes
+        return; // too small for stripes
     const int step = int(std::trunc(std::sqrt(2.0 * lw * lw)));
-    QPen white(QColor(255, 255, 255, 15), lw, Qt::SolidLine, Qt::FlatCap);
-    QPen black(QColor(0, 0, 0, 15), lw, Qt::SolidLine, Qt::FlatCap);
-    QPainter painter(&out);
+    QPen white(QColor(255, 255, 255, alpha), lw, Qt::SolidLine, Qt::FlatCap);
+    QPen black(QColor(0, 0, 0, alpha), lw, Qt::SolidLine, Qt::FlatCap);
     for (int c = 0; c < l / lw; ++c) {
         painter.setPen(c % 2 ? white : black);
         painter.drawLine(QPointF(-step, double(c) * step), QPointF(double(c) * step, -step));
     }
-    return out;
 }
 
 QImage BackgroundService::RenderMaterialBackground(const doc::ParamsText &params, int side, int mode,

@@ -11,9 +11,15 @@ namespace zv::doc {
 class ParamsText;
 }
 
+class QPainter;
+
 namespace zv::render {
 
 class SheetImageRow;
+
+// The faint diagonal stripes of the absent page over width × height, both pens with the alpha;
+// nothing when the area is too small for a stripe.
+void DrawAbsentPageStripes(QPainter &painter, int width, int height, int alpha);
 class TGenArkusz;
 
 // The background of a sheet: rendering a side of it from the sheet's PARAMS keys and image row
@@ -36,6 +42,12 @@ public:
     // or 2; the others dispatch on the kind of the side's half: "FOTKA", "KOLOR", "NULL", a kind
     // containing "SKORA" or "OPouch"; any other kind (or none) gives none.
     QImage RenderBackgroundHalf(const doc::ParamsText &params, int side, int mode, const SheetImageRow &row);
+
+    // The bitmap the next RenderBackgroundHalf draws into when the side comes out at exactly its
+    // size, in place of a new one: the sheet renderer lends views into the print sheet, so that
+    // the halves are painted where they end up. The returned image is then that bitmap (compare
+    // constBits()); it is given back after the one render whatever happens.
+    void lendCanvas(QImage canvas) { m_canvas = std::move(canvas); }
 
     // The renderers the dispatcher calls.
     QImage RenderPhotoBackground(const doc::ParamsText &params, int side, int mode, const SheetImageRow &row);
@@ -81,12 +93,13 @@ public:
     void RefitPhotoBackgrounds(doc::ParamsText &params) const;
 
 private:
-    QImage outputBitmap(const QString &szyk, int side, int mode, QRgb fill, const QString &tag) const;
+    QImage outputBitmap(const QString &szyk, int side, int mode, QRgb fill, const QString &tag);
     bool hasGeometry(const QString &tag) const;
 
     const TGenArkusz &m_geometry;
     QString m_imagesDir;
     doc::Rect m_pouchWindow;
+    QImage m_canvas;
 };
 
 } // namespace zv::render

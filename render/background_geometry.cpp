@@ -77,4 +77,16 @@ QString DefaultBackgroundCrop(const BackgroundTarget &target, int width, int hei
     return doc::RectToText(r.X, r.Y, r.Width, r.Height);
 }
 
+QRectF GradientRect(const BackgroundTarget &target, int side, int mode, int w, int h)
+{
+    if (mode == rmPrint)
+        return QRectF(0, 0, w, h);
+    const BleedMargins m = ImageBleedMargins(target, w, h, side);
+    if (side == 1)
+        return QRectF(-m.Outer, -m.Outer, w + m.Outer + m.Inner, h + 2 * m.Outer);
+    if (side == 2)
+        return QRectF(-m.Inner, -m.Outer, w + m.Outer + m.Inner, h + 2 * m.Outer);
+    return QRectF(-m.Outer, -m.Outer, w + 2 * m.Outer, h + 2 * m.Outer);
+}
+
 } // namespace zv::render

@@ -3,6 +3,7 @@
 #include "document/codecs.h"
 #include "render/arkusz.h"
 
+#include <QRectF>
 #include <QString>
 
 namespace zv::render {
@@ -33,6 +34,9 @@ BleedMargins ImageBleedMargins(const BackgroundTarget &target, int imageWidth, i
 doc::Rect BackgroundContentRect(const BackgroundTarget &target, int imageWidth, int imageHeight, int half);
 // width / (width + height) of the visible side (or pouch window); 0 for an empty one.
 float BackgroundTargetAspect(const BackgroundTarget &target, int half);
+// The rectangle a gradient of a side spans in a bitmap of w × h: the bitmap itself in print,
+// otherwise the bitmap widened by its print margins, so the visible part matches the print.
+QRectF GradientRect(const BackgroundTarget &target, int side, int mode, int w, int h);
 // The largest rectangle of the side's aspect centred in the content rectangle of a picture of
 // that size, as a crop text "x;y;w;h".
 QString DefaultBackgroundCrop(const BackgroundTarget &target, int width, int height, int half);

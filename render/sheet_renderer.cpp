@@ -8,6 +8,7 @@
 #include "platform/imaging/bitmap.h"
 #include "platform/imaging/color_matrix.h"
 #include "platform/imaging/drawing.h"
+#include "platform/imaging/jpeg_area.h"
 #include "platform/imaging/texture.h"
 #include "render/background.h"
 #include "render/calendar_object.h"
@@ -24,6 +25,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <future>
 #include <optional>
@@ -62,7 +64,43 @@ QImage copyArea(const QImage &image, const QRect &area)
 struct DecodeResult {
     PhotoSource source;
     QString error;
+    bool inPlace = false; // drawn straight onto the sheet
 };
+
+// What drawing the object may paint, for telling whether a photo decoded ahead straight onto
+// the sheet can come before it: the object, its shadow, turned, and a pixel of smoothing round.
+QRectF paintedBounds(const doc::TObj &obj, double sx, double sy, QPointF origin)
+{
+    QRectF r(obj.POZX * sx + origin.x(), obj.POZY * sy + origin.y(), obj.SZER * sx, obj.WYS * sy);
+    const QString cien = obj.PARAMS.value(QStringLiteral("Cien"));
+    if (!cien.isEmpty()) {
+        try {
+            const doc::TShadow shadow = doc::ReadShadowSpec(cien);
+            const double w = obj.SZER, h = obj.WYS;
+            r |= QRectF(sx * (obj.POZX - w * 0.125 + shadow.DX * kCanvasToSheet) + origin.x(),
+                        sy * (obj.POZY - h * 0.125 + shadow.DY * kCanvasToSheet) + origin.y(), w * 1.25 * sx,
+                        h * 1.25 * sy);
+        } catch (const Exception &) {
+            // no shadow is drawn
+        }
+    }
+    if (obj.OBROT != 0) {
+        const double radius = std::hypot(r.width(), r.height()) / 2;
+        r = QRectF(r.center() - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius));
+    }
+    return r.adjusted(-2, -2, 2, 2);
+}
+
+// A photo that only covers its own rectangle with the crop of its picture: nothing turned, no
+// opacity, shadow, effect, mask or frame. Such a one can be decoded straight onto the sheet.
+bool isPlainPhoto(const doc::TObj &obj)
+{
+    for (const char *key : {"Cien", "Efekt", "Maska", "Ramka"}) {
+        if (!obj.PARAMS.value(QLatin1String(key)).isEmpty())
+            return false;
+    }
+    return isPhoto(obj) && obj.OBROT == 0 && obj.KRYCIE >= 100;
+}
 
 } // namespace
 
@@ -75,6 +113,8 @@ struct SheetRenderer::Prepared {
     QRectF area;         // the part of it the object shows (empty: all of it)
     QSize target;        // the pixels it is drawn onto
     bool decodeAhead = false;
+    QRect place;         // where on the sheet it may be decoded straight onto (empty: not)
+    bool inPlace = false; // it was
     std::future<DecodeResult> decoded;
 };
 
@@ -150,6 +190,8 @@ QImage SheetRenderer::RenderSheetBackground(const doc::ParamsText &params, int m
     if (g.SZYK == u"CC" && mode != rmCached) {
         image = m_background.RenderBackgroundHalf(params, 0, mode, row);
         m_wholeBackground = true;
+    } else if (side == sideWhole && mode == rmPrint) {
+        image = RenderPrintSpreadBackground(params, sheet);
     } else if (side == sideWhole) {
         const QImage left = m_background.RenderBackgroundHalf(params, 1, mode, row);
         const QImage right = m_background.RenderBackgroundHalf(params, 2, mode, row);
@@ -161,6 +203,55 @@ QImage SheetRenderer::RenderSheetBackground(const doc::ParamsText &params, int m
     }
     Tick();
     return image.isNull() ? image : imaging::toPremultiplied(image);
+}
+
+// The two halves of a print spread painted straight into the sheet bitmap through views into it,
+// as JoinSheetHalves would join them: no half bitmaps and no join, which for a print spread were
+// two more sheet-size buffers to fault in and copy. A half that does not come out at its print
+// size (or none) takes the join.
+QImage SheetRenderer::RenderPrintSpreadBackground(const doc::ParamsText &params, const SheetSource &sheet)
+{
+    const TArkusz &g = *m_geometry.Current();
+    const SheetImageRow &row = sheet.sheetImages();
+    const int cut = g.Wrap + g.Bleed + g.Bind; // what each half loses at the fold
+    int w = 0, h = 0;
+    m_geometry.SheetOutputSize(params.value(QStringLiteral("SZYK")), sideLeft, rmPrint, w, h);
+    const int hw = w - cut;
+    const int shift = hw - cut; // where the right half's own left edge lands in the sheet
+    auto join = [&] {
+        const QImage left = m_background.RenderBackgroundHalf(params, sideLeft, rmPrint, row);
+        const QImage right = m_background.RenderBackgroundHalf(params, sideRight, rmPrint, row);
+        return JoinSheetHalves(left, right, g.Wrap + g.Bleed, g.Bind, m_geometry.Uklad());
+    };
+    if (shift < 0 || !imaging::isSaneSize(QSize(w, h)) || !imaging::isSaneSize(QSize(2 * hw, h)))
+        return join();
+    QImage image = imaging::allocateBitmap(QSize(2 * hw, h), QImage::Format_ARGB32_Premultiplied, imaging::Pages::Ordinary);
+    uchar *bits = image.bits();
+    auto view = [&](int x) {
+        return QImage(bits + qsizetype(x) * 4, w, h, image.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+    };
+    m_background.lendCanvas(view(0));
+    QImage left = m_background.RenderBackgroundHalf(params, sideLeft, rmPrint, row);
+    if (left.isNull() || left.constBits() != bits) {
+        const QImage right = m_background.RenderBackgroundHalf(params, sideRight, rmPrint, row);
+        return JoinSheetHalves(left, right, g.Wrap + g.Bleed, g.Bind, m_geometry.Uklad());
+    }
+    left = QImage();
+    // The right half's view covers the left half's last pixels before the fold: kept aside.
+    const QImage fold = image.copy(QRect(shift, 0, cut, h));
+    m_background.lendCanvas(view(shift));
+    QImage right = m_background.RenderBackgroundHalf(params, sideRight, rmPrint, row);
+    const bool rightInPlace = !right.isNull() && right.constBits() == bits + qsizetype(shift) * 4;
+    if (rightInPlace)
+        right = QImage();
+    if (cut > 0) {
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPoint(shift, 0), fold);
+    }
+    if (rightInPlace)
+        return image;
+    return JoinSheetHalves(image.copy(QRect(0, 0, w, h)), right, g.Wrap + g.Bleed, g.Bind, m_geometry.Uklad());
 }
 
 void SheetRenderer::ComputeScale(const QImage &image, int mode, int side)
@@ -207,20 +298,47 @@ void SheetRenderer::DrawSheetObjects(QImage &image, int mode, SheetSource &sheet
         entries.push_back(std::move(p));
     }
 
+    // A plain photo at full scale whose rectangle lies on the sheet and under nothing drawn
+    // before it is decoded straight onto its place (no picture of its own, no copy); its decode
+    // may run while earlier objects are drawn, since they touch other pixels, and the drawing
+    // waits for it before anything later, which may lie over it.
+    if ((mode == rmPrint || mode == rmFullSize) && m_sx == 1.0f && m_sy == 1.0f) {
+        std::vector<QRectF> before;
+        for (Prepared &p : entries) {
+            const QRect r(truncToInt(p.obj.POZX * m_sx + m_origin.x()), truncToInt(p.obj.POZY * m_sy + m_origin.y()),
+                          p.obj.SZER, p.obj.WYS);
+            const bool free = std::none_of(before.begin(), before.end(), [&](const QRectF &b) { return b.intersects(QRectF(r)); });
+            if (p.decodeAhead && isPlainPhoto(p.obj) && r.size() == p.target && image.rect().contains(r) && free)
+                p.place = r;
+            if (p.obj.SZER > 0 && p.obj.WYS > 0)
+                before.push_back(paintedBounds(p.obj, m_sx, m_sy, m_origin));
+        }
+    }
+
     // The decodes run ahead of the drawing, a few at a time, so that no more decoded pictures
     // are held than there are cores to make them.
     const size_t ahead = size_t(std::max(2, QThread::idealThreadCount()));
     size_t launched = 0;
+    uchar *const sheetBits = image.bits();
+    const qsizetype sheetStride = image.bytesPerLine();
     auto launchUpTo = [&](size_t end) {
         for (; launched < std::min(end, entries.size()); ++launched) {
             Prepared &p = entries[launched];
             if (!p.decodeAhead)
                 continue;
             const QString what = QStringLiteral("Object %1 (%2)").arg(p.obj.ID).arg(PhotoRenderer::SourceColumn(mode));
-            p.decoded = std::async(std::launch::async, [bytes = std::move(p.picture), area = p.area, target = p.target, what] {
+            imaging::PixelPlace place;
+            if (!p.place.isEmpty())
+                place = {sheetBits + qsizetype(p.place.y()) * sheetStride + qsizetype(p.place.x()) * 4, sheetStride,
+                         p.place.size()};
+            p.decoded = std::async(std::launch::async,
+                                   [bytes = std::move(p.picture), area = p.area, target = p.target, what, place] {
                 DecodeResult r;
                 try {
-                    r.source = DecodeForArea(bytes, area, target, what);
+                    if (place.topLeft && imaging::decodeJpegAreaInto(bytes, area, place, what))
+                        r.inPlace = true;
+                    else
+                        r.source = DecodeForArea(bytes, area, target, what);
                 } catch (const Exception &e) {
                     r.error = e.message();
                 }
@@ -244,7 +362,7 @@ void SheetRenderer::DrawSheetObjects(QImage &image, int mode, SheetSource &sheet
         }
         DrawObjectShadow(painter, p.obj, p.shadow);
         const QImage bitmap = RenderPrepared(p, mode);
-        if (DrawObject(painter, p.obj, bitmap))
+        if (p.inPlace || DrawObject(painter, p.obj, bitmap))
             Tick();
         p = Prepared(); // what is drawn is let go at once
     }
@@ -260,6 +378,10 @@ QImage SheetRenderer::RenderPrepared(Prepared &p, int mode)
     }
     if (p.decodeAhead) {
         DecodeResult r = p.decoded.get();
+        if (r.inPlace) {
+            p.inPlace = true;
+            return QImage();
+        }
         if (!r.error.isEmpty()) {
             doc::LogError(tag("ROB", 2), r.error);
             if (isPhoto(p.obj))

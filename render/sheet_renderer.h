@@ -80,6 +80,7 @@ private:
     struct Prepared;
     void ComputeSheetOrigin(int mode, int side, const doc::ParamsText &params);
     QImage RenderSheetBackground(const doc::ParamsText &params, int mode, int side, const SheetSource &sheet);
+    QImage RenderPrintSpreadBackground(const doc::ParamsText &params, const SheetSource &sheet);
     void ComputeScale(const QImage &image, int mode, int side);
     void DrawSheetObjects(QImage &image, int mode, SheetSource &sheet);
     void DrawObjectShadow(QPainter &painter, const doc::TObj &obj, const QByteArray &shadowTexture) const;

@@ -118,6 +118,20 @@ QList<ProductOption> LoadOptions(db::Transaction &master, int productId)
     return out;
 }
 
+QList<int> ProductMaterialIds(db::Transaction &master, int productId)
+{
+    db::Query q(master);
+    q.setSql(QStringList{QStringLiteral("select PARAMS"), QStringLiteral("from ALBUMY"),
+                         QStringLiteral("where ID = :albumid")});
+    q.bind(QStringLiteral("albumid"), productId);
+    q.exec();
+    if (!q.next())
+        return {};
+    doc::TIniStrings ini;
+    ini.setText(q.asString(QStringLiteral("PARAMS")));
+    return ParseIdList(ini.ReadString(QStringLiteral("Okladka"), QStringLiteral("Materialy"), QStringLiteral("0")));
+}
+
 QList<CoverMaterial> LoadCoverMaterials(db::Transaction &master, const QList<int> &ids)
 {
     if (ids.isEmpty())

@@ -89,6 +89,9 @@ QList<Product> LoadProducts(db::Transaction &master, int categoryId);
 QList<PriceStep> LoadPriceSteps(db::Transaction &master, int productId);
 // The options of one product in ID order, each with its choices in ID order.
 QList<ProductOption> LoadOptions(db::Transaction &master, int productId);
+// The cover material ids of a product (ALBUMY.PARAMS, Okladka/Materialy, "0" when missing);
+// none for an unknown product.
+QList<int> ProductMaterialIds(db::Transaction &master, int productId);
 // The materials whose ID is in ids, in KOLEJ order; none for an empty list.
 QList<CoverMaterial> LoadCoverMaterials(db::Transaction &master, const QList<int> &ids);
 

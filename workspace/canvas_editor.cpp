@@ -784,7 +784,7 @@ void CanvasEditor::StartPhotoSwapDrag()
         p.drawImage(bitmap.rect(), view);
     }
     SwapSourceId = s->ID;
-    // Set before the drag runs: the sheet-change hook reads it while the strip switches sheets.
+    // Set before the drag runs: the drag's own moves must not start it again.
     SwapDragRunning = true;
     m_host.startDragImage(QStringLiteral("ZAMIANAFOTKI"), s->PLIK, bitmap);
 }
@@ -810,15 +810,19 @@ void CanvasEditor::DropCalendar(doc::TObj *target, const QString &kind, const QS
     }
 }
 
+bool BackgroundHalfEditable(const QString &sheetParams, int half)
+{
+    const QString n = half == 2 ? QStringLiteral("2") : QStringLiteral("1");
+    const doc::ParamsText params(sheetParams);
+    return !(params.value(QStringLiteral("Typ") + n) == u"OPouchFOTO" && params.value(QStringLiteral("Plik") + n).isEmpty());
+}
+
 bool CanvasEditor::CheckBackgroundEditable(int half, bool showMessage)
 {
     doc::Album *album = m_host.album();
     if (!album)
         return false;
-    const QString n = half == 2 ? QStringLiteral("2") : QStringLiteral("1");
-    const doc::ParamsText params(album->sqlArkusze().asString(QStringLiteral("PARAMS")));
-    const bool editable = !(params.value(QStringLiteral("Typ") + n) == u"OPouchFOTO"
-                            && params.value(QStringLiteral("Plik") + n).isEmpty());
+    const bool editable = BackgroundHalfEditable(album->sqlArkusze().asString(QStringLiteral("PARAMS")), half);
     if (!editable && showMessage)
         DialogService::information(QCoreApplication::applicationName(), doc::LangText(6017));
     return editable;

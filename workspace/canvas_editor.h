@@ -34,6 +34,10 @@ struct InputKeys {
 
 enum class MouseButton { Left, Right, Other };
 
+// Whether a half (2 the right, anything else the left) of a sheet with these PARAMS may have its
+// background edited: not a pouch window that has no photo yet.
+bool BackgroundHalfEditable(const QString &sheetParams, int half);
+
 class CanvasEditor {
 public:
     CanvasEditor(CanvasHost &host, CanvasSurface &surface);

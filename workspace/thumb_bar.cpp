@@ -165,6 +165,7 @@ void TFrame_ThumbBar::FillThumbBar(db::DataSet &sheets, float spreadAspect, bool
     aThumbBarOnTop->setChecked(!onLeft);
     aThumbBarOnLeft->setChecked(onLeft);
     freeThumbs();
+    m_sheetRows = &sheets.transaction();
     {
         db::ScrollHookPause pause(sheets);
         const int n = sheets.recordCount();
@@ -177,51 +178,19 @@ void TFrame_ThumbBar::FillThumbBar(db::DataSet &sheets, float spreadAspect, bool
             e.Movable = ThumbMovable(e.Kolej, e.Uklad);
             if (r == 1)
                 m_coverFirst = e.Kolej == 0;
-            const QString digits = QStringLiteral("%1").arg(e.Id, 4, 10, QLatin1Char('0'));
-            e.Shape = new QFrame(this);
-            e.Shape->setObjectName(QStringLiteral("Shape") + digits);
-            e.Shape->setStyleSheet(QStringLiteral("QFrame { border: 1px solid %1; background: %2; }")
-                                       .arg(m_borderColor.name(), m_color.name()));
-            e.Thumb = new QLabel(this);
-            e.Thumb->setObjectName(QStringLiteral("Thumb") + digits);
-            e.Thumb->setScaledContents(true);
-            e.Thumb->setCursor(Qt::PointingHandCursor);
-            e.Thumb->setProperty("uklad", e.Uklad);   // kept as data: the strip shows no hints
-            e.Thumb->setProperty("sheetId", e.Id);
-            e.Thumb->setMouseTracking(true);
-            e.Thumb->setAcceptDrops(true);
-            QImage picture;
-            picture.loadFromData(sheets.asBlob(QStringLiteral("MINIATURA")));
-            if (!picture.isNull())
-                e.Thumb->setPixmap(QPixmap::fromImage(picture));
-            e.Label = new QLabel(this);
-            e.Label->setObjectName(QStringLiteral("Label") + digits);
-            e.Label->setAlignment(Qt::AlignCenter);
-            e.Label->setFont(m_font.toQFont());
-            for (QWidget *w : {static_cast<QWidget *>(e.Thumb), static_cast<QWidget *>(e.Label)}) {
-                w->installEventFilter(this);
-                w->setAttribute(Qt::WA_Hover);
-            }
+            // The widgets, and the stored picture they show, are made when the thumbnail first
+            // comes into view: an album of hundreds of sheets shows a dozen of them.
             if (r == recNo)
                 m_currentId = e.Id;
             m_thumbs.append(e);
         }
         sheets.setRecNoSilently(recNo);
     }
-    for (int k = 0; k < m_thumbs.size(); ++k) {
-        m_thumbs[k].Label->setText(ThumbLabelText(k, m_coverFirst));
-        updateLabelLook(k);
-    }
     LayoutThumbs();
     placeSelectionFrame();
     showArrowPictures(true);
     UpdateScrollArrows();
     m_shape1->setVisible(currentIndex() >= 0);
-    for (const Entry &e : m_thumbs) {
-        e.Shape->show();
-        e.Thumb->show();
-        e.Label->show();
-    }
     m_imgToLeft->raise();
     m_imgToRight->raise();
 }
@@ -229,6 +198,7 @@ void TFrame_ThumbBar::FillThumbBar(db::DataSet &sheets, float spreadAspect, bool
 void TFrame_ThumbBar::ClearThumbBar()
 {
     freeThumbs();
+    m_sheetRows = nullptr;
     UpdateScrollArrows();
     m_shape1->hide();
 }
@@ -236,6 +206,8 @@ void TFrame_ThumbBar::ClearThumbBar()
 void TFrame_ThumbBar::freeThumbs()
 {
     for (Entry &e : m_thumbs) {
+        if (!e.Thumb)
+            continue;
         // Deleted later: a click handler of a thumbnail may be what refills the strip.
         e.Shape->hide();
         e.Thumb->hide();
@@ -271,14 +243,90 @@ int TFrame_ThumbBar::indexOfWidget(const QObject *w) const
     return -1;
 }
 
+void TFrame_ThumbBar::makeWidgets(int index)
+{
+    Entry &e = m_thumbs[index];
+    if (e.Thumb)
+        return;
+    const QString digits = QStringLiteral("%1").arg(e.Id, 4, 10, QLatin1Char('0'));
+    e.Shape = new QFrame(this);
+    e.Shape->setObjectName(QStringLiteral("Shape") + digits);
+    e.Thumb = new QLabel(this);
+    e.Thumb->setObjectName(QStringLiteral("Thumb") + digits);
+    e.Thumb->setScaledContents(true);
+    e.Thumb->setCursor(Qt::PointingHandCursor);
+    e.Thumb->setProperty("uklad", e.Uklad);   // kept as data: the strip shows no hints
+    e.Thumb->setProperty("sheetId", e.Id);
+    e.Thumb->setMouseTracking(true);
+    e.Thumb->setAcceptDrops(true);
+    const QImage picture = e.PictureSet ? e.Picture : storedPicture(e.Id);
+    if (!picture.isNull())
+        e.Thumb->setPixmap(QPixmap::fromImage(picture));
+    e.Picture = QImage();
+    e.Label = new QLabel(this);
+    e.Label->setObjectName(QStringLiteral("Label") + digits);
+    e.Label->setAlignment(Qt::AlignCenter);
+    e.Label->setFont(m_font.toQFont());
+    e.Label->setText(ThumbLabelText(index, m_coverFirst));
+    for (QWidget *w : {static_cast<QWidget *>(e.Thumb), static_cast<QWidget *>(e.Label)}) {
+        w->installEventFilter(this);
+        w->setAttribute(Qt::WA_Hover);
+    }
+    updateLabelLook(index);
+    placeEntry(e, thumbPlace(index));
+    e.Shape->show();
+    e.Thumb->show();
+    e.Label->show();
+}
+
+QImage TFrame_ThumbBar::storedPicture(int sheetId) const
+{
+    QImage picture;
+    if (!m_sheetRows)
+        return picture;
+    // The album's own transaction sees the sheet rows posted since the strip was filled.
+    try {
+        db::Query q(*m_sheetRows);
+        q.setSql(QStringLiteral("select MINIATURA from ARKUSZE where ID = :id"));
+        q.bind(QStringLiteral("id"), sheetId);
+        q.exec();
+        if (q.next())
+            picture.loadFromData(q.value(QStringLiteral("MINIATURA")).toByteArray());
+        q.close();
+    } catch (const Exception &) {
+        // A thumbnail that cannot be read stays blank, as one never rendered does.
+    }
+    return picture;
+}
+
+bool TFrame_ThumbBar::slotInView(QPoint at) const
+{
+    return QRect(at.x() - 2, at.y() - 2, m_sizes.ThumbWidth + 4, m_sizes.ThumbHeight + 4).intersects(rect());
+}
+
+bool TFrame_ThumbBar::inView(const Entry &e) const
+{
+    return e.Shape->geometry().intersects(rect()) || e.Label->geometry().intersects(rect());
+}
+
 QLabel *TFrame_ThumbBar::thumbAt(int index) const
 {
-    return index >= 0 && index < m_thumbs.size() ? m_thumbs[index].Thumb : nullptr;
+    if (index < 0 || index >= m_thumbs.size())
+        return nullptr;
+    // Making a thumbnail's widgets, or moving ones out of view to its slot, changes nothing
+    // anyone sees: callers get the widgets where the layout puts them.
+    auto *self = const_cast<TFrame_ThumbBar *>(this);
+    const Entry &e = m_thumbs[index];
+    if (!e.Thumb)
+        self->makeWidgets(index);
+    else if (!(m_thumbDragging && e.Id == m_pressedId) && !inView(e))
+        self->placeEntry(e, thumbPlace(index));
+    return e.Thumb;
 }
 
 QLabel *TFrame_ThumbBar::labelAt(int index) const
 {
-    return index >= 0 && index < m_thumbs.size() ? m_thumbs[index].Label : nullptr;
+    return thumbAt(index) ? m_thumbs[index].Label : nullptr;
 }
 
 int TFrame_ThumbBar::sheetIdAt(int index) const
@@ -291,7 +339,7 @@ void TFrame_ThumbBar::SelectThumb(int recNo)
     if (m_thumbs.isEmpty())
         return;
     const int old = currentIndex();
-    if (const int p = pressedIndex(); p >= 0)
+    if (const int p = pressedIndex(); p >= 0 && m_thumbs[p].Shape)
         m_thumbs[p].Shape->lower();
     m_currentId = sheetIdAt(recNo - 1);
     placeSelectionFrame();
@@ -305,14 +353,20 @@ void TFrame_ThumbBar::SelectThumb(int recNo)
 
 void TFrame_ThumbBar::SetCurrentThumbImage(const QImage &bitmap)
 {
-    if (QLabel *t = thumbAt(currentIndex()))
-        t->setPixmap(QPixmap::fromImage(bitmap));
+    SetThumbImage(bitmap, currentIndex() + 1);
 }
 
 void TFrame_ThumbBar::SetThumbImage(const QImage &bitmap, int n)
 {
-    if (QLabel *t = thumbAt(n - 1))
-        t->setPixmap(QPixmap::fromImage(bitmap));
+    if (n < 1 || n > m_thumbs.size())
+        return;
+    Entry &e = m_thumbs[n - 1];
+    if (e.Thumb) {
+        e.Thumb->setPixmap(QPixmap::fromImage(bitmap));
+    } else {
+        e.Picture = bitmap;
+        e.PictureSet = true;
+    }
 }
 
 void TFrame_ThumbBar::LoadThumbBarPictures(const QString &folder)
@@ -421,10 +475,31 @@ void TFrame_ThumbBar::placeEntry(const Entry &e, QPoint at)
 
 void TFrame_ThumbBar::repositionAll(int except)
 {
-    for (int k = 0; k < m_thumbs.size(); ++k)
-        if (k != except)
-            placeEntry(m_thumbs[k], thumbPlace(k));
+    // Only what is or was in view moves: a thumbnail that stays outside keeps its old place
+    // until it comes in, so a scroll step costs the same for any number of sheets.
+    for (int k = 0; k < m_thumbs.size(); ++k) {
+        if (k == except)
+            continue;
+        Entry &e = m_thumbs[k];
+        const QPoint at = thumbPlace(k);
+        if (!e.Thumb) {
+            if (slotInView(at))
+                makeWidgets(k);
+        } else if (slotInView(at) || inView(e)) {
+            placeEntry(e, at);
+        }
+    }
     placeSelectionFrame();
+}
+
+QPoint TFrame_ThumbBar::thumbPos(int index) const
+{
+    // Every thumbnail but the one being dragged stands at its slot, wherever its widgets were
+    // last put.
+    const Entry &e = m_thumbs[index];
+    if (m_thumbDragging && e.Id == m_pressedId && e.Thumb)
+        return e.Thumb->pos();
+    return thumbPlace(index);
 }
 
 void TFrame_ThumbBar::placeSelectionFrame()
@@ -432,7 +507,7 @@ void TFrame_ThumbBar::placeSelectionFrame()
     const int cur = currentIndex();
     if (cur < 0)
         return;
-    const QPoint at = m_thumbs[cur].Thumb->pos();
+    const QPoint at = thumbPos(cur);
     const SelectionFrame f = SelectionFrameFor(at.x(), at.y(), m_sizes, m_metrics);
     m_shape1->setGeometry(f.Left, f.Top, f.Width, f.Height);
     m_shape1->lower();
@@ -441,6 +516,8 @@ void TFrame_ThumbBar::placeSelectionFrame()
 void TFrame_ThumbBar::updateLabelLook(int index)
 {
     const Entry &e = m_thumbs[index];
+    if (!e.Thumb)
+        return;   // its widgets take the look when they are made
     const bool active = e.Id == m_currentId || e.Id == m_hoveredId;
     const QColor text = active ? m_fontHotColor : fromTColor(m_font.Color, Qt::black);
     e.Label->setProperty("active", active);
@@ -689,16 +766,20 @@ void TFrame_ThumbBar::DragThumb(int index, QPoint m)
 
     QList<int> positions;
     QList<bool> movable;
-    for (const Entry &e : m_thumbs) {
-        positions << (m_onLeft ? e.Thumb->y() : e.Thumb->x());
-        movable << e.Movable;
+    for (int k = 0; k < m_thumbs.size(); ++k) {
+        const QPoint at = thumbPos(k);
+        positions << (m_onLeft ? at.y() : at.x());
+        movable << m_thumbs[k].Movable;
     }
     const std::optional<DragDisplacement> d = DragStep(positions, movable, index, firstPosition(), m_sizes);
     if (d) {
         const Entry &shifted = m_thumbs[d->Index];
         const QPoint across = thumbPlace(d->Index);
-        shifted.Label->setText(ThumbLabelText(index, m_coverFirst));
-        placeEntry(shifted, m_onLeft ? QPoint(across.x(), d->Position) : QPoint(d->Position, across.y()));
+        // One out of view keeps no widgets to move: it is made at its new slot when it comes in.
+        if (shifted.Thumb) {
+            shifted.Label->setText(ThumbLabelText(index, m_coverFirst));
+            placeEntry(shifted, m_onLeft ? QPoint(across.x(), d->Position) : QPoint(d->Position, across.y()));
+        }
         m_thumbs.move(index, d->Index);
         m_thumbsReordered = true;
         dragged.Shape->raise();
@@ -731,7 +812,7 @@ void TFrame_ThumbBar::thumbReleased(int index)
         m_host.ReorderSheets(ids, currentIndex() + 1);
     }
     m_thumbsReordered = false;
-    if (const int p = pressedIndex(); p >= 0) {
+    if (const int p = pressedIndex(); p >= 0 && m_thumbs[p].Label) {
         m_thumbs[p].Label->show();
         m_thumbs[p].Label->raise();
     }
@@ -745,7 +826,7 @@ void TFrame_ThumbBar::thumbClicked(int index)
     if (m_thumbDragging)
         return;
     const int old = currentIndex();
-    if (const int p = pressedIndex(); p >= 0)
+    if (const int p = pressedIndex(); p >= 0 && m_thumbs[p].Shape)
         m_thumbs[p].Shape->lower();
     m_currentId = m_thumbs[index].Id;
     placeSelectionFrame();
@@ -793,7 +874,7 @@ void TFrame_ThumbBar::aSheetDelExecute()
     const int p = pressedIndex();
     if (p < 0)
         return;
-    const QString caption = m_thumbs[p].Label->text();
+    const QString caption = labelAt(p)->text();
     if (DialogService::question(doc::LangText(1000), doc::LangText(22002, caption)))
         m_host.DeleteSheet(m_thumbs[p].Id);
     LayoutThumbs();

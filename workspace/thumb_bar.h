@@ -122,6 +122,10 @@ private:
         int Kolej = 0;
         QString Uklad;
         bool Movable = false;
+        // A picture set before the widgets were made; else they show the stored one.
+        QImage Picture;
+        bool PictureSet = false;
+        // Made when the thumbnail first comes into view (or is asked for).
         QFrame *Shape = nullptr;
         QLabel *Thumb = nullptr;
         QLabel *Label = nullptr;
@@ -133,6 +137,11 @@ private:
     int panelAcross() const;
     int panelLength() const;
     QPoint thumbPlace(int index) const;
+    QPoint thumbPos(int index) const;
+    void makeWidgets(int index);
+    bool slotInView(QPoint at) const;
+    QImage storedPicture(int sheetId) const;
+    bool inView(const Entry &e) const;
     void placeEntry(const Entry &e, QPoint at);
     void repositionAll(int except = -1);
     void placeSelectionFrame();
@@ -172,6 +181,7 @@ private:
     QString m_labelActive, m_labelInactive;   // fill pictures, empty when missing
 
     QList<Entry> m_thumbs;
+    db::Transaction *m_sheetRows = nullptr;   // where the stored pictures are read
     bool m_coverFirst = false;
     bool m_onLeft = false;
     float m_spreadAspect = 0.5f;

@@ -1,6 +1,11 @@
 #include "platform/imaging/bitmap.h"
 
+#include <QThread>
+
+#include <algorithm>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 #include <sys/mman.h>
 
 namespace zv::imaging {
@@ -9,6 +14,8 @@ namespace {
 // Below this a bitmap comes from the ordinary heap.
 constexpr qsizetype kHugePageThreshold = qsizetype(8) * 1024 * 1024;
 constexpr size_t kHugePage = size_t(2) * 1024 * 1024;
+// A sheet-size fill is mostly the kernel faulting its pages in, which runs in parallel.
+constexpr int kFillThreads = 8;
 
 void freeBitmapMemory(void *p)
 {
@@ -36,13 +43,13 @@ void checkSaneSize(QSize size, const QString &what)
                              .arg(size.height()));
 }
 
-QImage allocateBitmap(QSize size, QImage::Format format)
+QImage allocateBitmap(QSize size, QImage::Format format, Pages pages)
 {
     checkSaneSize(size, QStringLiteral("Bitmap"));
     Q_ASSERT(bitsPerPixel(format) == 32);
     const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
     const qsizetype bytes = bytesPerLine * size.height();
-    if (bytes < kHugePageThreshold) {
+    if (bytes < kHugePageThreshold || pages == Pages::Ordinary) {
         QImage image(size, format);
         if (image.isNull())
             throw ImageError(QStringLiteral("Out of memory for a bitmap of %1 x %2").arg(size.width()).arg(size.height()));
@@ -58,10 +65,37 @@ QImage allocateBitmap(QSize size, QImage::Format format)
                   &freeBitmapMemory, memory);
 }
 
+void fillBitmap(QImage &image, QRgb pixel)
+{
+    if (image.isNull())
+        return;
+    const qsizetype bytes = qsizetype(image.bytesPerLine()) * image.height();
+    const int threads = std::min(kFillThreads, QThread::idealThreadCount());
+    if (bytes < kHugePageThreshold || threads < 2 || image.depth() != 32) {
+        image.fill(pixel);
+        return;
+    }
+    uchar *bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const int width = image.width();
+    const int height = image.height();
+    auto fillRows = [=](int from, int to) {
+        for (int y = from; y < to; ++y)
+            std::fill_n(reinterpret_cast<QRgb *>(bits + qsizetype(y) * stride), width, pixel);
+    };
+    std::vector<std::thread> helpers;
+    const int rows = (height + threads - 1) / threads;
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back(fillRows, std::min(height, t * rows), std::min(height, (t + 1) * rows));
+    fillRows(0, std::min(height, rows));
+    for (std::thread &h : helpers)
+        h.join();
+}
+
 QImage newBitmap(int width, int height, QRgb fill)
 {
     QImage image = allocateBitmap(QSize(width, height), QImage::Format_ARGB32_Premultiplied);
-    image.fill(qPremultiply(fill));
+    fillBitmap(image, qPremultiply(fill));
     return image;
 }
 

@@ -32,11 +32,18 @@ void checkSaneSize(QSize size, const QString &what);
 
 // A new bitmap of the given size and 32-bit format, left uninitialised. Large bitmaps are backed
 // by memory that asks the kernel for huge pages: a fresh full-size buffer per photo otherwise
-// costs a page fault every 4 KiB, a third of a photo's decode time. Throws ImageError when the
-// size is not sane or the memory cannot be had.
-QImage allocateBitmap(QSize size, QImage::Format format = QImage::Format_ARGB32_Premultiplied);
+// costs a page fault every 4 KiB, a third of a photo's decode time. Ordinary pages for a buffer
+// that is filled once and written out (the print sheet): there the kernel's clearing of the huge
+// pages measured slower than the faults it saves. Throws ImageError when the size is not sane or
+// the memory cannot be had.
+enum class Pages { Huge, Ordinary };
+QImage allocateBitmap(QSize size, QImage::Format format = QImage::Format_ARGB32_Premultiplied,
+                      Pages pages = Pages::Huge);
 // The same, filled with a colour (transparent by default).
 QImage newBitmap(int width, int height, QRgb fill = 0);
+// Fills a 32-bit bitmap with a pixel value as stored (premultiplied for the house format); a large
+// one on several threads.
+void fillBitmap(QImage &image, QRgb pixel);
 
 bool isPremultipliedArgb(const QImage &image);
 // The image in the house format: the same image when it already is, else a converted copy.

@@ -497,11 +497,11 @@ TEST_F(MainWindowTest, TheLanguageFileNamesTheActionsAndPanelsAndExplainsMissing
     EXPECT_TRUE(doc::TranslateComponent(&window, {"aUndo", "Hint"}, "Take back", app::UiTextSetters()));
     EXPECT_EQ(window.action("aUndo")->toolTip(), "Take back");
 
-    // A function that is not built yet says so in the file's words (the action is enabled by
-    // hand: without an album its rule keeps it off).
+    // A function that cannot run here (no canvas to edit on) says so in the file's words (the
+    // action is enabled by hand: without an album its rule keeps it off).
     dialogs.clear();
-    window.action("aEditBackground")->setEnabled(true);
-    window.action("aEditBackground")->trigger();
+    window.action("aEditObject")->setEnabled(true);
+    window.action("aEditObject")->trigger();
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_EQ(dialogs[0].kind, ws::DialogService::Request::Kind::Information);
     EXPECT_EQ(dialogs[0].text, doc::LangText(1011));

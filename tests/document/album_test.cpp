@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -147,6 +149,62 @@ TEST_F(AlbumFixture, OpensOnTheFirstSheetWithItsObjects)
     EXPECT_EQ(album->sqlArkuszeBin().asInt("ARKUSZID"), 11);
     EXPECT_EQ(view.calls.count("redrawScene"), 1);
     EXPECT_TRUE(view.calls.contains("selectThumb 2"));
+}
+
+// The image datasets hold the rows of the selected sheet only, read when the sheet is selected:
+// rows written by statements (a photo swap across sheets) are seen, rows of other sheets never
+// are, and no other sheet's image row is ever current, not even for a sheet that lost its own
+// (an edit of its background must not land on the sheet shown before).
+TEST_F(AlbumFixture, ASheetChangeReadsOnlyThatSheetsImageRows)
+{
+    const QString path = albumWithSheets();
+    album->OpenAlbum(path);
+    ASSERT_TRUE(album->AlbumOpen);
+    EXPECT_EQ(album->sqlArkuszeBin().recordCount(), 1);
+    EXPECT_TRUE(album->sqlObiektyBin().isEmpty());   // the cover has no objects
+
+    // Written behind the datasets' backs, on the sheet not shown and on the one that is.
+    db::Transaction &tr = album->IBTransactionAlbum();
+    exec(tr, "insert into OBIEKTY (ID, ARKUSZ_ID, KOLEJ, TYP, POZX, POZY, SZER, WYS, OBROT, KRYCIE) "
+             "values (201, 11, 2, 'FOTKA', 10, 20, 300, 200, 0, 100)");
+    exec(tr, "insert into OBIEKTYBIN (ID, OBIEKTID) values (301, 201)");
+    exec(tr, "insert into OBIEKTY (ID, ARKUSZ_ID, KOLEJ, TYP, POZX, POZY, SZER, WYS, OBROT, KRYCIE) "
+             "values (202, 12, 1, 'FOTKA', 10, 20, 300, 200, 0, 100)");
+    exec(tr, "insert into OBIEKTYBIN (ID, OBIEKTID) values (302, 202)");
+    exec(tr, "delete from ARKUSZEBIN where ARKUSZID = 12");
+
+    struct Case {
+        int recNo;
+        int sheetId;
+        bool sheetImageRow;
+        QList<int> imageRows;
+    };
+    for (const Case &c : {Case{2, 11, true, {300, 301}}, Case{3, 12, false, {302}}, Case{1, 10, true, {}},
+                          Case{2, 11, true, {300, 301}}}) {
+        SCOPED_TRACE(c.sheetId);
+        album->sqlArkusze().setRecNo(c.recNo);
+        ASSERT_EQ(album->currentSheetId(), c.sheetId);
+        db::DataSet &sheetImages = album->sqlArkuszeBin();
+        EXPECT_EQ(sheetImages.recordCount(), c.sheetImageRow ? 1 : 0);
+        if (c.sheetImageRow)
+            EXPECT_EQ(sheetImages.asInt("ARKUSZID"), c.sheetId);
+        db::DataSet &images = album->sqlObiektyBin();
+        QList<int> ids;
+        if (!images.isEmpty()) {
+            db::ScrollHookPause pause(images);
+            for (int r = 1; r <= images.recordCount(); ++r) {
+                images.setRecNoSilently(r);
+                ids << images.asInt("ID");
+            }
+        }
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, c.imageRows);
+        // The object cursor still places the image row of its object.
+        if (!album->sqlObiekty().isEmpty()) {
+            album->sqlObiekty().last();
+            EXPECT_EQ(images.asInt("OBIEKTID"), album->sqlObiekty().asInt("ID"));
+        }
+    }
 }
 
 TEST_F(AlbumFixture, AlbumWithoutSheetsIsRefusedAndNotLeftConnected)

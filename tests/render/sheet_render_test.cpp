@@ -486,3 +486,47 @@ TEST(SheetRenderPhotos, PhotosDecodedTogetherGiveTheSameSheetEveryTime)
     EXPECT_EQ(calendar.TYP, "KALENDARZ");
     EXPECT_EQ(calendar.SZER + calendar.WYS, (kPage + 787) * 40 / 200);
 }
+
+// A JPEG photo of one colour, the whole stored picture shown (at half scale while decoding).
+ObjectRow jpegPhoto(int id, int kolej, QRect r, QRgb c)
+{
+    ObjectRow o = solidPhoto(id, 21, kolej, r.x(), r.y(), r.width(), r.height(), c);
+    o.full = test::jpegBytes(test::solidImage(800, 600, c));
+    o.view = test::jpegBytes(test::solidImage(240, 180, c));
+    o.params = "Kadr=0;0;800;600\r\nFotoSzer=800\r\nFotoWys=600";
+    return o;
+}
+
+TEST(SheetRenderPhotos, PhotosDecodedOntoTheSheetKeepTheDrawingOrder)
+{
+    test::LogCapture log;
+    test::RenderAlbumBuilder b;
+    b.sheet({21, 1, "LR", kTwoColours});
+    constexpr QRgb kA = 0xFF10E010, kB = 0xFFE0E010, kC = 0xFFE010E0, kD = 0xFF101010, kE2 = 0xFF10E0E0, kF = 0xFFF0F0F0;
+    // B lies over A; C over the PNG photo D drawn before it; the PNG photo F over E, drawn after it.
+    b.object(jpegPhoto(600, 1, QRect(100, 100, 300, 200), kA));
+    b.object(solidPhoto(601, 21, 2, 650, 50, 300, 300, kD));
+    b.object(jpegPhoto(602, 3, QRect(300, 200, 300, 200), kB));
+    b.object(jpegPhoto(603, 4, QRect(700, 100, 200, 200), kC));
+    b.object(jpegPhoto(604, 5, QRect(1000, 100, 300, 200), kE2));
+    b.object(solidPhoto(605, 21, 6, 1100, 150, 300, 300, kF));
+    test::RenderRig rig(b.finish());
+    rig.goToSheet(21);
+    const QImage sheet = rig.render(rmPrint, 0);
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_EQ(rig.progress.ticks, 7);
+    struct Probe {
+        int x, y;
+        QRgb colour;
+    } probes[] = {
+        {150, 150, kA}, {350, 250, kB}, {550, 350, kB}, // A, and B over A
+        {660, 60, kD},  {800, 200, kC},                 // D, and C over D
+        {1050, 150, kE2}, {1150, 200, kF}, {1350, 400, kF}, // E, and F over E
+        {200, 500, kRed},                               // the background round them
+    };
+    for (const Probe &p : probes)
+        EXPECT_TRUE(near(pixelAt(sheet, p.x + kE, p.y + kE), p.colour, 12)) << p.x << "," << p.y;
+    for (int run = 0; run < 2; ++run)
+        EXPECT_EQ(rig.render(rmPrint, 0), sheet) << "run " << run;
+    EXPECT_TRUE(log.text().isEmpty()) << log.text().toStdString();
+}

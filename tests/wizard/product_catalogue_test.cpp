@@ -64,4 +64,11 @@ TEST_F(DemoCatalogue, CategoriesProductsStepsOptionsAndMaterials)
     EXPECT_EQ(materials[0].Name, QStringLiteral("Black leather")); // KOLEJ order, not the list's
     EXPECT_FALSE(materials[0].Picture.isEmpty());
     EXPECT_TRUE(LoadCoverMaterials(tr(), {}).isEmpty());
+
+    // A product's own list; one without it asks for id 0, which no material has; an unknown
+    // product has none.
+    EXPECT_EQ(ProductMaterialIds(tr(), 2), QList<int>({1, 2}));
+    EXPECT_EQ(ProductMaterialIds(tr(), 1), QList<int>({0}));
+    EXPECT_TRUE(LoadCoverMaterials(tr(), ProductMaterialIds(tr(), 1)).isEmpty());
+    EXPECT_TRUE(ProductMaterialIds(tr(), 999).isEmpty());
 }

@@ -83,6 +83,18 @@ void addPriceRows(const QString &path, const QString &lastUklad)
     db.disconnect();
 }
 
+// A stored thumbnail of one colour that tells its sheet.
+QRgb sheetColour(int sheetId)
+{
+    return qRgb(sheetId, 0, 255 - sheetId);
+}
+QByteArray sheetPicture(int sheetId)
+{
+    QImage image(8, 4, QImage::Format_RGB32);
+    image.fill(sheetColour(sheetId));
+    return imaging::encodeImage(image, QStringLiteral("image/png"));
+}
+
 struct thumbBarStrip : ::testing::Test {
     StripView view;
     doc::AlbumGeometry geometry;
@@ -100,7 +112,8 @@ struct thumbBarStrip : ::testing::Test {
     bool answerYes = true;
     QPoint cursor{5, 5};
 
-    void open(const QString &lastUklad = QStringLiteral("LR"))
+    // extraSheets: spreads added after the four of the album, ids 14 on.
+    void open(const QString &lastUklad = QStringLiteral("LR"), int extraSheets = 0)
     {
         doc::ErrorLog::open(test::newTempFolder("log") + "strip.log");
         doc::TIniStrings lang;
@@ -113,6 +126,19 @@ struct thumbBarStrip : ::testing::Test {
         });
         path = test::buildOpsAlbum();
         addPriceRows(path, lastUklad);
+        if (extraSheets > 0) {
+            db::Database db;
+            db.connect({path, test::kOpsCredentials.user, test::kOpsCredentials.password});
+            db::Transaction tr(db);
+            for (int i = 0; i < extraSheets; ++i) {
+                test::execSql(tr,
+                              "insert into ARKUSZE (ID, KOLEJ, UKLAD, PARAMS, MINIATURA) values (:id, :k, 'LR', 'SZYK=LR', :m)",
+                              {{"id", 14 + i}, {"k", 4 + i}, {"m", sheetPicture(14 + i)}});
+                test::execSql(tr, "insert into ARKUSZEBIN (ID, ARKUSZID) values (:id, :s)", {{"id", 200 + i}, {"s", 14 + i}});
+            }
+            tr.commit();
+            db.disconnect();
+        }
         window = std::make_unique<QWidget>();
         window->resize(1200, 600);
         bar = new TFrame_ThumbBar(*album, host, window.get());
@@ -419,4 +445,90 @@ TEST_F(thumbBarStrip, OnlyTheThumbnailUnderTheMouseHasTheHotFrame)
     for (int i = 0; i < bar->thumbCount(); ++i)
         EXPECT_FALSE(hot(i)) << i;
     EXPECT_TRUE(bar->labelAt(0)->property("active").toBool()); // the current sheet's label stays
+}
+
+// A strip far longer than its panel: whatever was scrolled, dragged or shown before, every
+// thumbnail inside the panel stands at its own slot with its own label, and the selection frame
+// sits on the current one.
+TEST_F(thumbBarStrip, ALongStripShowsEachThumbnailInViewAtItsSlot)
+{
+    constexpr int kSheets = 64;
+    constexpr int lastId = 10 + kSheets - 1;
+    open(QStringLiteral("LR"), kSheets - 4);
+    ASSERT_EQ(bar->thumbCount(), kSheets);
+    // A new picture for a thumbnail out of view shows when it comes in.
+    QImage red(8, 4, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    bar->SetThumbImage(red, kSheets);
+    const auto expectInViewAtSlots = [&](const char *when) {
+        SCOPED_TRACE(when);
+        const int pitch = bar->sizes().pitch();
+        int inView = 0;
+        for (QLabel *t : bar->findChildren<QLabel *>()) {
+            if (!t->objectName().startsWith(u"Thumb") || !t->isVisible() || !t->geometry().intersects(bar->rect()))
+                continue;
+            int k = 0;
+            while (k < bar->thumbCount() && bar->sheetIdAt(k) != t->property("sheetId").toInt())
+                ++k;
+            ASSERT_LT(k, bar->thumbCount()) << t->objectName().toStdString();
+            EXPECT_EQ(t->x(), bar->firstPosition() + k * pitch) << t->objectName().toStdString();
+            EXPECT_EQ(bar->labelAt(k)->text(), ThumbLabelText(k, true));
+            const int id = bar->sheetIdAt(k);
+            if (id == lastId)
+                EXPECT_EQ(t->pixmap().toImage().pixel(0, 0), qRgb(255, 0, 0));
+            else if (id >= 14)
+                EXPECT_EQ(t->pixmap().toImage().pixel(0, 0), sheetColour(id)) << id;
+            EXPECT_TRUE(bar->labelAt(k)->geometry().intersects(t->geometry()));
+            ++inView;
+        }
+        int slotCount = 0;
+        for (int k = 0; k < bar->thumbCount(); ++k) {
+            const int x = bar->firstPosition() + k * pitch;
+            slotCount += x + bar->sizes().ThumbWidth > 0 && x < bar->width();
+        }
+        EXPECT_EQ(inView, slotCount);
+        EXPECT_GT(inView, 3);
+        EXPECT_LT(inView, kSheets / 2);
+        const int cur = bar->currentIndex();
+        ASSERT_GE(cur, 0);
+        EXPECT_EQ(bar->selectionFrame()->geometry().center(), bar->thumbAt(cur)->geometry().center());
+    };
+    expectInViewAtSlots("opened");
+
+    bar->SelectThumb(kSheets);   // as the sheet-change hook does: the strip scrolls to the end
+    EXPECT_EQ(bar->currentIndex(), kSheets - 1);
+    expectInViewAtSlots("at the end");
+
+    for (int i = 0; i < 5; ++i)
+        bar->clickArrow(true);
+    expectInViewAtSlots("five pitches back");
+
+    bar->SelectThumb(kSheets / 2);
+    expectInViewAtSlots("in the middle");
+    // A click there switches the sheet and the strip follows.
+    click(kSheets / 2 + 2);
+    EXPECT_EQ(album->currentSheetId(), bar->sheetIdAt(kSheets / 2 + 2));
+    expectInViewAtSlots("after a click");
+
+    // A drag in the middle moves the dragged sheet only, and everything lands in its slot.
+    const QList<int> before = [&] {
+        QList<int> ids;
+        for (int k = 0; k < bar->thumbCount(); ++k)
+            ids << bar->sheetIdAt(k);
+        return ids;
+    }();
+    const int dragged = kSheets / 2 + 1;
+    drag(dragged, -2 * bar->sizes().pitch() - 10);
+    ASSERT_EQ(host.calls.size(), 1);
+    EXPECT_TRUE(host.calls[0].startsWith("reorder ")) << host.calls[0].toStdString();
+    QList<int> after;
+    for (int k = 0; k < bar->thumbCount(); ++k)
+        after << bar->sheetIdAt(k);
+    QList<int> expected = before;
+    expected.move(dragged, dragged - 2);
+    EXPECT_EQ(after, expected);
+    expectInViewAtSlots("after a drag");
+
+    bar->SelectThumb(1);
+    expectInViewAtSlots("back at the start");
 }

@@ -303,3 +303,18 @@ TEST(ImagingBitmap, LargeBitmapsAreOrdinaryValues)
 }
 
 } // namespace
+
+TEST(Bitmap, LargeFillsReachEveryPixelOfEveryRow)
+{
+    // Above the size that is filled on several threads, with rows that do not split evenly.
+    QImage image = allocateBitmap(QSize(2049, 1031));
+    image.fill(0u);
+    fillBitmap(image, 0xFF204080);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        ASSERT_EQ(row[0], 0xFF204080u) << y;
+        ASSERT_EQ(row[image.width() - 1], 0xFF204080u) << y;
+    }
+    const QImage small = newBitmap(3, 2, 0x80FF0000);
+    EXPECT_EQ(small.pixel(2, 1), qPremultiply(0x80FF0000));
+}

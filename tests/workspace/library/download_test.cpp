@@ -206,9 +206,12 @@ TEST(DownloadWindow, FailedFetchesAreLoggedAndAFailedSaveKeepsTheWindowOpen)
     w.aGoBack()->trigger();
     ZV_WAIT_TRUE(pageShows(w, "Gallery"), 30000);
 
-    // A redirect to a file address is never followed, by the window or by the browser.
+    // A redirect to a file address is never followed, by the window or by the browser; the
+    // browser's refused load ends before the next click.
+    int loads = 0;
+    QObject::connect(w.browser(), &web::WebView::loadFinished, &w, [&loads] { ++loads; });
     click(w, "file");
-    ZV_WAIT_TRUE(!w.downloading() && w.currentAddress().contains("redirect"), 30000);
+    ZV_WAIT_TRUE(loads > 0 && !w.downloading() && w.currentAddress().contains("redirect"), 30000);
     EXPECT_TRUE(w.picture().isNull());
     EXPECT_FALSE(w.browser()->url().scheme() == "file");
 
