@@ -59,6 +59,17 @@ public:
         const QRect icon = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &o, w);
         p->drawImage(QPoint(icon.left() + 8, icon.top()), m_owner->addedMark());
     }
+    // An item is as big before its thumbnail comes as after: the list sizes every item from one
+    // item at layout (uniform sizes) and keeps that size when the icons arrive.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem o = option;
+        initStyleOption(&o, index);
+        o.features |= QStyleOptionViewItem::HasDecoration;
+        const QWidget *w = o.widget;
+        QStyle *style = w ? w->style() : QApplication::style();
+        return style->sizeFromContents(QStyle::CT_ItemViewItem, &o, QSize(), w);
+    }
 
 private:
     TFrmFiles *m_owner;

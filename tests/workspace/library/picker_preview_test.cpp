@@ -86,6 +86,43 @@ TEST(PhotoPicker, MarksACorruptFileOnceAndDragsTheSelection)
     EXPECT_EQ(picker.TreeView1->topLevelItemCount(), 0);
 }
 
+// The items are listed before their thumbnails exist; once these come, each item shows its whole
+// 100 x 100 thumbnail with the file name under it, in a panel as narrow as the wizard's.
+TEST(PhotoPicker, ThumbnailsThatArriveLaterShowWholeWithTheName)
+{
+    setProgramDir(QString::fromUtf8(ZV_PROGRAM_DIR));
+    test::LibraryFolder lib(QStringLiteral("picker_items"));
+    TFrmDirsFiles picker;
+    picker.resize(220, 700);
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    picker.StartBrowsing(QStringLiteral("PLIKG"), lib.root, QStringLiteral("*.jpeg;*.jpg;*.png;*.gif;*.tiff;*.tif;*.bmp"));
+    picker.TreeView1->setCurrentItem(picker.TreeView1->topLevelItem(1));
+    TFrmFiles &files = *picker.FrmFiles1;
+    QListWidget *list = files.listView();
+    ASSERT_EQ(list->count(), 4);
+    ASSERT_EQ(list->item(1)->text(), QStringLiteral("b_beach.jpg"));
+    ZV_WAIT_TRUE(!list->item(1)->icon().isNull(), 20000);
+
+    const int textHeight = list->fontMetrics().height();
+    for (int i = 0; i < list->count(); ++i) {
+        const QRect r = list->visualItemRect(list->item(i));
+        EXPECT_GE(r.width(), 100) << i;
+        EXPECT_GE(r.height(), 100 + textHeight) << i;
+    }
+    // The beach photo is blue (30, 120, 200) but for its top left quarter: three quarters of its
+    // 100 x 75 place in the thumbnail show blue.
+    const QImage shown = list->viewport()->grab().toImage();
+    const QRect r = list->visualItemRect(list->item(1));
+    int blue = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = shown.pixelColor(QPoint(x, y) * shown.devicePixelRatio());
+            blue += std::abs(c.red() - 30) < 24 && std::abs(c.green() - 120) < 24 && std::abs(c.blue() - 200) < 24;
+        }
+    EXPECT_GT(blue, 4500);
+}
+
 TEST(PhotoPicker, ReadsEveryPictureFormatOfItsMask)
 {
     const QString dir = test::newTempFolder(QStringLiteral("picker_formats"));
