@@ -37,6 +37,7 @@
 #include "workspace/form_send_order.h"
 #include "workspace/library/frame_files.h"
 #include "workspace/library/photo_picker.h"
+#include "workspace/library/photo_view.h"
 #include "workspace/library/library_resources.h"
 #include "workspace/form_workspace.h"
 #include "workspace/start_page.h"
@@ -1117,8 +1118,14 @@ ws::TForm_AlbumWizard *TFormAppZR8::albumWizard()
         picker->SetOwnerCallbacks(nullptr, 0, [wizard](const QString &path) { wizard->PhotoListDoubleClicked(path); });
         picker->StartBrowsing(QStringLiteral("PLIKG"), QString(),
                               QStringLiteral("*.jpeg;*.jpg;*.png;*.gif;*.tiff;*.tif;*.bmp"));
-        Form_AlbumWizard->setPhotoSource({picker, [picker] { return picker->FrmFiles1->selectedPaths(); },
-                                          [picker] { return picker->CurrentFolder(); }});
+        Form_AlbumWizard->setPhotoSource(
+            {picker, [picker] { return picker->FrmFiles1->selectedPaths(); }, [picker] { return picker->CurrentFolder(); },
+             [](const QString &path, QWidget *anchor) {
+                 library::TForm_PhotoView::instance().ShowImagePreview(path, anchor, false);
+             },
+             [picker](const QSet<QString> &added) { picker->FrmFiles1->setAddedPhotos(added); }});
+        if (QWidget *area = Form_AlbumWizard->findChild<QWidget *>(QStringLiteral("AdvPanel5")))
+            picker->FrmFiles1->setPreviewAnchor(area);
         ws::GUI().SkinLateWindow(*Form_AlbumWizard);
     }
     return Form_AlbumWizard;

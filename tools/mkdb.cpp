@@ -1,4 +1,5 @@
-// Builds a database file from an SQL script: zv-mkdb script.sql out.fdb [user password]
+// Builds a database file from an SQL script:
+//   zv-mkdb [--page-size N] script.sql out.fdb [user password]
 // The file is made under a temporary name and moved into place, so a failed build leaves none.
 #include "platform/core/folders.h"
 #include "platform/db/database.h"
@@ -11,9 +12,14 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() < 3) {
-        std::fprintf(stderr, "usage: zv-mkdb script.sql out.fdb [user password]\n");
+    QStringList args = app.arguments();
+    int pageSize = 8192;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--page-size")); at > 0 && at + 1 < args.size()) {
+        pageSize = args[at + 1].toInt();
+        args.remove(at, 2);
+    }
+    if (args.size() < 3 || (pageSize != 4096 && pageSize != 8192 && pageSize != 16384)) {
+        std::fprintf(stderr, "usage: zv-mkdb [--page-size 4096|8192|16384] script.sql out.fdb [user password]\n");
         return 2;
     }
     try {
@@ -30,7 +36,7 @@ int main(int argc, char **argv)
         params.path = tmp;
         params.user = args.size() > 3 ? args[3] : QStringLiteral("sysdba");
         params.password = args.size() > 4 ? args[4] : QString();
-        zv::db::Database::create(params);
+        zv::db::Database::create(params, pageSize);
         {
             zv::db::Database db;
             db.connect(params);

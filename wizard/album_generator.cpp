@@ -33,6 +33,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace zv::wizard {
 
 void GenerationHost::progress(int, int, const QString &) {}
@@ -816,6 +818,47 @@ GenerationResult Generator::run(const QString &path)
     return result;
 }
 
+// Forced writes off for the run of the generator, the file's own setting back after it.
+class SyncedWritesPause {
+public:
+    SyncedWritesPause(const QString &path, const doc::DbCredentials &credentials)
+    {
+        m_params.path = QFileInfo(path).absoluteFilePath();
+        m_params.user = credentials.user;
+        m_params.password = credentials.password;
+        m_params.localOnly = true;
+        try {
+            if (db::Database::forcedWrites(m_params)) {
+                db::Database::setForcedWrites(m_params, false);
+                m_restore = true;
+            }
+        } catch (const Exception &e) {
+            // Not fatal: the run just syncs as it goes.
+            doc::LogError(QStringLiteral("UAW.FW.1"), e.message());
+        }
+    }
+    ~SyncedWritesPause()
+    {
+        if (!m_restore)
+            return;
+        try {
+            db::Database::setForcedWrites(m_params, true);
+        } catch (const Exception &e) {
+            doc::LogError(QStringLiteral("UAW.FW.2"), e.message());
+        }
+        // What the engine handed the system unsynced reaches the disk before the album opens.
+        QFile file(m_params.path);
+        if (file.open(QIODevice::ReadWrite))
+            ::fsync(file.handle());
+    }
+    SyncedWritesPause(const SyncedWritesPause &) = delete;
+    SyncedWritesPause &operator=(const SyncedWritesPause &) = delete;
+
+private:
+    db::ConnectParams m_params;
+    bool m_restore = false;
+};
+
 } // namespace
 
 GenerationResult GenerateAlbumFile(const GenerationRequest &request, const QString &path, const doc::Folders &folders,
@@ -840,6 +883,11 @@ GenerationResult GenerateAlbumFile(const GenerationRequest &request, const QStri
     }
     host.setRunning(true);
     try {
+        // Every sheet's commit would otherwise have the engine sync each page it writes, the
+        // photos' bytes included, which costs more than the rest of the run. The new file is
+        // written without that and gets the template's setting back, and one sync, once the
+        // generator has let it go and before anyone opens it.
+        const SyncedWritesPause pause(path, credentials);
         Generator generator(request, folders, credentials, host);
         GenerationResult r = generator.run(path);
         result.status = r.status;

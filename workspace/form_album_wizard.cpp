@@ -9,6 +9,7 @@
 #include "platform/imaging/codec.h"
 #include "workspace/date_picker.h"
 #include "workspace/dialog_service.h"
+#include "workspace/photo_flow_panel.h"
 #include "workspace/skin_engine.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -134,28 +136,7 @@ void ThumbPanel::paintEvent(QPaintEvent *)
     QPainter p(this);
     // The lab's fills of the thumbnail panels (the design ones until the skin is applied).
     const TGUI &gui = GUI();
-    const doc::SkinFill &f = m_fill == Fill::Selected ? gui.FillSelected : m_fill == Fill::Hot ? gui.FillHot : gui.FillNormal;
-    QColor from = skinColor(f.Color, Qt::white);
-    from.setAlpha(std::clamp(f.Opacity, 0, 255));
-    QColor to = skinColor(f.ColorTo, from);
-    if (f.ColorTo != doc::clNone)
-        to.setAlpha(std::clamp(f.OpacityTo, 0, 255));
-    if (to != from && f.GradientType != QStringLiteral("gtSolid")) {
-        QLinearGradient g(rect().topLeft(), f.GradientType == QStringLiteral("gtHorizontal") ? rect().topRight()
-                                                                                             : rect().bottomLeft());
-        g.setColorAt(0, from);
-        g.setColorAt(1, to);
-        p.fillRect(rect(), g);
-    } else {
-        p.fillRect(rect(), from);
-    }
-    if (f.BorderColor != doc::clNone && f.BorderWidth > 0) {
-        QColor border = skinColor(f.BorderColor);
-        border.setAlpha(std::clamp(f.BorderOpacity, 0, 255));
-        const qreal half = f.BorderWidth / 2.0;
-        p.setPen(QPen(border, f.BorderWidth));
-        p.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
-    }
+    PaintSkinFill(p, rect(), m_fill == Fill::Selected ? gui.FillSelected : m_fill == Fill::Hot ? gui.FillHot : gui.FillNormal);
 }
 
 void ThumbPanel::focusInEvent(QFocusEvent *event)
@@ -222,51 +203,94 @@ QWidget *TForm_AlbumWizard::makePhotoPage()
     AdvPanel4->setObjectName(QStringLiteral("AdvPanel4"));
     auto *left = new QVBoxLayout(AdvPanel4);
     left->setContentsMargins(0, 0, 0, 0);
-    auto *addBar = new QHBoxLayout;
-    auto *addFiles = new QPushButton(QStringLiteral("Add selected"));
-    addFiles->setObjectName(QStringLiteral("aAddSelected"));
-    auto *addFolder = new QPushButton(QStringLiteral("Add folder"));
-    addFolder->setObjectName(QStringLiteral("aAddFolder"));
-    for (QPushButton *b : {addFiles, addFolder})
-        b->setAutoDefault(false);
-    connect(addFiles, &QPushButton::clicked, this, &TForm_AlbumWizard::AddSourceSelection);
-    connect(addFolder, &QPushButton::clicked, this, &TForm_AlbumWizard::AddSourceFolder);
-    addBar->addWidget(addFiles);
-    addBar->addWidget(addFolder);
-    left->addLayout(addBar);
     split->addWidget(AdvPanel4);
 
-    auto *right = new QWidget;
-    right->setObjectName(QStringLiteral("AdvPanel5"));
+    AdvPanel5 = new QWidget;
+    AdvPanel5->setObjectName(QStringLiteral("AdvPanel5"));
+    auto *right = AdvPanel5;
     auto *rl = new QVBoxLayout(right);
     rl->setContentsMargins(0, 0, 0, 0);
-    // The selected photos in the order they fill the album; dragging one moves it.
-    FlowPanel3 = new QListWidget;
-    FlowPanel3->setObjectName(QStringLiteral("FlowPanel3"));
-    FlowPanel3->setViewMode(QListView::IconMode);
-    FlowPanel3->setIconSize(QSize(100, 100));
-    FlowPanel3->setGridSize(QSize(112, 130));
-    FlowPanel3->setResizeMode(QListView::Adjust);
-    FlowPanel3->setMovement(QListView::Snap);
-    FlowPanel3->setDragDropMode(QAbstractItemView::InternalMove);
-    FlowPanel3->setDefaultDropAction(Qt::MoveAction);
-    FlowPanel3->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    FlowPanel3->setWordWrap(true);
-    FlowPanel3->installEventFilter(this);
-    rl->addWidget(FlowPanel3, 1);
-    auto *delBar = new QHBoxLayout;
-    auto *delSel = new QPushButton(QStringLiteral("Delete selected"));
-    delSel->setObjectName(QStringLiteral("aFiles_DeleteSel"));
-    auto *delAll = new QPushButton(QStringLiteral("Delete all"));
-    delAll->setObjectName(QStringLiteral("aFiles_DeleteAll"));
-    for (QPushButton *b : {delSel, delAll})
-        b->setAutoDefault(false);
-    connect(delSel, &QPushButton::clicked, this, &TForm_AlbumWizard::DeleteSelectedPhotos);
-    connect(delAll, &QPushButton::clicked, this, &TForm_AlbumWizard::DeleteAllPhotos);
-    delBar->addStretch();
-    delBar->addWidget(delSel);
-    delBar->addWidget(delAll);
-    rl->addLayout(delBar);
+    // The selected photos in the order they fill the album.
+    ScrollBox3 = new QScrollArea;
+    ScrollBox3->setObjectName(QStringLiteral("ScrollBox3"));
+    ScrollBox3->setWidgetResizable(true);
+    ScrollBox3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FlowPanel3 = new PhotoFlowPanel(m_photos);
+    ScrollBox3->setWidget(FlowPanel3);
+    rl->addWidget(ScrollBox3, 1);
+    FlowPanel3->clicked = [this](const QString &path, Qt::KeyboardModifiers m) { ClickSelectPhoto(path, m); };
+    FlowPanel3->doubleClicked = [this](const QString &path) {
+        if (m_photoSource.showPreview)
+            m_photoSource.showPreview(path, AdvPanel5);
+    };
+    FlowPanel3->emptyClicked = [this] { UnselectAllPhotos(); };
+    FlowPanel3->selectionChanged = [this] { RefreshPhotoSelection(); };
+    FlowPanel3->dragStarted = [this](const QString &path) {
+        m_photos.setCurrent(path);
+        m_photos.setSelected({path});
+        RefreshPhotoSelection();
+    };
+    FlowPanel3->movedOnto = [this](const QString &target) { MovePhotoPanel(target); };
+    FlowPanel3->filesDropped = [this](const QStringList &files) { AddPhotosToPanel(files); };
+    FlowPanel3->folderDropped = [this](const QString &folder) { AddFolderPhotos(folder); };
+    FlowPanel3->menuRequested = [this](QPoint at) { preparePhotoMenu()->popup(at); };
+
+    // The panels' popup menu.
+    popmenuPanelFotek = new QMenu(this);
+    popmenuPanelFotek->setObjectName(QStringLiteral("popmenuPanelFotek"));
+    auto makeAction = [this](const char *name, const QString &caption, void (TForm_AlbumWizard::*slot)()) {
+        auto *a = new QAction(caption, this);
+        a->setObjectName(QLatin1String(name));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    aFiles_SelAll = makeAction("aFiles_SelAll", QStringLiteral("Select all"), &TForm_AlbumWizard::SelectAllPhotos);
+    aFiles_UnselAll = makeAction("aFiles_UnselAll", QStringLiteral("Unselect all"), &TForm_AlbumWizard::UnselectAllPhotos);
+    aFiles_InvertSel =
+        makeAction("aFiles_InvertSel", QStringLiteral("Invert selection"), &TForm_AlbumWizard::InvertPhotoSelection);
+    aFiles_DeleteSel =
+        makeAction("aFiles_DeleteSel", QStringLiteral("Delete selected"), &TForm_AlbumWizard::DeleteSelectedPhotos);
+    aFiles_DeleteSel->setShortcut(QKeySequence(Qt::Key_Delete));
+    aFiles_DeleteAll = makeAction("aFiles_DeleteAll", QStringLiteral("Delete all"), &TForm_AlbumWizard::DeleteAllPhotos);
+    aFiles_PhotoView = makeAction("aFiles_PhotoView", QStringLiteral("Show photo"), &TForm_AlbumWizard::ShowCurrentPhoto);
+    aFiles_PhotoView->setShortcut(QKeySequence(Qt::Key_F3));
+    // The keys are the photo area's own; the menu only shows them.
+    for (QAction *a : {aFiles_DeleteSel, aFiles_PhotoView})
+        a->setShortcutContext(Qt::WidgetShortcut);
+    FlowPanel3->keyPressed = [this](QKeyEvent *e) {
+        if (e->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        if (e->key() == Qt::Key_Delete) {
+            DeleteSelectedPhotos();
+            return true;
+        }
+        if (e->key() == Qt::Key_F3) {
+            ShowCurrentPhoto();
+            return true;
+        }
+        return false;
+    };
+    popmenuPanelFotek->addActions({aFiles_SelAll, aFiles_UnselAll, aFiles_InvertSel});
+    popmenuPanelFotek->addSeparator();
+    popmenuPanelFotek->addActions({aFiles_DeleteSel, aFiles_DeleteAll});
+    popmenuPanelFotek->addSeparator();
+    popmenuPanelFotek->addAction(aFiles_PhotoView);
+
+    // The thumbnail size: applied a moment after the slider stops.
+    auto *sizeBar = new QHBoxLayout;
+    sizeBar->addStretch();
+    AdvTrackBar2 = new QSlider(Qt::Horizontal);
+    AdvTrackBar2->setObjectName(QStringLiteral("AdvTrackBar2"));
+    AdvTrackBar2->setToolTip(QStringLiteral("Size of thumbnails"));
+    AdvTrackBar2->setRange(50, 200);
+    AdvTrackBar2->setValue(100);
+    AdvTrackBar2->setFixedWidth(200);
+    sizeBar->addWidget(AdvTrackBar2);
+    rl->addLayout(sizeBar);
+    timerRozmiarMiniatur.setSingleShot(true);
+    timerRozmiarMiniatur.setInterval(100);
+    connect(&timerRozmiarMiniatur, &QTimer::timeout, this, &TForm_AlbumWizard::timerRozmiarMiniaturTimer);
+    connect(AdvTrackBar2, &QSlider::valueChanged, this, &TForm_AlbumWizard::AdvTrackBar2Change);
     split->addWidget(right);
     split->setStretchFactor(1, 1);
     outer->addWidget(split, 1);
@@ -581,6 +605,8 @@ void TForm_AlbumWizard::SkipPhotosStep()
 void TForm_AlbumWizard::LoadWizardLayout(const doc::SettingsFile &file)
 {
     m_layout = wizard::ReadWizardLayout(file);
+    AdvTrackBar2->setValue(std::clamp(m_layout.FilesThumbSize, AdvTrackBar2->minimum(), AdvTrackBar2->maximum()));
+    timerRozmiarMiniaturTimer();
     const QList<int> sizes = m_scenarioSplit->sizes();
     m_scenarioSplit->setSizes({m_layout.PanelScenariosSize, std::max(1, sizes.value(1, 600))});
 }
@@ -664,7 +690,9 @@ void TForm_AlbumWizard::FormClose()
         if (m_scenarioPageShown && m_scenarioSplit->sizes().value(0) > 0)
             m_layout.PanelScenariosSize = m_scenarioSplit->sizes().value(0);
         UpdateWizardButtons(false);
-        FlowPanel3->clear();
+        m_photos.deleteAll();
+        FlowPanel3->panelsChanged();
+        RefreshAddedMarks();
         ClearThumbPanels(m_productPanels);
         ClearThumbPanels(m_materialPanels);
         ProductPanel = nullptr;
@@ -908,11 +936,6 @@ bool TForm_AlbumWizard::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == AdvTrackBar1 && event->type() == QEvent::Wheel)
         return true; // the slider ignores the wheel
-    if (watched == FlowPanel3 && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
-        DeleteSelectedPhotos();
-        return true;
-    }
     if (watched == ScrollBox1->viewport()) {
         if (event->type() == QEvent::Enter)
             WheelStep = CurrentStep;
@@ -1428,10 +1451,7 @@ void TForm_AlbumWizard::setPhotoSource(PhotoSource source)
 
 QStringList TForm_AlbumWizard::ListPanelPhotos() const
 {
-    QStringList out;
-    for (int i = 0; i < FlowPanel3->count(); ++i)
-        out << FlowPanel3->item(i)->data(Qt::UserRole).toString();
-    return out;
+    return m_photos.paths();
 }
 
 int TForm_AlbumWizard::MiddleSheets() const
@@ -1444,14 +1464,13 @@ int TForm_AlbumWizard::MiddleSheets() const
 
 void TForm_AlbumWizard::UpdatePhotoMatch()
 {
-    const int n = FlowPanel3->count();
+    const int n = m_photos.count();
     Label9->setText(QString::number(n));
+    FlowPanel3->setInactive(!m_scenario.active());
     if (!m_scenario.active()) {
-        FlowPanel3->setStyleSheet(QStringLiteral("QListWidget { background: #DDDDDD; }"));
         m_match = {};
         m_match.placesText = QStringLiteral("0");
     } else {
-        FlowPanel3->setStyleSheet(QStringLiteral("QListWidget { background: white; }"));
         m_match = wizard::MatchPhotos(ComboBox1->currentIndex() == 1, n, MiddleSheets(), Scenario.EdgePhotoCount,
                                       Scenario.MiddlePhotoCounts, Scenario.MinMiddlePhotos, Scenario.MaxMiddlePhotos,
                                       PageCount());
@@ -1474,101 +1493,173 @@ void TForm_AlbumWizard::UpdatePhotoMatch()
 bool TForm_AlbumWizard::ConfirmPhotoCount(int n)
 {
     const int places = m_scenario.active() ? m_match.places : 0;
-    if (places >= n + FlowPanel3->count())
+    if (places >= n + m_photos.count())
         return true;
     const QString text = doc::LangText(18009, places) + u'\n' + doc::LangText(18010, n) + QStringLiteral("\n\n")
                          + doc::LangTextOr(18011, QStringLiteral("Add them all the same?"));
     return DialogService::question(doc::LangTextOr(18012, QStringLiteral("Too many photos")), text);
 }
 
+void TForm_AlbumWizard::AddPhotoPanel(const QString &path)
+{
+    if (m_photos.add(path))
+        LoadPhotoThumbnail(path);
+    FlowPanel3->panelsChanged();
+}
+
+void TForm_AlbumWizard::LoadPhotoThumbnail(const QString &path)
+{
+    QImage thumb;
+    try {
+        // Decoded straight to 200 pixels on the longer side, never in full.
+        const QSize size = imaging::imageFileSize(path);
+        const QSize target = size.scaled(200, 200, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+        thumb = imaging::loadImageFile(path, {target});
+    } catch (const Exception &) {
+        thumb.load(m_programDir + QStringLiteral("Images/MiniBgError.png"));
+    }
+    FlowPanel3->setThumbnail(path, thumb);
+}
+
 void TForm_AlbumWizard::AddPhotosToPanel(const QStringList &paths)
 {
     Hourglass busy;
     UpdateWizardButtons(false);
-    const QStringList existing = ListPanelPhotos();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!paths.isEmpty() && ConfirmPhotoCount(int(paths.size()))) {
-        QStringList added = existing;
-        for (const QString &path : paths) {
-            if (added.contains(path))
-                continue;
-            added << path;
-            auto *item = new QListWidgetItem(QFileInfo(path).fileName());
-            item->setData(Qt::UserRole, path);
-            item->setToolTip(path);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
-            QImage thumb;
-            try {
-                const QSize size = imaging::imageFileSize(path);
-                const QSize target = size.scaled(200, 200, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-                thumb = imaging::loadImageFile(path, {target});
-            } catch (const Exception &) {
-                thumb.load(m_programDir + QStringLiteral("Images/MiniBgError.png"));
-            }
-            if (!thumb.isNull())
-                item->setIcon(QIcon(QPixmap::fromImage(thumb)));
-            FlowPanel3->addItem(item);
-        }
-        FlowPanel3->clearSelection();
-        for (int i = 0; i < FlowPanel3->count(); ++i)
-            if (paths.contains(FlowPanel3->item(i)->data(Qt::UserRole).toString()))
-                FlowPanel3->item(i)->setSelected(true);
+        for (const QString &path : paths)
+            AddPhotoPanel(path);
+        m_photos.setSelected(paths);
+        FlowPanel3->setFocus();
+        RefreshPhotoSelection();
         UpdatePhotoMatch();
+        RefreshAddedMarks();
     }
     UpdateWizardButtons(true);
 }
 
-void TForm_AlbumWizard::AddSourceSelection()
-{
-    if (m_photoSource.selectedPaths)
-        AddPhotosToPanel(m_photoSource.selectedPaths());
-}
-
 void TForm_AlbumWizard::AddSourceFolder()
 {
-    if (!m_photoSource.currentFolder)
-        return;
+    if (m_photoSource.currentFolder)
+        AddFolderPhotos(m_photoSource.currentFolder());
+}
+
+void TForm_AlbumWizard::AddFolderPhotos(const QString &folder)
+{
     QStringList found;
     {
         Hourglass busy;
         int visits = 0;
         // The scan lets the window paint; closing the wizard ends it.
-        found = wizard::ScanFolderForPhotos(m_photoSource.currentFolder(), [&] {
+        found = wizard::ScanFolderForPhotos(folder, [&] {
             if (++visits % 16 == 0)
                 QApplication::processEvents();
             return isVisible();
         });
     }
-    AddPhotosToPanel(found);
+    if (isVisible())
+        AddPhotosToPanel(found);
 }
 
 void TForm_AlbumWizard::PhotoListDoubleClicked(const QString &path)
 {
-    if (!ListPanelPhotos().contains(path)) {
-        // A double click adds without the question, even beyond the places.
-        auto *item = new QListWidgetItem(QFileInfo(path).fileName());
-        item->setData(Qt::UserRole, path);
-        item->setToolTip(path);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
-        FlowPanel3->addItem(item);
-    }
-    FlowPanel3->clearSelection();
-    for (int i = 0; i < FlowPanel3->count(); ++i)
-        if (FlowPanel3->item(i)->data(Qt::UserRole).toString() == path)
-            FlowPanel3->item(i)->setSelected(true);
+    // A double click adds without the question, even beyond the places.
+    AddPhotoPanel(path);
+    m_photos.setSelected({path});
     UpdatePhotoMatch();
+    RefreshPhotoSelection();
+    RefreshAddedMarks();
+}
+
+void TForm_AlbumWizard::ClickSelectPhoto(const QString &path, Qt::KeyboardModifiers modifiers)
+{
+    m_photos.clickSelect(path, modifiers.testFlag(Qt::ControlModifier), modifiers.testFlag(Qt::ShiftModifier));
+    RefreshPhotoSelection();
+}
+
+void TForm_AlbumWizard::MovePhotoPanel(const QString &target)
+{
+    if (m_photos.moveCurrentTo(target))
+        FlowPanel3->panelsChanged();
+}
+
+void TForm_AlbumWizard::RefreshPhotoSelection()
+{
+    FlowPanel3->update();
+}
+
+void TForm_AlbumWizard::RefreshAddedMarks()
+{
+    m_photos.refreshAddedMarks();
+    if (m_photoSource.markAdded)
+        m_photoSource.markAdded(m_photos.added());
+}
+
+void TForm_AlbumWizard::SelectAllPhotos()
+{
+    m_photos.selectAll();
+    RefreshPhotoSelection();
+}
+
+void TForm_AlbumWizard::UnselectAllPhotos()
+{
+    m_photos.unselectAll();
+    RefreshPhotoSelection();
+    RefreshAddedMarks();
+}
+
+void TForm_AlbumWizard::InvertPhotoSelection()
+{
+    m_photos.invertSelection();
+    RefreshPhotoSelection();
 }
 
 void TForm_AlbumWizard::DeleteSelectedPhotos()
 {
-    for (QListWidgetItem *item : FlowPanel3->selectedItems())
-        delete item;
+    if (activePage() != wizard::WizardPage::Photos)
+        return;
+    m_photos.deleteSelected();
+    FlowPanel3->panelsChanged();
+    RefreshPhotoSelection();
     UpdatePhotoMatch();
+    RefreshAddedMarks();
 }
 
 void TForm_AlbumWizard::DeleteAllPhotos()
 {
-    FlowPanel3->clear();
+    m_photos.deleteAll();
+    FlowPanel3->panelsChanged();
     UpdatePhotoMatch();
+    RefreshAddedMarks();
+}
+
+void TForm_AlbumWizard::ShowCurrentPhoto()
+{
+    if (!m_photos.current().isEmpty() && m_photoSource.showPreview)
+        m_photoSource.showPreview(m_photos.current(), AdvPanel5);
+}
+
+QMenu *TForm_AlbumWizard::preparePhotoMenu()
+{
+    const bool any = m_photos.count() > 0;
+    for (QAction *a : {aFiles_SelAll, aFiles_UnselAll, aFiles_InvertSel, aFiles_DeleteAll})
+        a->setEnabled(any);
+    aFiles_DeleteSel->setEnabled(any && m_photos.selectedCount() > 0);
+    return popmenuPanelFotek;
+}
+
+void TForm_AlbumWizard::AdvTrackBar2Change()
+{
+    timerRozmiarMiniatur.start();
+    if (isVisible() && FlowPanel3->isVisible())
+        FlowPanel3->setFocus();
+}
+
+void TForm_AlbumWizard::timerRozmiarMiniaturTimer()
+{
+    // The panel paints its thumbnails, so one step resizes them all and nothing is left to stop.
+    m_layout.FilesThumbSize = AdvTrackBar2->value();
+    FlowPanel3->setThumbSize(AdvTrackBar2->value());
 }
 
 // --- Generation step ----------------------------------------------------------------------------
@@ -1618,7 +1709,7 @@ void TForm_AlbumWizard::WarnWithoutScenario()
         return;
     QString text = doc::LangTextOr(18025, QStringLiteral("No scenario chosen.")) + u'\n'
                    + doc::LangTextOr(18026, QStringLiteral("The album is created with empty pages."));
-    if (FlowPanel3->count() > 0)
+    if (m_photos.count() > 0)
         text += u'\n' + doc::LangTextOr(18027, QStringLiteral("The selected photos are not placed."));
     DialogService::information(windowTitle(), text.trimmed());
 }
@@ -1716,9 +1807,16 @@ void TForm_AlbumWizard::aGenerateExecute()
 
     // The photos placed are used up: a second Generate after a Stop takes the rest.
     const QStringList remaining = m_lastGeneration.remaining;
-    for (int i = FlowPanel3->count() - 1; i >= 0; --i)
-        if (!remaining.contains(FlowPanel3->item(i)->data(Qt::UserRole).toString()))
-            delete FlowPanel3->item(i);
+    {
+        QStringList used;
+        for (const QString &p : m_photos.paths())
+            if (!remaining.contains(p))
+                used << p;
+        m_photos.setSelected(used);
+        m_photos.deleteSelected();
+        FlowPanel3->panelsChanged();
+        RefreshAddedMarks();
+    }
     CalendarStart = m_lastGeneration.calendarStart;
 
     // Finishing: the controls come back once, whatever the outcome.

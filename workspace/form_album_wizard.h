@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QFrame>
 #include <QImage>
+#include <QTimer>
 
 #include <functional>
 
@@ -27,6 +28,8 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QListWidget;
+class QMenu;
+class QAction;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
@@ -45,6 +48,7 @@ class SettingsFile;
 namespace zv::ws {
 
 class TForm_AlbumWizard;
+class PhotoFlowPanel;
 
 // One thumbnail of the product, material or photo lists: its identity in an invisible caption
 // (the name) and its tag (the database id); focusable, so the keyboard can walk the list.
@@ -91,11 +95,14 @@ public:
         std::function<void(const QString &path)> openAlbum; // the main window's ordinary opening
     };
     // The photo source of the photo step: its widget (placed on the left of the page), the
-    // paths chosen in it and its current folder.
+    // paths chosen in it, its current folder, the photo preview shown next to a control, and
+    // the marks of the photos already added (its list repaints with them).
     struct PhotoSource {
         QWidget *widget = nullptr;
         std::function<QStringList()> selectedPaths;
         std::function<QString()> currentFolder;
+        std::function<void(const QString &path, QWidget *anchor)> showPreview;
+        std::function<void(const QSet<QString> &added)> markAdded;
     };
 
     TForm_AlbumWizard(doc::MasterDatabase &master, const QString &dataDir, const QString &programDir,
@@ -131,15 +138,29 @@ public:
     // The photo step.
     QStringList ListPanelPhotos() const;
     void AddPhotosToPanel(const QStringList &paths); // asks when there would be more photos than places
-    void AddSourceSelection();                       // the photo list's chosen files
     void AddSourceFolder();                          // every photo of the current folder and below
+    void AddFolderPhotos(const QString &folder);     // a folder dropped from the tree
     void PhotoListDoubleClicked(const QString &path);
+    void ClickSelectPhoto(const QString &path, Qt::KeyboardModifiers modifiers);
+    void MovePhotoPanel(const QString &target);
+    void RefreshPhotoSelection();
+    void RefreshAddedMarks();
+    void SelectAllPhotos();
+    void UnselectAllPhotos();
+    void InvertPhotoSelection();
     void DeleteSelectedPhotos();
     void DeleteAllPhotos();
+    void ShowCurrentPhoto();
     void UpdatePhotoMatch();
     bool ConfirmPhotoCount(int n);
+    // The panels' popup menu with its actions enabled as on opening.
+    QMenu *preparePhotoMenu();
     const wizard::PhotoMatch &photoMatch() const { return m_match; }
-    QListWidget *photoList() const { return FlowPanel3; }
+    const wizard::PhotoPanels &photoPanels() const { return m_photos; }
+    PhotoFlowPanel *photoPanel() const { return FlowPanel3; }
+    QSlider *thumbSizeSlider() const { return AdvTrackBar2; }
+    QTimer &thumbSizeTimer() { return timerRozmiarMiniatur; }
+    void timerRozmiarMiniaturTimer();
     QComboBox *matchModeBox() const { return ComboBox1; }
     QLabel *placesLabel() const { return Label7; }
     QLabel *photoCountLabel() const { return Label9; }
@@ -280,8 +301,24 @@ private:
     wizard::GenerationResult m_lastGeneration;
     QString m_lastFile;
 
+    void AddPhotoPanel(const QString &path);
+    void LoadPhotoThumbnail(const QString &path);
+    void AdvTrackBar2Change();
+
+    wizard::PhotoPanels m_photos;
     QWidget *AdvPanel4 = nullptr; // the photo source's place
-    QListWidget *FlowPanel3 = nullptr;
+    QWidget *AdvPanel5 = nullptr;
+    QScrollArea *ScrollBox3 = nullptr;
+    PhotoFlowPanel *FlowPanel3 = nullptr;
+    QSlider *AdvTrackBar2 = nullptr;
+    QTimer timerRozmiarMiniatur;
+    QMenu *popmenuPanelFotek = nullptr;
+    QAction *aFiles_SelAll = nullptr;
+    QAction *aFiles_UnselAll = nullptr;
+    QAction *aFiles_InvertSel = nullptr;
+    QAction *aFiles_DeleteSel = nullptr;
+    QAction *aFiles_DeleteAll = nullptr;
+    QAction *aFiles_PhotoView = nullptr;
     QComboBox *ComboBox1 = nullptr;
     QLabel *Label7 = nullptr;
     QLabel *Label9 = nullptr;

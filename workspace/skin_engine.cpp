@@ -8,11 +8,15 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPointer>
 #include <QTableView>
 #include <QTreeView>
 #include <QVariantMap>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace zv::ws {
 
@@ -247,6 +251,34 @@ QColor skinColor(doc::TColor c, const QColor &def)
     if (c == doc::clNone)
         return def;
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+void PaintSkinFill(QPainter &p, const QRect &rect, const doc::SkinFill &f)
+{
+    QColor from = skinColor(f.Color, Qt::white);
+    from.setAlpha(std::clamp(f.Opacity, 0, 255));
+    QColor to = skinColor(f.ColorTo, from);
+    if (f.ColorTo != doc::clNone)
+        to.setAlpha(std::clamp(f.OpacityTo, 0, 255));
+    if (to != from && f.GradientType != QStringLiteral("gtSolid")) {
+        QLinearGradient g(rect.topLeft(), f.GradientType == QStringLiteral("gtHorizontal") ? rect.topRight()
+                                                                                           : rect.bottomLeft());
+        g.setColorAt(0, from);
+        g.setColorAt(1, to);
+        p.fillRect(rect, g);
+    } else {
+        p.fillRect(rect, from);
+    }
+    if (f.BorderColor != doc::clNone && f.BorderWidth > 0) {
+        QColor border = skinColor(f.BorderColor);
+        border.setAlpha(std::clamp(f.BorderOpacity, 0, 255));
+        const qreal half = f.BorderWidth / 2.0;
+        p.save();
+        p.setPen(QPen(border, f.BorderWidth));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect).adjusted(half, half, -half, -half));
+        p.restore();
+    }
 }
 
 QString SkinClassName(const QObject &component)

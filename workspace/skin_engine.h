@@ -18,6 +18,8 @@
 #include <memory>
 
 class QObject;
+class QPainter;
+class QRect;
 class QWidget;
 
 namespace zv::db {
@@ -30,6 +32,8 @@ class TFrame_ThumbBar;
 
 // The Qt colour of a skin colour; def for none.
 QColor skinColor(doc::TColor color, const QColor &def = QColor());
+// A thumbnail panel's fill of the skin over the rectangle: its colour or gradient, then its border.
+void PaintSkinFill(QPainter &p, const QRect &rect, const doc::SkinFill &fill);
 
 // The class name a widget has in the skin table ("TLabel", "THTMLabel", "TAdvStringGrid",
 // "TTreeView", "TPanel"; a form or frame its own, "TFormAppZR8", "TFrame_Files"), empty for a

@@ -524,6 +524,69 @@ void Database::validateHere(const ConnectParams &params)
                       Exception::Kind::Database);
 }
 
+namespace {
+
+// A short attachment of its own for reading or changing a header setting.
+template <typename Work>
+void withAttachment(const ConnectParams &params, const QByteArray &extraDpb, const QString &operation, Work work)
+{
+    QByteArray dpb = connectionBlock(params, operation) + extraDpb;
+    QString link;
+    const QByteArray file = QFile::encodeName(engineFileName(params, link));
+    struct LinkGuard {
+        QString &link;
+        ~LinkGuard() { removeLink(link); }
+    } linkGuard{link};
+    g_engineUsed = true;
+    Status st;
+    isc_db_handle h = 0;
+    isc_attach_database(st, short(file.size()), file.constData(), &h, short(dpb.size()), dpb.constData());
+    if (st[0] == 1 && st[1]) {
+        if (h) {
+            Status ignored;
+            isc_detach_database(ignored, &h);
+        }
+        throwStatus(st, operation);
+    }
+    Status workStatus{};
+    const bool ok = work(h, workStatus);
+    Status detach;
+    isc_detach_database(detach, &h);
+    if (!ok)
+        throwStatus(workStatus, operation);
+    if (detach[0] == 1 && detach[1])
+        throwStatus(detach, operation);
+}
+
+} // namespace
+
+bool Database::forcedWrites(const ConnectParams &params)
+{
+    bool on = true;
+    withAttachment(params, {}, QStringLiteral("Cannot read the write mode of %1").arg(params.path),
+                   [&](isc_db_handle &h, Status &st) {
+                       static const char items[] = {isc_info_forced_writes, isc_info_end};
+                       char result[32] = {};
+                       isc_database_info(st, &h, short(sizeof items), items, short(sizeof result), result);
+                       if ((st[0] == 1 && st[1]) || result[0] != isc_info_forced_writes)
+                           return false;
+                       const short len = short(isc_vax_integer(result + 1, 2));
+                       on = isc_vax_integer(result + 3, len) != 0;
+                       return true;
+                   });
+    return on;
+}
+
+void Database::setForcedWrites(const ConnectParams &params, bool on)
+{
+    QByteArray dpb;
+    dpb += char(isc_dpb_force_write);
+    dpb += char(1);
+    dpb += char(on ? 1 : 0);
+    withAttachment(params, dpb, QStringLiteral("Cannot change the write mode of %1").arg(params.path),
+                   [](isc_db_handle &, Status &) { return true; });
+}
+
 void Database::disconnect()
 {
     if (!m_impl->handle)
@@ -746,7 +809,7 @@ quint64 writeBlobIn(Transaction::Impl &t, const QByteArray &bytes)
     Status st;
     isc_create_blob2(st, dbh, trh, &blob, &id, 0, nullptr);
     t.check(st, operation);
-    constexpr qsizetype chunk = 32768;
+    constexpr qsizetype chunk = 65535; // the largest segment the call takes
     for (qsizetype pos = 0; pos < bytes.size(); pos += chunk) {
         const qsizetype len = std::min(chunk, bytes.size() - pos);
         isc_put_segment(st, &blob, static_cast<unsigned short>(len), bytes.constData() + pos);

@@ -74,6 +74,12 @@ public:
     // The program that runs validateHere for one file (tools/check_album.cpp); empty: none.
     static void setCheckerProgram(const QString &program);
 
+    // Whether the engine syncs every page it writes to the file ("forced writes"), a setting
+    // kept in the file's header; setting it needs the file's owner. Both attach briefly and
+    // throw DbError on failure.
+    static bool forcedWrites(const ConnectParams &params);
+    static void setForcedWrites(const ConnectParams &params, bool on);
+
     // Creates a new database file and leaves it disconnected.
     static void create(const ConnectParams &params, int pageSize = 8192);
 

@@ -268,10 +268,12 @@ struct DataSet::Impl : detail::TransactionClient {
         if (!cell || cell->null) {
             st.bindNull(index);
         } else if (column->isBlob()) {
-            if (cell->blobLoaded)
-                st.bindBlob(index, cell->blob);
-            else
+            // A blob the row already holds in the database (read, or written and read back)
+            // passes by its id: writing its bytes again would store a second copy each post.
+            if (cell->blobId != 0 || !cell->blobLoaded)
                 st.bindBlobId(index, cell->blobId);
+            else
+                st.bindBlob(index, cell->blob);
         } else if (column->type == ColumnType::Scaled) {
             st.bindScaled(index, cell->value.toLongLong(), column->scale);
         } else {

@@ -29,14 +29,21 @@ QString demoAlbum()
 }
 
 // How many pages of two copies of one file differ.
-int differingPages(const QString &a, const QString &b, int pageSize)
+// Pages that differ between two files; with albumOnly, the engine's header and transaction
+// inventory pages (page types 1 and 3 in both files) are not counted.
+int differingPages(const QString &a, const QString &b, int pageSize, bool albumOnly = false)
 {
     QFile fa(a), fb(b);
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+    if (pageSize <= 0 || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
         return -1;
     int n = 0;
-    while (!fa.atEnd() || !fb.atEnd())
-        n += fa.read(pageSize) != fb.read(pageSize) ? 1 : 0;
+    while (!fa.atEnd() || !fb.atEnd()) {
+        const QByteArray pa = fa.read(pageSize), pb = fb.read(pageSize);
+        if (pa == pb)
+            continue;
+        const bool bookkeeping = !pa.isEmpty() && !pb.isEmpty() && pa[0] == pb[0] && (pa[0] == 1 || pa[0] == 3);
+        n += albumOnly && bookkeeping ? 0 : 1;
+    }
     return n;
 }
 
@@ -50,12 +57,21 @@ QString copyOf(const QString &source, const QString &name)
 }
 
 // Writes 200 random bytes into each of 40 random pages other than the header page.
-void damagePages(const QString &path, unsigned seed, qint64 firstPages = 0)
+// The page size the file's header gives.
+int pageSizeOf(const QString &path)
 {
     QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
     const QByteArray header = f.read(64);
-    const int pageSize = qFromLittleEndian<quint16>(header.constData() + 16);
+    return header.size() < 18 ? 0 : int(qFromLittleEndian<quint16>(header.constData() + 16));
+}
+
+void damagePages(const QString &path, unsigned seed, qint64 firstPages = 0)
+{
+    const int pageSize = pageSizeOf(path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_GE(pageSize, 1024);
     const qint64 pages = f.size() / pageSize;
     ASSERT_GT(pages, 2);
@@ -226,7 +242,11 @@ TEST(HostileAlbum, DamagedPagesNeverHangOrCrash)
         }
         // The engine's own bookkeeping (the header, the transaction pages) may change; the
         // album's pages may not.
-        EXPECT_LE(differingPages(path, path + QStringLiteral(".before"), 8192), r.opened ? 16 : 1);
+        const int pageSize = pageSizeOf(good);
+        if (r.opened)
+            EXPECT_LE(differingPages(path, path + QStringLiteral(".before"), pageSize), 16);
+        else
+            EXPECT_EQ(differingPages(path, path + QStringLiteral(".before"), pageSize, true), 0);
     }
     std::printf("damaged albums: %d refused, %d opened\n", refused, opened);
     EXPECT_GT(refused, 0);

@@ -401,6 +401,43 @@ TEST_F(Generation, StopEndsAfterTheSheetInHandAndASecondRunUsesTheRest)
     EXPECT_EQ(b.photoFiles.first(), first.remaining.first());
 }
 
+TEST_F(Generation, TheRunWritesUnsyncedAndTheFileGetsTheTemplatesWriteModeBack)
+{
+    auto params = [&](const QString &path) {
+        db::ConnectParams p;
+        p.path = path;
+        p.user = credentials.user;
+        p.password = credentials.password;
+        p.localOnly = true;
+        return p;
+    };
+    const QString copy = out + QStringLiteral("template-copy.fdb");
+    ASSERT_TRUE(CopyAlbumTemplate(test::programDir() + QStringLiteral("NewAlbum.fdot"), copy));
+    const bool templateMode = db::Database::forcedWrites(params(copy));
+    ASSERT_TRUE(templateMode) << "the empty album is expected to sync its writes";
+
+    GenerationRequest r = request(1);
+    r.photos = photos(6);
+    for (const bool stop : {false, true}) {
+        const QString file = out + (stop ? QStringLiteral("fw-stopped.kdv2") : QStringLiteral("fw.kdv2"));
+        TestHost host;
+        int seenDuring = -1;
+        host.onStep = [&](TestHost &h, const QString &) {
+            if (seenDuring < 0 && h.positions > 2) {
+                seenDuring = db::Database::forcedWrites(params(file)) ? 1 : 0;
+                if (stop)
+                    h.flag = false;
+            }
+        };
+        const GenerationResult g = GenerateAlbumFile(r, file, folders, credentials, host);
+        EXPECT_EQ(g.status, stop ? GenerationResult::Status::Stopped : GenerationResult::Status::Completed);
+        EXPECT_EQ(seenDuring, 0) << "stop " << stop;
+        EXPECT_EQ(db::Database::forcedWrites(params(file)), templateMode) << "stop " << stop;
+        EXPECT_TRUE(readAlbum(file, credentials).open);
+    }
+    EXPECT_EQ(log().toStdString(), "");
+}
+
 TEST_F(Generation, ACorruptPhotoIsUsedUpWithoutWritingItsObject)
 {
     GenerationRequest r = request(3);

@@ -7,10 +7,15 @@
 #include "workspace/library/folder_tree.h"
 #include "workspace/library/library_resources.h"
 #include "workspace/library/mouse_drag.h"
+#include "workspace/library/photo_view.h"
 #include "workspace/library/thumbnail_loader.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDrag>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QFileInfo>
 #include <QPainter>
 #include <QScrollBar>
@@ -36,6 +41,63 @@ protected:
 
 private:
     TFrmFiles *m_owner;
+};
+
+// Paints an item as usual, then the added mark over its icon, 8 pixels in from its left.
+class MarkDelegate : public QStyledItemDelegate {
+public:
+    MarkDelegate(TFrmFiles *owner, QObject *parent) : QStyledItemDelegate(parent), m_owner(owner) {}
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(p, option, index);
+        if (!m_owner->isMarked(index.row()) || m_owner->addedMark().isNull())
+            return;
+        QStyleOptionViewItem o = option;
+        initStyleOption(&o, index);
+        const QWidget *w = o.widget;
+        QStyle *style = w ? w->style() : QApplication::style();
+        const QRect icon = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &o, w);
+        p->drawImage(QPoint(icon.left() + 8, icon.top()), m_owner->addedMark());
+    }
+
+private:
+    TFrmFiles *m_owner;
+};
+
+// The folder tree: dragging a folder hands it, with all its subfolders, to the wizard.
+class PickerTree : public QTreeWidget {
+public:
+    PickerTree(TFrmDirsFiles *owner, QWidget *parent) : QTreeWidget(parent), m_owner(owner) {}
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        QTreeWidget::mousePressEvent(event);
+        m_press = event->position().toPoint();
+        m_held = event->button() == Qt::LeftButton && itemAt(m_press);
+    }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (m_held && event->buttons().testFlag(Qt::LeftButton)
+            && PastDragDistance(m_press, event->position().toPoint(), QApplication::startDragDistance())) {
+            m_held = false;
+            const QString folder = m_owner->CurrentFolder();
+            if (!folder.isEmpty())
+                TMouseDragAndDrop::StartDragImage(QStringLiteral("FOLDER"), {folder}, QImage(), this, false);
+            return;
+        }
+        QTreeWidget::mouseMoveEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        m_held = false;
+        QTreeWidget::mouseReleaseEvent(event);
+    }
+
+private:
+    TFrmDirsFiles *m_owner;
+    QPoint m_press;
+    bool m_held = false;
 };
 
 } // namespace
@@ -84,13 +146,27 @@ TFrmFiles::TFrmFiles(QWidget *parent) : QWidget(parent)
     ListView1->setDragDropMode(QAbstractItemView::DragOnly);
     layout->addWidget(ListView1);
 
-    auto *reload = new QAction(QStringLiteral("Przeładuj"), this);
-    reload->setObjectName(QStringLiteral("aReload"));
-    reload->setShortcut(QKeySequence(Qt::Key_F5));
-    reload->setShortcutContext(Qt::WidgetShortcut);
-    ListView1->addAction(reload);
-    ListView1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(reload, &QAction::triggered, this, [this] { LoadFolder(m_folder); });
+    ListView1->setItemDelegate(new MarkDelegate(this, ListView1));
+    m_addedMark = programPicture(QStringLiteral("PhotoSel.png"));
+
+    aSrcFiles_Refresh = new QAction(QStringLiteral("Refresh"), this);
+    aSrcFiles_Refresh->setObjectName(QStringLiteral("aSrcFiles_Refresh"));
+    aSrcFiles_Refresh->setShortcut(QKeySequence(Qt::Key_F5));
+    aSrcFiles_Refresh->setShortcutContext(Qt::WidgetShortcut);
+    ListView1->addAction(aSrcFiles_Refresh);
+    connect(aSrcFiles_Refresh, &QAction::triggered, this, [this] { LoadFolder(m_folder); });
+    aSrcFiles_PhotoView = new QAction(QStringLiteral("Show photo"), this);
+    aSrcFiles_PhotoView->setObjectName(QStringLiteral("aSrcFiles_PhotoView"));
+    connect(aSrcFiles_PhotoView, &QAction::triggered, this, &TFrmFiles::ShowSelectedPhoto);
+    ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ListView1, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        QMenu menu(this);
+        menu.setObjectName(QStringLiteral("popmenuPlikiZrodlowe"));
+        aSrcFiles_PhotoView->setEnabled(!ListView1->selectedItems().isEmpty());
+        menu.addAction(aSrcFiles_Refresh);
+        menu.addAction(aSrcFiles_PhotoView);
+        menu.exec(ListView1->viewport()->mapToGlobal(at));
+    });
 
     m_loader = std::make_unique<ThumbnailLoader>(QSize(100, 100));
     connect(m_loader.get(), &ThumbnailLoader::thumbnailReady, this, &TFrmFiles::thumbnailArrived);
@@ -184,6 +260,29 @@ void TFrmFiles::StartListDrag()
     TMouseDragAndDrop::StartDragImage(QStringLiteral("PLIKG"), paths, picture, ListView1, false);
 }
 
+void TFrmFiles::setAddedPhotos(const QSet<QString> &paths)
+{
+    m_added = paths;
+    ListView1->viewport()->update();
+}
+
+bool TFrmFiles::isMarked(int index) const
+{
+    const QListWidgetItem *item = ListView1->item(index);
+    return item && !item->icon().isNull() && m_added.contains(m_folder + item->text());
+}
+
+void TFrmFiles::ShowSelectedPhoto()
+{
+    const QList<QListWidgetItem *> items = ListView1->selectedItems();
+    QListWidgetItem *item = ListView1->currentItem();
+    if (!item || !item->isSelected())
+        item = items.value(0);
+    if (item)
+        TForm_PhotoView::instance().ShowImagePreview(m_folder + item->text(),
+                                                     m_previewAnchor ? m_previewAnchor : ListView1, false);
+}
+
 void TFrmFiles::requestVisibleThumbnails()
 {
     const int n = ListView1->count();
@@ -232,7 +331,7 @@ TFrmDirsFiles::TFrmDirsFiles(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     AdvSplitter1 = new QSplitter(Qt::Vertical, this);
-    TreeView1 = new QTreeWidget(AdvSplitter1);
+    TreeView1 = new PickerTree(this, AdvSplitter1);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
     TreeView1->setHeaderHidden(true);
     // Black text; the selected folder on sky blue while the tree has the focus, else on silver.

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QListWidget>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -57,6 +58,16 @@ public:
     // Asks for the thumbnails of the items on screen (also run on scroll and resize).
     void requestVisibleThumbnails();
 
+    // The photos the wizard has taken: their items carry the mark "PhotoSel.png".
+    void setAddedPhotos(const QSet<QString> &paths);
+    bool isMarked(int index) const;
+    const QImage &addedMark() const { return m_addedMark; }
+    // "Show photo": the preview of the selected item next to the anchor.
+    void setPreviewAnchor(QWidget *anchor) { m_previewAnchor = anchor; }
+    void ShowSelectedPhoto();
+    QAction *refreshAction() const { return aSrcFiles_Refresh; }
+    QAction *photoViewAction() const { return aSrcFiles_PhotoView; }
+
 private:
     void thumbnailArrived(int index, const QImage &image, const QString &error);
 
@@ -70,6 +81,11 @@ private:
     int m_userValue = 0;
     int m_failed = 0;
     int m_requests = 0;
+    QSet<QString> m_added;
+    QImage m_addedMark;
+    QWidget *m_previewAnchor = nullptr;
+    QAction *aSrcFiles_Refresh = nullptr;
+    QAction *aSrcFiles_PhotoView = nullptr;
 };
 
 class TFrmDirsFiles : public QWidget {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -383,6 +384,34 @@ TEST_F(DbTest, BinaryBlobOfOneMebibyteComesBackExactly)
     ds.setBlob(QStringLiteral("DATA"), QByteArray());
     ds.post();
     EXPECT_TRUE(ds.asBlob(QStringLiteral("DATA")).isEmpty());
+}
+
+TEST_F(DbTest, PostingARowAgainDoesNotStoreItsWrittenBlobAgain)
+{
+    QByteArray bytes(4 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator gen(11);
+    for (char &c : bytes)
+        c = char(gen.bounded(256));
+    DataSet ds(*m_tr, QStringLiteral("ITEMS"));
+    ds.setSelectSql(QStringLiteral("select * from ITEMS order by ID"));
+    ds.open();
+    ds.edit();
+    ds.setBlob(QStringLiteral("DATA"), bytes);
+    ds.post();
+    m_tr->commitRetaining();
+    const qint64 before = QFileInfo(m_params.path).size();
+    // Each later post of the row (another column changed) passes the stored blob on.
+    for (int i = 0; i < 5; ++i) {
+        ds.edit();
+        ds.setValue(QStringLiteral("KOLEJ"), 100 + i);
+        ds.post();
+        m_tr->commitRetaining();
+    }
+    EXPECT_LT(QFileInfo(m_params.path).size() - before, qint64(bytes.size()));
+    ds.close();
+    ds.open();
+    EXPECT_EQ(ds.asBlob(QStringLiteral("DATA")), bytes);
+    EXPECT_EQ(ds.asInt(QStringLiteral("KOLEJ")), 104);
 }
 
 TEST_F(DbTest, TextBlobReadsAndWritesUtf8)
