@@ -455,3 +455,15 @@ TEST_F(CalendarEditPanel, AFailedSaveIsReportedAndLeavesTheOldFile)
     QFile::setPermissions(root + QStringLiteral("ro.calendar"), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(handed.size(), cells.size());
 }
+
+TEST_F(CalendarEditPanel, ATemplateGoneSinceTheListingIsReportedAndNotOpened)
+{
+    test::writeBytes(root + QStringLiteral("Gone.calendar"), "<Calendar/>\r\n");
+    setUp(QStringLiteral("KALENDARZ"), QStringLiteral("*.calendar"), QStringLiteral("ADR"));
+    ASSERT_TRUE(QFile::remove(root + QStringLiteral("Gone.calendar")));
+    answer = QStringLiteral("<Calendar/>");
+    edit()->trigger();
+    EXPECT_TRUE(handed.empty());
+    EXPECT_EQ(boxes, QStringList({"UF(KALENDARZ).EC"}));
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("Gone.calendar"))) << "nothing written in its place";
+}
