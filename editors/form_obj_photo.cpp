@@ -446,7 +446,7 @@ void TForm_ObjPhoto::AfterImageTool(const QImage &before)
     m_modified = true;
 }
 
-void TForm_ObjPhoto::aColorFilterExecute()
+void TForm_ObjPhoto::RunImageTool(const std::function<bool(QImage &)> &tool)
 {
     if (!m_obj)
         return;
@@ -456,24 +456,19 @@ void TForm_ObjPhoto::aColorFilterExecute()
             return;
     }
     const QImage before = m_full;
-    if (Form_ColorFilter().FilterPicture(m_full))
+    if (tool(m_full))
         AfterImageTool(before);
     UpdateReloadAction();
 }
 
+void TForm_ObjPhoto::aColorFilterExecute()
+{
+    RunImageTool([](QImage &picture) { return Form_ColorFilter().FilterPicture(picture); });
+}
+
 void TForm_ObjPhoto::aEffectsExecute()
 {
-    if (!m_obj)
-        return;
-    {
-        WaitCursor wait;
-        if (!EnsureFullImage())
-            return;
-    }
-    const QImage before = m_full;
-    if (Form_Effects().ApplyEffectTo(m_full))
-        AfterImageTool(before);
-    UpdateReloadAction();
+    RunImageTool([](QImage &picture) { return Form_Effects().ApplyEffectTo(picture); });
 }
 
 void TForm_ObjPhoto::aRedEyeCorrectionExecute()

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 
 class QAction;
 class QFrame;
@@ -84,6 +85,8 @@ private:
     // Loads FULLBIN unless the full image is there; false (logged on screen) when it cannot be read.
     bool EnsureFullImage();
     // After a tool's OK: whether it really changed the picture, the view rebuilt from it.
+    // Runs a picture tool (filter, effect) on the full photo; a change is kept as the tools' edit.
+    void RunImageTool(const std::function<bool(QImage &)> &tool);
     void AfterImageTool(const QImage &before);
     void ReleaseState();
 

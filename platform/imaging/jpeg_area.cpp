@@ -1,6 +1,7 @@
 #include "platform/imaging/jpeg_area.h"
 
 #include "platform/imaging/bitmap.h"
+#include "platform/imaging/jpeg_errors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,26 +20,9 @@ namespace zv::imaging {
 
 namespace {
 
-struct ErrorManager {
-    jpeg_error_mgr pub;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void onJpegError(j_common_ptr cinfo)
-{
-    auto *err = reinterpret_cast<ErrorManager *>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, err->message);
-    std::longjmp(err->jump, 1);
-}
-
-// Corrupt data that libjpeg can go on with (a truncated file fills with grey) is not an error,
-// as with the program's other decoder.
-void silentOutput(j_common_ptr) {}
-
 struct Decoder {
     jpeg_decompress_struct cinfo{};
-    ErrorManager err{};
+    detail::JpegErrorManager err{};
     bool created = false;
     ~Decoder()
     {
@@ -62,9 +46,7 @@ struct Plan {
 bool start(Decoder &d, const QByteArray &bytes, const QRectF &area, QSize target, Plan *plan)
 {
     jpeg_decompress_struct &cinfo = d.cinfo;
-    cinfo.err = jpeg_std_error(&d.err.pub);
-    d.err.pub.error_exit = onJpegError;
-    d.err.pub.output_message = silentOutput;
+    cinfo.err = detail::useJpegErrors(d.err);
     if (setjmp(d.err.jump))
         return false;
     jpeg_create_decompress(&cinfo);

@@ -1,6 +1,7 @@
 #include "platform/imaging/jpeg_encoder.h"
 
 #include "platform/imaging/bitmap.h"
+#include "platform/imaging/jpeg_errors.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -12,20 +13,6 @@
 namespace zv::imaging::detail {
 
 namespace {
-struct ErrorManager {
-    jpeg_error_mgr pub;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void onJpegError(j_common_ptr cinfo)
-{
-    auto *err = reinterpret_cast<ErrorManager *>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, err->message);
-    std::longjmp(err->jump, 1);
-}
-
-void silentOutput(j_common_ptr) {}
 
 struct Output {
     unsigned char *data = nullptr;
@@ -43,12 +30,10 @@ bool rowIsOpaque(const QRgb *row, int width)
 // Everything between setjmp and a possible longjmp is C data only: no object with a destructor
 // is made or changed there.
 bool compress(const QImage &image, bool unpremultiply, int quality, QRgb *rowBuffer, Output *out,
-              ErrorManager *err)
+              JpegErrorManager *err)
 {
     jpeg_compress_struct cinfo;
-    cinfo.err = jpeg_std_error(&err->pub);
-    err->pub.error_exit = onJpegError;
-    err->pub.output_message = silentOutput;
+    cinfo.err = useJpegErrors(*err);
     if (setjmp(err->jump)) {
         jpeg_destroy_compress(&cinfo);
         return false;
@@ -105,7 +90,7 @@ QByteArray encodeJpeg(const QImage &source, int quality)
     }
     std::vector<QRgb> rowBuffer(unpremultiply ? size_t(image.width()) : 0);
     Output out;
-    ErrorManager err{};
+    JpegErrorManager err{};
     const bool ok = compress(image, unpremultiply, qBound(0, quality, 100), rowBuffer.data(), &out, &err);
     if (!ok) {
         std::free(out.data);
