@@ -3,10 +3,12 @@
 // the open album and the canvas's drop miniature while a photo or theme is dragged.
 
 #include "app/form_app_zr8.h"
+#include "app/canvas_dock.h"
 #include "app/library_panels.h"
 #include "app/side_widgets.h"
 #include "app/window_layout.h"
 #include "calendar/obj_calendar.h"
+#include "editors/form_obj_calendar.h"
 #include "document/feature_switches.h"
 #include "document/codecs.h"
 #include "document/log.h"
@@ -172,6 +174,14 @@ void TFormAppZR8::SetupLibraryFrame(library::TFrame_Files *frame, const QString 
         if (!m_saveLayoutPopup)
             m_saveLayoutPopup = new ws::SaveLayoutPopup(*m_pageLayouts, this);
         m_saveLayoutPopup->ShowSaveLayoutPopup(anchor, folder, fileName, suffix, uklad, std::move(saved));
+    };
+    // The canvas's own calendar editor: one dialog for objects and template files alike.
+    services.editCalendar = [this](cal::CalendarEditValues &values) {
+        if (!m_canvasDock) {
+            WindowEditors::unavailable();
+            return false;
+        }
+        return m_canvasDock->windowEditors().calendarEditor().Execute(values) == QDialog::Accepted;
     };
     frame->setServices(std::move(services));
     // The preview opens over the strip and the work panel.

@@ -1,7 +1,8 @@
 // The OpenGL canvas docked in the main window on a real album (xvfb-run): pages and zoom, the
 // context menus by object kind and what they enable, the apply commands on the page and on the
 // whole album with the rows they leave and what Undo takes back, rotate and flip, the double
-// click, the feature switches, the background drop panel and the calendar date.
+// click, the feature switches, the background drop panel, the calendar date and the calendar
+// editor, also as the calendars panel opens it on a template file.
 #include "app/canvas_dock.h"
 #include "app/form_app_zr8.h"
 #include "document/album.h"
@@ -280,6 +281,25 @@ struct CanvasWindowTest : test::MainWindowTest {
         window->action(QStringLiteral("aUndo"))->trigger();
     }
 };
+
+// Drives the calendar editor once it is up; whatever is left open is cancelled.
+void whenEditorShown(const std::function<void(ed::TForm_ObjCalendar &)> &body)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, body] {
+        auto *dlg = qobject_cast<ed::TForm_ObjCalendar *>(QApplication::activeModalWidget());
+        if (!dlg || !dlg->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        body(*dlg);
+        if (dlg->isVisible())
+            dlg->reject();
+    });
+    poll->start();
+    QTimer::singleShot(60000, poll, [poll] { poll->deleteLater(); });
+}
 
 } // namespace
 
@@ -632,24 +652,6 @@ TEST_F(CanvasWindowTest, DoubleClickEditsTheCalendarAndOkIsOneUndoStep)
     const QString before = tresc(204);
     const QRect boxBefore = boxOf(204);
 
-    // Drives the editor once it is up; whatever is left open is cancelled.
-    const auto whenEditorShown = [](const std::function<void(ed::TForm_ObjCalendar &)> &body) {
-        auto *poll = new QTimer;
-        poll->setInterval(10);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, body] {
-            auto *dlg = qobject_cast<ed::TForm_ObjCalendar *>(QApplication::activeModalWidget());
-            if (!dlg || !dlg->isVisible())
-                return;
-            poll->stop();
-            poll->deleteLater();
-            body(*dlg);
-            if (dlg->isVisible())
-                dlg->reject();
-        });
-        poll->start();
-        QTimer::singleShot(60000, poll, [poll] { poll->deleteLater(); });
-    };
-
     leftClick(centreOf(204));
     focusCanvas();
     bool shown = false;
@@ -710,6 +712,45 @@ TEST_F(CanvasWindowTest, DoubleClickEditsTheCalendarAndOkIsOneUndoStep)
     EXPECT_EQ(tresc(204), before);
     EXPECT_EQ(boxOf(204), boxBefore);
     EXPECT_EQ(paramsOf(204, "Data"), QStringLiteral("01-01-2027"));
+}
+
+// "Editing calendar" of the calendars panel opens the canvas's calendar editor on the selected
+// template with today's date; OK writes the edited template over the file and draws its
+// thumbnail again.
+TEST_F(CanvasWindowTest, TheCalendarsPanelEditsItsTemplateFileInTheCanvasEditor)
+{
+    auto *calendars = window->findChild<library::TFrame_Files *>(QStringLiteral("FKalendarze"));
+    ASSERT_NE(calendars, nullptr);
+    ASSERT_TRUE(calendars->waitThumbnails(30000));
+    const QString file = dataDir + QStringLiteral("Calendars/Month/Month.calendar");
+    ASSERT_EQ(calendars->currentFolder() + calendars->grid().fileNameAt(0), file);
+    calendars->SelectIndex(0);
+    ASSERT_TRUE(calendars->editCalendarAction()->isVisible());
+    const QByteArray before = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_TRUE(before.contains(">Top</Location>"));
+
+    ed::TForm_ObjCalendar *shown = nullptr;
+    whenEditorShown([&](ed::TForm_ObjCalendar &dlg) {
+        shown = &dlg;
+        EXPECT_EQ(dlg.model().date(), QDate::currentDate());
+        ASSERT_TRUE(dlg.SelectGroupPath({QStringLiteral("Calendar"), QStringLiteral("Headline")}));
+        dlg.ChooseRowItem(dlg.rowOf(QStringLiteral("Location")), 3); // Bottom
+        dlg.aOKExecute();
+    });
+    calendars->editCalendarAction()->trigger();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown, &window->canvasDock()->windowEditors().calendarEditor()) << "the one editor of the window";
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray after = f.readAll();
+    EXPECT_TRUE(after.contains(">Bottom</Location>"));
+    EXPECT_TRUE(after.contains("<Calendar>"));
+    ASSERT_TRUE(calendars->waitThumbnails(30000));
+    EXPECT_FALSE(calendars->grid().cell(0)->thumbnail.isNull());
+    EXPECT_FALSE(calendars->grid().cell(0)->thumbnailFailed);
 }
 
 TEST_F(CanvasWindowTest, OpeningShowsTheFirstSheetWithItsObjectsAtOnce)

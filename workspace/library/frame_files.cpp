@@ -1,10 +1,13 @@
 #include "workspace/library/frame_files.h"
 #include "workspace/library/form_download.h"
 
+#include "calendar/calendar_editor_model.h"
+#include "document/codecs.h"
 #include "document/file_helpers.h"
 #include "document/lang_text.h"
 #include "document/log.h"
 #include "document/settings_file.h"
+#include "document/text_lines.h"
 #include "platform/core/error.h"
 #include "workspace/library/folder_tree.h"
 #include "workspace/library/library_resources.h"
@@ -255,6 +258,10 @@ TFrame_Files::TFrame_Files(QWidget *parent) : QFrame(parent)
     aPhotoView->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(aPhotoView);
     connect(aPhotoView, &QAction::triggered, this, &TFrame_Files::ShowSelectedPreview);
+    aEditCalendar = new QAction(QStringLiteral("Editing calendar"), this);
+    aEditCalendar->setObjectName(QStringLiteral("aEditCalendar"));
+    aEditCalendar->setVisible(false);
+    connect(aEditCalendar, &QAction::triggered, this, &TFrame_Files::aEditCalendarExecute);
     aRefreshSelected = new QAction(QStringLiteral("Refresh selected thumbnail"), this);
     aRefreshSelected->setObjectName(QStringLiteral("aRefreshSelected"));
     connect(aRefreshSelected, &QAction::triggered, this, &TFrame_Files::RefreshSelectedThumbnail);
@@ -270,6 +277,7 @@ TFrame_Files::TFrame_Files(QWidget *parent) : QFrame(parent)
         m_gridMenu->addAction(a);
     m_gridMenu->addSeparator();
     m_gridMenu->addAction(aPhotoView);
+    m_gridMenu->addAction(aEditCalendar);
     connect(SG1, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
         updateGridMenu();
         m_gridMenu->popup(SG1->viewport()->mapToGlobal(pos));
@@ -401,6 +409,7 @@ void TFrame_Files::LoadKindResources()
     if (m_kind == u"FOTKA") {
         m_usedMark = programPicture(QStringLiteral("PhotoSel.png"));
     }
+    aEditCalendar->setVisible(m_kind == u"KALENDARZ");
 }
 
 void TFrame_Files::StopFilesFrame()
@@ -704,6 +713,7 @@ void TFrame_Files::SelectIndex(int index)
 void TFrame_Files::updateGridMenu()
 {
     aPhotoView->setVisible(ShowPhotoAllowed(m_grid.SelectedFileName()));
+    aEditCalendar->setEnabled(!listedPath(m_grid.selectedIndex()).isEmpty());
 }
 
 void TFrame_Files::ShowSelectedPreview()
@@ -955,6 +965,40 @@ void TFrame_Files::aFileReplaceExecute()
                                        });
     }
     UpdateFileActions();
+}
+
+void TFrame_Files::aEditCalendarExecute()
+{
+    if (m_kind != u"KALENDARZ" || !m_services.editCalendar)
+        return;
+    const QString target = listedPath(m_grid.selectedIndex());
+    if (target.isEmpty())
+        return;
+    cal::CalendarEditValues values;
+    try {
+        values.Content = doc::splitTextLines(doc::ReadTextFile(target)).join(u'\n');
+    } catch (const Exception &e) {
+        doc::LogError(QStringLiteral("UF(KALENDARZ).EC"), e.message(), true);
+        return;
+    }
+    // The template keeps its own size.
+    values.Aspect = 0;
+    values.Date = QDate::currentDate();
+    if (!m_services.editCalendar(values))
+        return;
+    // Written whole or not at all: a failed save leaves the old template as it was.
+    if (!writeLines(target, doc::splitTextLines(values.Content))) {
+        doc::LogError(QStringLiteral("UF(KALENDARZ).ECW"), QStringLiteral("%1 could not be written").arg(target), true);
+        return;
+    }
+    // The modal editor ran the event loop: the panel may have moved on meanwhile.
+    if (listedPath(m_grid.selectedIndex()) == target)
+        RefreshSelectedThumbnail();
+    else
+        appendListedFile(target);
+    TForm_PhotoView *view = TForm_PhotoView::existing();
+    if (view && view->isVisible() && listedPath(m_grid.selectedIndex()) == target)
+        ShowSelectedPreview();
 }
 
 void TFrame_Files::LayoutSaved(const QString &path)

@@ -30,6 +30,9 @@ class QSplitter;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace zv::cal {
+struct CalendarEditValues;
+}
 namespace zv::doc {
 class SettingsFile;
 }
@@ -55,6 +58,8 @@ struct LibraryServices {
     std::function<void(const QRect &anchor, const QString &folder, const QString &fileName, const QString &suffix,
                        const QString &uklad, std::function<void(const QString &path)> saved)>
         showSaveLayoutPopup;
+    // The program's calendar editor, modal, on the values; true after OK, with the edited ones.
+    std::function<bool(cal::CalendarEditValues &values)> editCalendar;
 };
 
 // The grid as a list model for the icon view: one row per file in index order.
@@ -120,6 +125,8 @@ public:
     void aFileReplaceExecute();
     void aFileDeleteExecute();
     void aFileDownloadExecute();
+    // The selected calendar template edited in the calendar editor and saved over its file.
+    void aEditCalendarExecute();
     QAction *fileAction(const QString &name) const;
     const QString &downloadAddress() const { return m_downloadAddress; }
 
@@ -140,6 +147,7 @@ public:
     QSlider *sizeSlider() const { return AdvTrackBar1; }
     QMenu *gridMenu() const { return m_gridMenu; }
     QAction *showPhotoAction() const { return aPhotoView; }
+    QAction *editCalendarAction() const { return aEditCalendar; }
     ThumbnailLoader &loader() { return *m_loader; }
     // Sets the grid's pop-up entries as they show for the selected file.
     void updateGridMenu();
@@ -185,6 +193,7 @@ private:
     QMenu *m_gridMenu = nullptr;
     QMenu *m_treeMenu = nullptr;
     QAction *aPhotoView = nullptr;
+    QAction *aEditCalendar = nullptr;
     QAction *aRefreshSelected = nullptr;
     QAction *aRefreshAll = nullptr;
     QAction *aRefreshDirsTree = nullptr;

@@ -1,10 +1,13 @@
 // The file actions of a library panel on temporary library folders (Xvfb): open from file with
 // a numbered copy, delete with its cache and a delete that fails, download, the layouts panel's
 // save pop-up for add and update, calendars saved from the canvas, which actions show and are
-// enabled, and the two refresh actions with the ".thmb" caches.
+// enabled, the two refresh actions with the ".thmb" caches, and calendar templates edited in the
+// calendar editor and saved over their files.
 
+#include "calendar/calendar_editor_model.h"
 #include "document/ini_strings.h"
 #include "document/lang_text.h"
+#include "document/log.h"
 #include "tests/workspace/library/library_fixture.h"
 #include "workspace/dialog_service.h"
 #include "workspace/library/frame_files.h"
@@ -13,10 +16,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDateTime>
+#include <QMenu>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace zv;
 using namespace zv::library;
@@ -302,4 +309,161 @@ TEST_F(ActionsPanel, RefreshSelectedDropsTheCacheAndRefreshAllReloadsFromTheCach
     EXPECT_TRUE(frame->grid().cell(0)->thumbnailFailed);
     EXPECT_FALSE(frame->grid().cell(0)->thumbnail.isNull());
     EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("Blue.bgcolor.thmb")));
+}
+
+namespace {
+
+// The calendars panel with a stand-in for the calendar editor: it records what it was handed
+// and answers OK with the text it is told, or Cancel.
+struct CalendarEditPanel : ActionsPanel {
+    std::optional<QString> answer;
+    std::vector<cal::CalendarEditValues> handed;
+    int renders = 0;
+    QStringList boxes;
+
+    void SetUp() override
+    {
+        ActionsPanel::SetUp();
+        doc::ErrorLog::setWarningBox([this](const QString &caption, const QString &) { boxes << caption; });
+        LibraryServices services;
+        services.renderCalendar = [this](const QStringList &) {
+            ++renders;
+            QImage img(160, 100, QImage::Format_ARGB32);
+            img.fill(Qt::cyan);
+            return img;
+        };
+        services.editCalendar = [this](cal::CalendarEditValues &values) {
+            handed.push_back(values);
+            if (!answer)
+                return false;
+            values.Content = *answer;
+            return true;
+        };
+        frame->setServices(services);
+    }
+    void TearDown() override
+    {
+        doc::ErrorLog::setWarningBox({});
+        ActionsPanel::TearDown();
+    }
+    QByteArray bytes(const QString &name) const
+    {
+        QFile f(root + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+    QAction *edit() const { return frame->editCalendarAction(); }
+};
+
+} // namespace
+
+TEST_F(CalendarEditPanel, TheEntryShowsForCalendarsOnlyRightAfterShowPhoto)
+{
+    const QList<QAction *> entries = frame->gridMenu()->actions();
+    const qsizetype at = entries.indexOf(frame->showPhotoAction());
+    ASSERT_GE(at, 0);
+    ASSERT_LT(at + 1, entries.size());
+    EXPECT_EQ(entries[at + 1], edit());
+    EXPECT_EQ(edit()->text(), QStringLiteral("Editing calendar"));
+
+    const struct {
+        const char *kind, *mask;
+        bool visible;
+    } cases[] = {
+        {"KALENDARZ", "*.calendar", true}, {"UKLAD", "*.II02.layout", false}, {"FOTKA", "*.jpg", false},
+        {"MOTYW", "*.bgcolor", false},     {"KLIPART", "*.png", false},       {"KALENDARZ", "*.calendar", true},
+    };
+    EXPECT_FALSE(edit()->isVisible()) << "hidden before the panel knows its kind";
+    for (const auto &c : cases) {
+        frame->StopFilesFrame();
+        setUp(QString::fromLatin1(c.kind), QString::fromLatin1(c.mask), QStringLiteral("ADR"));
+        EXPECT_EQ(edit()->isVisible(), c.visible) << c.kind;
+    }
+}
+
+TEST_F(CalendarEditPanel, OkSavesTheEditedTextOverTheFileAndMakesItsThumbnailAgain)
+{
+    test::writeBytes(root + QStringLiteral("A.calendar"), "<Other/>\r\n");
+    test::writeBytes(root + QStringLiteral("B.calendar"), "<Calendar>\r\n <Old/>\r\n</Calendar>\r\n");
+    setUp(QStringLiteral("KALENDARZ"), QStringLiteral("*.calendar"), QStringLiteral("ADR"));
+    ASSERT_EQ(names(), QStringList({"A.calendar", "B.calendar"}));
+    ASSERT_TRUE(QFileInfo::exists(root + QStringLiteral("B.calendar.thmb")));
+    frame->SelectIndex(1);
+    frame->updateGridMenu();
+    ASSERT_TRUE(edit()->isEnabled());
+    const int before = renders;
+
+    answer = QStringLiteral("<Calendar>\n <New/>\n</Calendar>\n");
+    edit()->trigger();
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].Content, QStringLiteral("<Calendar>\n <Old/>\n</Calendar>"));
+    EXPECT_EQ(handed[0].Aspect, 0.f) << "the template keeps its own size";
+    EXPECT_EQ(handed[0].Date, QDate::currentDate());
+    EXPECT_EQ(bytes(QStringLiteral("B.calendar")), QByteArray("<Calendar>\r\n <New/>\r\n</Calendar>"));
+    EXPECT_EQ(bytes(QStringLiteral("A.calendar")), QByteArray("<Other/>\r\n")) << "only the selected file";
+    ASSERT_TRUE(frame->waitThumbnails(20000));
+    EXPECT_EQ(renders, before + 1) << "made again from the new text, not from the old cache";
+    EXPECT_FALSE(frame->grid().cell(1)->thumbnail.isNull());
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("B.calendar.thmb")));
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(CalendarEditPanel, CancelLeavesTheFileByteForByte)
+{
+    // Windows-1250 text with LF breaks and no break at the end: whatever the file holds stays.
+    const QByteArray original("<Calendar Name=\"\xb9\xe6\">\n<A/>\n</Calendar>");
+    test::writeBytes(root + QStringLiteral("Own1.calendar"), original);
+    setUp(QStringLiteral("KALENDARZ"), QStringLiteral("*.calendar"), QStringLiteral("ADR"));
+    const QDateTime stamp = QFileInfo(root + QStringLiteral("Own1.calendar.thmb")).lastModified();
+    const int before = renders;
+    answer.reset();
+    edit()->trigger();
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].Content, QString::fromUtf8("<Calendar Name=\"ąć\">\n<A/>\n</Calendar>"));
+    EXPECT_EQ(bytes(QStringLiteral("Own1.calendar")), original);
+    EXPECT_EQ(renders, before);
+    EXPECT_EQ(QFileInfo(root + QStringLiteral("Own1.calendar.thmb")).lastModified(), stamp);
+    EXPECT_FALSE(frame->grid().cell(0)->thumbnail.isNull());
+}
+
+TEST_F(CalendarEditPanel, AFailedSaveIsReportedAndLeavesTheOldFile)
+{
+    // No temporary file can be made beside a name this long, whoever runs the test.
+    const QString longName = QString(244, u'x') + QStringLiteral(".calendar");
+    test::writeBytes(root + longName, "<Calendar/>\r\n");
+    test::writeBytes(root + QStringLiteral("ro.calendar"), "<Calendar/>\r\n");
+    setUp(QStringLiteral("KALENDARZ"), QStringLiteral("*.calendar"), QStringLiteral("ADR"));
+    ASSERT_EQ(names(), QStringList({"ro.calendar", longName}));
+    std::vector<int> cells{1};
+    // A read-only file in a read-only folder stops everyone but root.
+    if (::geteuid() != 0)
+        cells.push_back(0);
+    QFile::setPermissions(root + QStringLiteral("ro.calendar"), QFile::ReadOwner);
+    QFile::setPermissions(root, QFile::ReadOwner | QFile::ExeOwner);
+    answer = QStringLiteral("<Calendar Changed=\"1\"/>");
+    for (int cell : cells) {
+        SCOPED_TRACE(frame->grid().fileNameAt(cell).left(12).toStdString());
+        frame->SelectIndex(cell);
+        boxes.clear();
+        const int before = renders;
+        edit()->trigger();
+        EXPECT_EQ(bytes(frame->grid().fileNameAt(cell)), QByteArray("<Calendar/>\r\n"));
+        EXPECT_EQ(boxes, QStringList({"UF(KALENDARZ).ECW"}));
+        EXPECT_EQ(renders, before);
+        EXPECT_FALSE(frame->grid().cell(cell)->thumbnail.isNull()) << "the old thumbnail stays";
+    }
+    QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(root + QStringLiteral("ro.calendar"), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(handed.size(), cells.size());
+}
+
+TEST_F(CalendarEditPanel, ATemplateGoneSinceTheListingIsReportedAndNotOpened)
+{
+    test::writeBytes(root + QStringLiteral("Gone.calendar"), "<Calendar/>\r\n");
+    setUp(QStringLiteral("KALENDARZ"), QStringLiteral("*.calendar"), QStringLiteral("ADR"));
+    ASSERT_TRUE(QFile::remove(root + QStringLiteral("Gone.calendar")));
+    answer = QStringLiteral("<Calendar/>");
+    edit()->trigger();
+    EXPECT_TRUE(handed.empty());
+    EXPECT_EQ(boxes, QStringList({"UF(KALENDARZ).EC"}));
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("Gone.calendar"))) << "nothing written in its place";
 }
