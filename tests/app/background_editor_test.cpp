@@ -62,34 +62,17 @@ doc::Rect rectOf(const QString &text)
     return doc::TextToRect(text);
 }
 
-struct BackgroundEditorTest : test::MainWindowTest {
-    std::unique_ptr<app::TFormAppZR8> window;
+struct BackgroundEditorTest : test::GlWindowTest {
 
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        app::TFormAppZR8::setCanvasKind(app::TFormAppZR8::CanvasKind::OpenGL);
-        window = std::make_unique<app::TFormAppZR8>();
-        window->resize(1200, 800);
-        window->show();
-        ASSERT_TRUE(test::waitFor([&] { return window->firstStartTimerRan(); }));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        ASSERT_NE(window->canvasWindow(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(showGlWindow());
         window->OpenAlbum(demoAlbum());
         ASSERT_TRUE(album().AlbumOpen);
         dialogs.clear();
     }
-    void TearDown() override
-    {
-        if (window) {
-            window->close();
-            window.reset();
-        }
-        app::TFormAppZR8::setCanvasKind(app::TFormAppZR8::CanvasKind::Placeholder);
-        MainWindowTest::TearDown();
-    }
 
-    doc::Album &album() { return window->album(); }
     void goToKolej(int kolej) { ASSERT_TRUE(album().sqlArkusze().locate(QStringLiteral("KOLEJ"), kolej)); }
     QString key(const char *name)
     {

@@ -63,8 +63,7 @@ struct RecordingEditors : ws::ObjectEditors {
     }
 };
 
-struct CanvasWindowTest : test::MainWindowTest {
-    std::unique_ptr<app::TFormAppZR8> window;
+struct CanvasWindowTest : test::GlWindowTest {
     QString path;
 
     // A cover (10) and two spreads: 11 with a framed photo with a shadow (200), a plain photo
@@ -156,15 +155,8 @@ struct CanvasWindowTest : test::MainWindowTest {
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        app::TFormAppZR8::setCanvasKind(app::TFormAppZR8::CanvasKind::OpenGL);
         path = buildAlbum();
-        window = std::make_unique<app::TFormAppZR8>();
-        window->resize(1200, 800);
-        window->show();
-        ASSERT_TRUE(test::waitFor([&] { return window->firstStartTimerRan(); }));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        ASSERT_NE(window->canvasWindow(), nullptr);
-        ASSERT_TRUE(window->canvasWindow()->workSpace().glReady());
+        ASSERT_NO_FATAL_FAILURE(showGlWindow());
         window->OpenAlbum(path);
         ASSERT_TRUE(window->album().AlbumOpen);
         goToSheet(11);
@@ -172,21 +164,10 @@ struct CanvasWindowTest : test::MainWindowTest {
         window->canvasDock()->setEditors(&editors);
         dialogs.clear();
     }
-    void TearDown() override
-    {
-        if (window) {
-            window->close();
-            window.reset();
-        }
-        app::TFormAppZR8::setCanvasKind(app::TFormAppZR8::CanvasKind::Placeholder);
-        MainWindowTest::TearDown();
-    }
 
     RecordingEditors editors;
-    ws::CanvasWindow &cw() { return *window->canvasWindow(); }
     ws::CanvasEditor &ed() { return cw().editor(); }
     QWidget *gl() { return &cw().workSpace(); }
-    doc::Album &album() { return window->album(); }
     void goToSheet(int id) { album().sqlArkusze().locate(QStringLiteral("ID"), id); }
 
     // Window point of the centre of an object of the sheet on screen.

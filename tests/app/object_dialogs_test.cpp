@@ -37,8 +37,7 @@ using namespace zv;
 
 namespace {
 
-struct ObjectDialogsTest : test::MainWindowTest {
-    std::unique_ptr<app::TFormAppZR8> window;
+struct ObjectDialogsTest : test::GlWindowTest {
 
     // One spread: a framed photo with a shadow (200), a plain photo (201), a text (202), a photo
     // with a picture frame and a mask (203), a clipart whose shadow lies beyond the bars (204) and
@@ -109,34 +108,16 @@ struct ObjectDialogsTest : test::MainWindowTest {
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        app::TFormAppZR8::setCanvasKind(app::TFormAppZR8::CanvasKind::OpenGL);
         const QString path = buildAlbum();
-        window = std::make_unique<app::TFormAppZR8>();
-        window->resize(1200, 800);
-        window->show();
-        ASSERT_TRUE(test::waitFor([&] { return window->firstStartTimerRan(); }));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        ASSERT_NE(window->canvasWindow(), nullptr);
-        ASSERT_TRUE(window->canvasWindow()->workSpace().glReady());
+        ASSERT_NO_FATAL_FAILURE(showGlWindow());
         window->OpenAlbum(path);
         ASSERT_TRUE(window->album().AlbumOpen);
         album().sqlArkusze().locate(QStringLiteral("ID"), 11);
         ASSERT_TRUE(test::waitFor([&] { return cw().workSpace().width() > 100; }));
         dialogs.clear();
     }
-    void TearDown() override
-    {
-        if (window) {
-            window->close();
-            window.reset();
-        }
-        app::TFormAppZR8::setCanvasKind(app::TFormAppZR8::CanvasKind::Placeholder);
-        MainWindowTest::TearDown();
-    }
 
-    ws::CanvasWindow &cw() { return *window->canvasWindow(); }
     ws::CanvasEditor &ed() { return cw().editor(); }
-    doc::Album &album() { return window->album(); }
     doc::TObj &rec(int id)
     {
         doc::TObj *o = ed().FindSceneObject(id);

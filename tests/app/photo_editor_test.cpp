@@ -30,8 +30,7 @@ using namespace zv;
 
 namespace {
 
-struct PhotoEditorTest : test::MainWindowTest {
-    std::unique_ptr<app::TFormAppZR8> window;
+struct PhotoEditorTest : test::GlWindowTest {
     // The photos of the first spread, left to right: a landscape and a portrait.
     int landscape = 0;
     int portrait = 0;
@@ -39,14 +38,7 @@ struct PhotoEditorTest : test::MainWindowTest {
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        app::TFormAppZR8::setCanvasKind(app::TFormAppZR8::CanvasKind::OpenGL);
-        window = std::make_unique<app::TFormAppZR8>();
-        window->resize(1200, 800);
-        window->show();
-        ASSERT_TRUE(test::waitFor([&] { return window->firstStartTimerRan(); }));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        ASSERT_NE(window->canvasWindow(), nullptr);
-        ASSERT_TRUE(window->canvasWindow()->workSpace().glReady());
+        ASSERT_NO_FATAL_FAILURE(showGlWindow());
         window->OpenAlbum(demoAlbum());
         ASSERT_TRUE(window->album().AlbumOpen);
         const int sheet = value("select ID from ARKUSZE where KOLEJ = 1").toInt();
@@ -65,18 +57,7 @@ struct PhotoEditorTest : test::MainWindowTest {
         portrait = ids[1];
         dialogs.clear();
     }
-    void TearDown() override
-    {
-        if (window) {
-            window->close();
-            window.reset();
-        }
-        app::TFormAppZR8::setCanvasKind(app::TFormAppZR8::CanvasKind::Placeholder);
-        MainWindowTest::TearDown();
-    }
 
-    ws::CanvasWindow &cw() { return *window->canvasWindow(); }
-    doc::Album &album() { return window->album(); }
     doc::TObj &rec(int id)
     {
         doc::TObj *o = cw().editor().FindSceneObject(id);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/form_app_zr8.h"
 #include "platform/db/database.h"
 #include "tests/support/test_env.h"
+#include "workspace/canvas_window.h"
 #include "workspace/dialog_service.h"
 #include "workspace/start_page.h"
 
@@ -12,8 +14,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <functional>
+#include <memory>
 
 namespace zv::test {
 
@@ -112,6 +116,37 @@ struct MainWindowTest : ::testing::Test {
         return path;
     }
     QString albumWithOneSheet() { return albumWithSheets(1); }
+};
+
+
+// The main window with the real OpenGL canvas, shown and past its first start; each test's SetUp
+// calls showGlWindow() (under ASSERT_NO_FATAL_FAILURE) and opens its album.
+struct GlWindowTest : MainWindowTest {
+    std::unique_ptr<app::TFormAppZR8> window;
+
+    void showGlWindow()
+    {
+        app::TFormAppZR8::setCanvasKind(app::TFormAppZR8::CanvasKind::OpenGL);
+        window = std::make_unique<app::TFormAppZR8>();
+        window->resize(1200, 800);
+        window->show();
+        ASSERT_TRUE(waitFor([&] { return window->firstStartTimerRan(); }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_NE(window->canvasWindow(), nullptr);
+        ASSERT_TRUE(window->canvasWindow()->workSpace().glReady());
+    }
+    void TearDown() override
+    {
+        if (window) {
+            window->close();
+            window.reset();
+        }
+        app::TFormAppZR8::setCanvasKind(app::TFormAppZR8::CanvasKind::Placeholder);
+        MainWindowTest::TearDown();
+    }
+
+    ws::CanvasWindow &cw() { return *window->canvasWindow(); }
+    doc::Album &album() { return window->album(); }
 };
 
 } // namespace zv::test
