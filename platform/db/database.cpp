@@ -469,6 +469,40 @@ void Database::validate(const ConnectParams &params)
     }
 }
 
+namespace {
+
+// A short attachment of its own, for a check or a header setting: attached under the engine's
+// name of the file, detached (its status ignored) and the link removed however the caller leaves.
+struct OwnAttachment {
+    QString link;
+    isc_db_handle handle = 0;
+    ~OwnAttachment()
+    {
+        if (handle) {
+            Status ignored;
+            isc_detach_database(ignored, &handle);
+        }
+        removeLink(link);
+    }
+    // False with st holding the engine's answer when it refuses the attachment.
+    bool attach(const ConnectParams &params, const QByteArray &dpb, Status &st)
+    {
+        const QByteArray file = QFile::encodeName(engineFileName(params, link));
+        g_engineUsed = true;
+        isc_attach_database(st, short(file.size()), file.constData(), &handle, short(dpb.size()), dpb.constData());
+        return !(st[0] == 1 && st[1]);
+    }
+    // Detaches now; false with st holding the engine's answer when that fails.
+    bool detach(Status &st)
+    {
+        isc_detach_database(st, &handle);
+        handle = 0;
+        return !(st[0] == 1 && st[1]);
+    }
+};
+
+} // namespace
+
 void Database::validateHere(const ConnectParams &params)
 {
     const QString operation = QStringLiteral("The database %1 is damaged").arg(params.path);
@@ -479,21 +513,9 @@ void Database::validateHere(const ConnectParams &params)
     dpb += char(isc_dpb_pages | isc_dpb_records | isc_dpb_no_update);
     dpb += char(isc_dpb_no_garbage_collect);
     dpb += char(0);
-    QString link;
-    const QByteArray file = QFile::encodeName(engineFileName(params, link));
-    struct LinkGuard {
-        QString &link;
-        ~LinkGuard() { removeLink(link); }
-    } linkGuard{link};
-    g_engineUsed = true;
+    OwnAttachment own;
     Status st;
-    isc_db_handle h = 0;
-    isc_attach_database(st, short(file.size()), file.constData(), &h, short(dpb.size()), dpb.constData());
-    if (st[0] == 1 && st[1]) {
-        if (h) {
-            Status ignored;
-            isc_detach_database(ignored, &h);
-        }
+    if (!own.attach(params, dpb, st)) {
         const Exception::Kind kind = kindOf(st);
         throwStatus(st, kind == Exception::Kind::Locked || kind == Exception::Kind::NotFound
                             ? QStringLiteral("Cannot open database %1").arg(params.path)
@@ -503,7 +525,7 @@ void Database::validateHere(const ConnectParams &params)
                                  isc_info_dpage_errors, isc_info_ipage_errors,  isc_info_ppage_errors,
                                  isc_info_tpage_errors, isc_info_end};
     char result[256] = {};
-    isc_database_info(st, &h, short(sizeof items), items, short(sizeof result), result);
+    isc_database_info(st, &own.handle, short(sizeof items), items, short(sizeof result), result);
     const bool infoFailed = st[0] == 1 && st[1];
     long errors = 0;
     for (const char *p = result; !infoFailed && p < result + sizeof result - 3 && *p != isc_info_end;) {
@@ -516,7 +538,7 @@ void Database::validateHere(const ConnectParams &params)
         p += len;
     }
     Status ignored;
-    isc_detach_database(ignored, &h);
+    own.detach(ignored);
     if (infoFailed)
         throwStatus(st, operation);
     if (errors > 0)
@@ -530,31 +552,18 @@ namespace {
 template <typename Work>
 void withAttachment(const ConnectParams &params, const QByteArray &extraDpb, const QString &operation, Work work)
 {
-    QByteArray dpb = connectionBlock(params, operation) + extraDpb;
-    QString link;
-    const QByteArray file = QFile::encodeName(engineFileName(params, link));
-    struct LinkGuard {
-        QString &link;
-        ~LinkGuard() { removeLink(link); }
-    } linkGuard{link};
-    g_engineUsed = true;
+    const QByteArray dpb = connectionBlock(params, operation) + extraDpb;
+    OwnAttachment own;
     Status st;
-    isc_db_handle h = 0;
-    isc_attach_database(st, short(file.size()), file.constData(), &h, short(dpb.size()), dpb.constData());
-    if (st[0] == 1 && st[1]) {
-        if (h) {
-            Status ignored;
-            isc_detach_database(ignored, &h);
-        }
+    if (!own.attach(params, dpb, st))
         throwStatus(st, operation);
-    }
     Status workStatus{};
-    const bool ok = work(h, workStatus);
+    const bool ok = work(own.handle, workStatus);
     Status detach;
-    isc_detach_database(detach, &h);
+    const bool detached = own.detach(detach);
     if (!ok)
         throwStatus(workStatus, operation);
-    if (detach[0] == 1 && detach[1])
+    if (!detached)
         throwStatus(detach, operation);
 }
 
