@@ -74,6 +74,23 @@ struct AlbumWizardTest : ::testing::Test {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 
+    // Runs statements on the master database with the window's connection closed meanwhile.
+    void changeMaster(const QStringList &statements)
+    {
+        master.Disconnect();
+        {
+            db::Database db;
+            db.connect({doc::masterDatabasePath(dataDir), "sysdba", "pinecrawl"});
+            db::Transaction tr(db);
+            for (const QString &sql : statements)
+                db::execute(tr, sql);
+            tr.commit();
+            db.disconnect();
+        }
+        master.ConnectMaster(doc::masterDatabasePath(dataDir),
+                             doc::readDbCredentials(doc::editionConfigPath(QStringLiteral(ZV_BUILD_DIR "/edition/"))));
+    }
+
     void open()
     {
         wizard = std::make_unique<TForm_AlbumWizard>(master, dataDir, test::programDir());
@@ -136,17 +153,7 @@ TEST_F(AlbumWizardTest, ProductStepSelectsTheFirstProductAndOnlyTheNextStepOpens
 
 TEST_F(AlbumWizardTest, ACategoryWithoutProductsLeavesNextDisabled)
 {
-    master.Disconnect();
-    {
-        db::Database db;
-        db.connect({doc::masterDatabasePath(dataDir), "sysdba", "pinecrawl"});
-        db::Transaction tr(db);
-        db::execute(tr, QStringLiteral("insert into KATEGORIE (ID, KOLEJ, NAZWA) values (9, 9, 'Empty')"));
-        tr.commit();
-        db.disconnect();
-    }
-    master.ConnectMaster(doc::masterDatabasePath(dataDir),
-                         doc::readDbCredentials(doc::editionConfigPath(QStringLiteral(ZV_BUILD_DIR "/edition/"))));
+    changeMaster({QStringLiteral("insert into KATEGORIE (ID, KOLEJ, NAZWA) values (9, 9, 'Empty')")});
     open();
     wizard->categoryPager()->setCurrentIndex(2);
     EXPECT_TRUE(wizard->productPanels().isEmpty());
@@ -231,18 +238,8 @@ TEST_F(AlbumWizardTest, PricesFollowTheUsersLocale)
 
 TEST_F(AlbumWizardTest, HiddenPricesAndTheFirstPageCount)
 {
-    master.Disconnect();
-    {
-        db::Database db;
-        db.connect({doc::masterDatabasePath(dataDir), "sysdba", "pinecrawl"});
-        db::Transaction tr(db);
-        db::execute(tr, QStringLiteral("update ALBUMY set PARAMS = '[Cennik]' || ascii_char(10) || 'UkryjCeny=1' where ID = 1"));
-        db::execute(tr, QStringLiteral("update PARAMETRY set WARTOSC = '0' where NAZWA = 'default_page_count'"));
-        tr.commit();
-        db.disconnect();
-    }
-    master.ConnectMaster(doc::masterDatabasePath(dataDir),
-                         doc::readDbCredentials(doc::editionConfigPath(QStringLiteral(ZV_BUILD_DIR "/edition/"))));
+    changeMaster({QStringLiteral("update ALBUMY set PARAMS = '[Cennik]' || ascii_char(10) || 'UkryjCeny=1' where ID = 1"),
+                  QStringLiteral("update PARAMETRY set WARTOSC = '0' where NAZWA = 'default_page_count'")});
     open();
     QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
     EXPECT_EQ(wizard->pageCountSlider()->value(), 1);
@@ -457,18 +454,8 @@ TEST_F(AlbumWizardTest, TheScenarioListKeepsItsWidthInTheSettingsFile)
 
 TEST_F(AlbumWizardTest, ACalendarProductWithOnePriceStepShowsTheCalendarRowAndThePickedDate)
 {
-    master.Disconnect();
-    {
-        db::Database db;
-        db.connect({doc::masterDatabasePath(dataDir), "sysdba", "pinecrawl"});
-        db::Transaction tr(db);
-        db::execute(tr, QStringLiteral("update ALBUMY set PARAMS = '[Rozkladowka]' || ascii_char(10) || 'Kalendarz=1' where ID = 1"));
-        db::execute(tr, QStringLiteral("delete from CENNIK where ALBUMID = 1 and ILSTRON > 10"));
-        tr.commit();
-        db.disconnect();
-    }
-    master.ConnectMaster(doc::masterDatabasePath(dataDir),
-                         doc::readDbCredentials(doc::editionConfigPath(QStringLiteral(ZV_BUILD_DIR "/edition/"))));
+    changeMaster({QStringLiteral("update ALBUMY set PARAMS = '[Rozkladowka]' || ascii_char(10) || 'Kalendarz=1' where ID = 1"),
+                  QStringLiteral("delete from CENNIK where ALBUMID = 1 and ILSTRON > 10")});
     open();
     QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
     // One price step: the slider cannot move.
