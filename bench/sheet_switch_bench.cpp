@@ -28,6 +28,7 @@
 #include "tests/support/test_display.h"
 #include "tools/demo_product.h"
 #include "workspace/dialog_service.h"
+#include "workspace/start_page.h"
 #include "workspace/thumb_bar.h"
 
 #include <QApplication>
@@ -187,6 +188,8 @@ int runOne(int argc, char **argv, int sheets)
         ++dialogs;
         return ws::DialogService::Reply{ws::DialogService::Answer::No, {}};
     });
+    // The start page is closed at once, as a user who goes to the Open button does.
+    ws::TForm_StartPage::setRunner([](ws::TForm_StartPage &) {});
 
     const QString path = buildAlbum(base, sheets);
     const double fileMb = double(QFile(path).size()) / (1024.0 * 1024.0);
