@@ -386,6 +386,26 @@ TEST_F(DbTest, BinaryBlobOfOneMebibyteComesBackExactly)
     EXPECT_TRUE(ds.asBlob(QStringLiteral("DATA")).isEmpty());
 }
 
+TEST_F(DbTest, BinaryBlobsOfEveryLengthAroundASegmentComeBackExactly)
+{
+    // The reader fills its result a segment at a time (at most 65535 bytes a call).
+    for (const int length : {1, 65534, 65535, 65536, 3 * 65535 + 1, 9 * 1024 * 1024 + 7}) {
+        SCOPED_TRACE(length);
+        QByteArray bytes(length, Qt::Uninitialized);
+        QRandomGenerator gen{quint32(length)};
+        for (char &c : bytes)
+            c = char(gen.bounded(256));
+        Query q(*m_tr);
+        q.setSql(QStringLiteral("update ITEMS set DATA = :d where ID = 2"));
+        q.bind(QStringLiteral("d"), bytes);
+        q.exec();
+        q.setSql(QStringLiteral("select DATA from ITEMS where ID = 2"));
+        q.exec();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(QStringLiteral("DATA")).toByteArray(), bytes);
+    }
+}
+
 TEST_F(DbTest, PostingARowAgainDoesNotStoreItsWrittenBlobAgain)
 {
     QByteArray bytes(4 * 1024 * 1024, Qt::Uninitialized);
