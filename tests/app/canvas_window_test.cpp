@@ -20,12 +20,12 @@
 #include "workspace/library/mouse_drag.h"
 #include "document/drag_objects.h"
 #include "editors/form_obj_calendar.h"
+#include "editors/date_field.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDir>
