@@ -9,14 +9,30 @@
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOption>
 #include <QVBoxLayout>
 
 namespace zv::ed {
 
 namespace {
 constexpr int kDateLength = 10; // "dd-mm-yyyy"
+
+// The drop-down arrow of the style's combo boxes.
+QIcon dropArrow(const QWidget &field)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    QStyleOption option;
+    option.initFrom(&field);
+    option.rect = QRect(3, 5, 10, 6);
+    field.style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &p, &field);
+    return QIcon(pm);
+}
 } // namespace
 
 bool TypedDateComplete(const QString &text)
@@ -49,7 +65,7 @@ std::optional<QDate> ReadTypedDate(const QString &text)
 DateField::DateField(QWidget *parent) : QLineEdit(parent)
 {
     setInputMask(QStringLiteral("99-99-9999;_"));
-    QAction *drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    QAction *drop = addAction(dropArrow(*this), QLineEdit::TrailingPosition);
     drop->setObjectName(QStringLiteral("aDropDown"));
     connect(drop, &QAction::triggered, this, [this] { showPopup(); });
     connect(this, &QLineEdit::textEdited, this, [this] { emit edited(); });
