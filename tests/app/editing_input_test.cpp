@@ -82,21 +82,8 @@ struct EditingInputTest : test::GlWindowTest {
         dialogs.clear();
     }
 
-    ws::CanvasEditor &ed() { return cw().editor(); }
-    QWidget *gl() { return &cw().workSpace(); }
     QAction *act(const char *name) { return window->action(QString::fromLatin1(name)); }
 
-    // Window point of the centre of an object of the sheet on screen.
-    QPoint centreOf(int id)
-    {
-        const doc::TObj *o = ed().FindSceneObject(id);
-        EXPECT_NE(o, nullptr) << id;
-        if (!o)
-            return {};
-        const ws::CanvasView &v = ed().View;
-        return {int(v.Viewport.x() + (o->POZX + o->SZER / 2) * 0.3 * v.ScaleX),
-                int(v.ViewportTop() + (o->POZY + o->WYS / 2) * 0.3 * v.ScaleY)};
-    }
     // A click on the object selects it and gives the canvas the focus.
     void select(int id)
     {
@@ -138,17 +125,6 @@ struct EditingInputTest : test::GlWindowTest {
         ZV_WAIT_TRUE(!d.isVisible(), 10000);
     }
     static QPushButton *okOf(QDialog &d) { return d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok); }
-
-    QString paramsOf(int id, const char *key)
-    {
-        db::Query q(album().IBTransactionAlbum());
-        q.setSql(QStringLiteral("select PARAMS from OBIEKTY where ID = :id"));
-        q.bind(QStringLiteral("id"), id);
-        q.exec();
-        const QString text = q.next() ? q.asString(QStringLiteral("PARAMS")) : QString();
-        q.close();
-        return doc::ParamsText(text).value(QString::fromLatin1(key));
-    }
 };
 
 } // namespace
