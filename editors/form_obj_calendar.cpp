@@ -1,7 +1,5 @@
 #include "editors/form_obj_calendar.h"
 
-#include "editors/date_field.h"
-
 #include "calendar/calendar_names.h"
 #include "document/codecs.h"
 #include "document/geometry.h"
@@ -9,6 +7,7 @@
 #include "document/log.h"
 #include "document/skin.h"
 #include "document/swatch.h"
+#include "editors/date_field.h"
 #include "editors/form_color.h"
 
 #include <QBoxLayout>
