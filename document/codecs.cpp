@@ -138,6 +138,12 @@ void setDateErrorService(std::function<void(const QString &message)> service)
     dateErrorService() = std::move(service);
 }
 
+void ReportDateError(const QString &text)
+{
+    if (dateErrorService())
+        dateErrorService()(QStringLiteral("Date error: '") + text + u'\'');
+}
+
 QDate TextToDate(const QString &text)
 {
     const int day = strToIntDef(text.mid(0, 2), 1);
@@ -145,8 +151,7 @@ QDate TextToDate(const QString &text)
     const int year = strToIntDef(text.mid(6, 4), 2000);
     if (year >= 1 && year <= 9999 && QDate::isValid(year, month, day))
         return QDate(year, month, day);
-    if (dateErrorService())
-        dateErrorService()(QStringLiteral("Date error: '") + text + u'\'');
+    ReportDateError(text);
     return zeroDate();
 }
 
