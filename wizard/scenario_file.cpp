@@ -2,12 +2,12 @@
 
 #include "document/ini_strings.h"
 #include "document/text_lines.h"
+#include "document/xml_reader.h"
 #include "platform/core/error.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 
@@ -202,30 +202,7 @@ void ScenarioDocument::Load(const QString &path)
 void ScenarioDocument::LoadText(const QString &text)
 {
     Clear();
-    // A scenario needs no document type; refusing one keeps every entity (external or
-    // expanding) out of the parse.
-    {
-        QXmlStreamReader probe(text);
-        while (!probe.atEnd()) {
-            if (probe.readNext() == QXmlStreamReader::DTD)
-                throw Exception(QStringLiteral("A document type declaration is not allowed in a scenario"),
-                                Exception::Kind::Protocol);
-        }
-        if (probe.hasError())
-            throw Exception(QStringLiteral("Line %1, column %2: %3")
-                                .arg(probe.lineNumber())
-                                .arg(probe.columnNumber())
-                                .arg(probe.errorString()),
-                            Exception::Kind::Protocol);
-    }
-    QDomDocument document;
-    QString error;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(text, false, &error, &line, &column))
-        throw Exception(QStringLiteral("Line %1, column %2: %3").arg(line).arg(column).arg(error),
-                        Exception::Kind::Protocol);
-    m_doc = document;
+    m_doc = doc::ParseXmlDocument(text);
     m_root = m_doc.documentElement();
 }
 
