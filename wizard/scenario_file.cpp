@@ -6,7 +6,6 @@
 #include "platform/core/error.h"
 
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -14,8 +13,6 @@
 namespace zv::wizard {
 
 namespace {
-
-constexpr qint64 kMaxScenarioBytes = 16 * 1024 * 1024;
 
 // The text of an element when its content is text (or empty), else none.
 std::optional<QString> textOf(const QDomElement &e)
@@ -181,22 +178,7 @@ ScenarioGroup ReadScenarioGroup(const QDomElement &group)
 void ScenarioDocument::Load(const QString &path)
 {
     Clear();
-    // Only a regular file: a pipe or a device would block or never end.
-    const QFileInfo info(path);
-    if (!info.exists())
-        throw Exception(QStringLiteral("%1 does not exist").arg(path), Exception::Kind::NotFound);
-    if (!info.isFile())
-        throw Exception(QStringLiteral("%1 is no regular file").arg(path), Exception::Kind::IO);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()),
-                        file.exists() ? Exception::Kind::IO : Exception::Kind::NotFound);
-    if (file.size() > kMaxScenarioBytes)
-        throw Exception(QStringLiteral("%1 is too large for a scenario").arg(path), Exception::Kind::IO);
-    const QByteArray bytes = file.read(kMaxScenarioBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw Exception(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()), Exception::Kind::IO);
-    LoadText(doc::DecodeText(bytes));
+    LoadText(doc::ReadTextFile(path));
 }
 
 void ScenarioDocument::LoadText(const QString &text)
