@@ -244,7 +244,6 @@ void Album::openSteps(const QString &path, OpenKind kind)
     params.path = QFileInfo(path).absoluteFilePath();
     params.user = m_credentials.user;
     params.password = m_credentials.password;
-    params.localOnly = true;
     // Damage is found before the engine works on the file: a damaged page met later can leave
     // the engine unable to let the file go.
     db::Database::validate(params);

@@ -826,7 +826,6 @@ public:
         m_params.path = QFileInfo(path).absoluteFilePath();
         m_params.user = credentials.user;
         m_params.password = credentials.password;
-        m_params.localOnly = true;
         try {
             if (db::Database::forcedWrites(m_params)) {
                 db::Database::setForcedWrites(m_params, false);

@@ -408,7 +408,6 @@ TEST_F(Generation, TheRunWritesUnsyncedAndTheFileGetsTheTemplatesWriteModeBack)
         p.path = path;
         p.user = credentials.user;
         p.password = credentials.password;
-        p.localOnly = true;
         return p;
     };
     const QString copy = out + QStringLiteral("template-copy.fdb");
