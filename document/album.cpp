@@ -112,6 +112,25 @@ void checkAlbumShape(db::Transaction &tr)
     }
 }
 
+// The generator writes a new album without syncing each page and turns that back on when it is
+// done; a generation that was killed leaves the file so, and every later edit of it would reach
+// the disk only when the system gets round to it. Such an album gets synced writes back.
+void restoreForcedWrites(db::Database &db, const db::ConnectParams &params)
+{
+    try {
+        if (db.forcedWritesOn())
+            return;
+        db::Database::setForcedWrites(params, true);
+        LogError(QStringLiteral("U1.OA.1112"),
+                 QStringLiteral("The album %1 was left without synced writes (a generation that did not end?); "
+                                "they are on again.")
+                     .arg(params.path));
+    } catch (const Exception &e) {
+        // The album still opens; its writes just are not synced.
+        LogError(QStringLiteral("U1.OA.1112"), e.message());
+    }
+}
+
 QString folderOf(const QString &path)
 {
     QString dir = QFileInfo(path).absolutePath();
@@ -271,6 +290,8 @@ void Album::openSteps(const QString &path, OpenKind kind)
     m_path = path;
 
     checkAlbumShape(m_tr);
+    if (kind == OpenKind::Existing)
+        restoreForcedWrites(m_db, params);
     if (!TfrmAktualizacjaDB(*this).UpgradeAlbumSchema())
         throw AlbumRefused(QStringLiteral("The album could not be brought up to date."));
 

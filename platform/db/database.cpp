@@ -573,20 +573,43 @@ void withAttachment(const ConnectParams &params, const QByteArray &extraDpb, con
 
 } // namespace
 
+namespace {
+
+// The header's forced-writes flag as the engine reports it for an attachment; false with st
+// holding the engine's answer when it cannot say.
+bool readForcedWrites(isc_db_handle &h, Status &st, bool &on)
+{
+    static const char items[] = {isc_info_forced_writes, isc_info_end};
+    char result[32] = {};
+    isc_database_info(st, &h, short(sizeof items), items, short(sizeof result), result);
+    if ((st[0] == 1 && st[1]) || result[0] != isc_info_forced_writes)
+        return false;
+    const short len = short(isc_vax_integer(result + 1, 2));
+    on = isc_vax_integer(result + 3, len) != 0;
+    return true;
+}
+
+} // namespace
+
 bool Database::forcedWrites(const ConnectParams &params)
 {
     bool on = true;
     withAttachment(params, {}, QStringLiteral("Cannot read the write mode of %1").arg(params.path),
-                   [&](isc_db_handle &h, Status &st) {
-                       static const char items[] = {isc_info_forced_writes, isc_info_end};
-                       char result[32] = {};
-                       isc_database_info(st, &h, short(sizeof items), items, short(sizeof result), result);
-                       if ((st[0] == 1 && st[1]) || result[0] != isc_info_forced_writes)
-                           return false;
-                       const short len = short(isc_vax_integer(result + 1, 2));
-                       on = isc_vax_integer(result + 3, len) != 0;
-                       return true;
-                   });
+                   [&](isc_db_handle &h, Status &st) { return readForcedWrites(h, st, on); });
+    return on;
+}
+
+bool Database::forcedWritesOn()
+{
+    const QString operation = QStringLiteral("Cannot read the write mode of %1").arg(m_impl->path);
+    if (!m_impl->handle || m_impl->dead)
+        throwNotConnected(operation);
+    Status st{};
+    bool on = true;
+    if (!readForcedWrites(m_impl->handle, st, on)) {
+        m_impl->check(st, operation);
+        throw DbError(operation, QStringLiteral("the engine did not say"), 0, 0, Exception::Kind::Database);
+    }
     return on;
 }
 

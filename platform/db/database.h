@@ -76,6 +76,8 @@ public:
     // throw DbError on failure.
     static bool forcedWrites(const ConnectParams &params);
     static void setForcedWrites(const ConnectParams &params, bool on);
+    // The same setting of the connected file, asked of this connection (no attachment of its own).
+    bool forcedWritesOn();
 
     // Creates a new database file and leaves it disconnected.
     static void create(const ConnectParams &params, int pageSize = 8192);
