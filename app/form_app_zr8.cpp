@@ -1103,7 +1103,7 @@ ws::TForm_SendOrder *TFormAppZR8::sendOrderWizard()
         context.tempDir = m_folders->TempDir;
         context.companyId = CompanyId;
         context.applicationTitle = QApplication::applicationDisplayName();
-        context.lastExportDir = &m_lastExportDir;
+        context.lastExportDir = &m_settings->LastExportDir;
         Form_SendOrder = new ws::TForm_SendOrder(std::move(context), this);
         ws::GUI().SkinLateWindow(*Form_SendOrder);
     }

@@ -425,7 +425,6 @@ private:
 
     ws::TForm_AlbumWizard *Form_AlbumWizard = nullptr; // a child of the window
     ws::TForm_SendOrder *Form_SendOrder = nullptr;     // made at the first order, kept
-    QString m_lastExportDir;                           // the order wizard's save-to-disk folder
     QTimer timerPierwszyStart;
     QTimer timerPokazMiniatury;
     bool m_firstStartTimerRan = false;

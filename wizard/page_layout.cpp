@@ -10,6 +10,7 @@
 #include "document/obj.h"
 #include "document/operation_helpers.h"
 #include "document/params_text.h"
+#include "platform/core/folders.h"
 #include "platform/db/database.h"
 
 #include <QDate>
@@ -329,7 +330,7 @@ void TForm_PageLayout::applySide(const doc::TIniStrings &layout, int side, const
         line("ColorA", value("KolorA", QStringLiteral("FFFFFF")));
         line("ColorB", value("KolorB", QString()));
         line("GradAngle", value("GradKat", QString()));
-        const QString path = m_folders.TempDir + QStringLiteral("PageLayout.bgcolor");
+        const QString path = zv::tempFilePath(m_folders.TempDir, QStringLiteral("PageLayout.bgcolor"));
         RemoveOnExit remove(path);
         writeTextFile(path, lines);
         backgrounds.SetSheetBackgroundFromFile(path, side, QString());

@@ -534,6 +534,21 @@ TEST_F(CanvasWindowTest, BackgroundOfTheLeftHalfToTheSpreadAndToEverySheet)
     EXPECT_EQ(sheetParams(10, "KolorA1"), QStringLiteral("FFFFFF"));
 }
 
+// The colour file cannot be written (the temporary folder cannot be made): the user is told and
+// the sheet keeps its halves.
+TEST_F(CanvasWindowTest, ABackgroundThatCannotBeCopiedToTheOtherHalfIsShown)
+{
+    ASSERT_TRUE(test::blockFolder(window->folders().TempDir));
+    const QString szyk = sheetParams(11, "SZYK");
+    dialogs.clear();
+    rightClick(emptyPagePoint(true));
+    act("aUseBackground1")->trigger();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].caption, QStringLiteral("UWS.UB.1"));
+    EXPECT_EQ(sheetParams(11, "SZYK"), szyk);
+    EXPECT_FALSE(album().Modified);
+}
+
 TEST_F(CanvasWindowTest, TheDropPanelTakesOnlyThisProgramsDragsAndAppliesTheHalf)
 {
     cw().ShowBackgroundDropPanel();

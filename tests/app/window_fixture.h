@@ -4,6 +4,7 @@
 #include "document/album.h"
 #include "document/obj.h"
 #include "document/params_text.h"
+#include "platform/core/folders.h"
 #include "platform/db/database.h"
 #include "tests/support/test_env.h"
 #include "workspace/canvas_window.h"
@@ -51,6 +52,15 @@ inline QString readFile(const QString &path)
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return QString::fromLocal8Bit(f.readAll());
+}
+
+// Takes a folder away and puts a plain file in its place, so that it cannot be made again.
+inline bool blockFolder(const QString &folder)
+{
+    const QString path = folder.endsWith(u'/') ? folder.chopped(1) : folder;
+    removeTree(path);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly);
 }
 
 // Runs statements on a database file of the edition or an album, committed.
