@@ -542,7 +542,9 @@ void TFormAppZR8::timerPierwszyStartTimer()
             AdvSmoothSplashScreen1->CloseSplash();
         if (m_settingsRead)
             ShowCalibration(false);
-        ShowStartPage();
+        // A window closed meanwhile (a termination signal during the calibration) offers nothing more.
+        if (!m_closed)
+            ShowStartPage();
     } catch (const Exception &e) {
         doc::LogError(QStringLiteral("U1.tPST.115"), e.message(), false);
     }
