@@ -12,7 +12,6 @@
 #include "app/side_widgets.h"
 #include "app/skin_images.h"
 #include "app/window_layout.h"
-#include "document/external_address.h"
 #include "document/file_helpers.h"
 #include "document/feature_switches.h"
 #include "document/folders.h"
@@ -1050,12 +1049,7 @@ bool TFormAppZR8::ApplicationEvents1Message(QObject *receiver, QEvent *event)
 
 void TFormAppZR8::ImageLogoClick()
 {
-    const QString hint = ImageLogo->toolTip();
-    if (hint.isEmpty())
-        return;
-    // Only web and mail addresses of the lab's data reach the desktop.
-    if (const std::optional<QUrl> url = doc::safeExternalUrl(hint))
-        ws::DialogService::openUrl(*url);
+    ws::DialogService::openExternalAddress(ImageLogo->toolTip(), QStringLiteral("U1.ILC.1"));
 }
 
 // --- Action handlers -----------------------------------------------------------------------------
@@ -1303,8 +1297,7 @@ void TFormAppZR8::aHelpExecute()
     const QString address = m_master.connected()
                                 ? m_master.params().MasterParam(QStringLiteral("internet"), QStringLiteral("pomoc"), {})
                                 : QString();
-    if (const std::optional<QUrl> url = doc::safeExternalUrl(address))
-        ws::DialogService::openUrl(*url);
+    ws::DialogService::openExternalAddress(address, QStringLiteral("U1.aH.1"));
 }
 
 void TFormAppZR8::aObjectDialogExecute(const QString &action)

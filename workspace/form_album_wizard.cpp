@@ -1,7 +1,6 @@
 #include "workspace/form_album_wizard.h"
 
 #include "document/codecs.h"
-#include "document/external_address.h"
 #include "document/lang_text.h"
 #include "document/log.h"
 #include "document/master_database.h"
@@ -923,11 +922,7 @@ void TForm_AlbumWizard::PanelX_OnMouseLeave(ThumbPanel *panel)
 
 void TForm_AlbumWizard::PanelX_OnAnchorClick(const QString &link)
 {
-    // Only web and mail addresses of the lab's texts reach the desktop.
-    if (const std::optional<QUrl> url = doc::safeExternalUrl(link))
-        DialogService::openUrl(*url);
-    else
-        doc::LogError(QStringLiteral("Wizard.Link"), QStringLiteral("Link refused: %1").arg(link));
+    DialogService::openExternalAddress(link, QStringLiteral("UAW.L.1"));
 }
 
 // --- Wheel and keys -----------------------------------------------------------------------------

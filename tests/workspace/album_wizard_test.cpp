@@ -295,13 +295,17 @@ TEST_F(AlbumWizardTest, ScenarioStepListsTheModelsScenariosWithPreviewAndDescrip
     EXPECT_EQ(wizard->scenarioPreviewPanel()->palette().color(QPalette::Window), QColor(0xE9, 0xEE, 0xF3));
     EXPECT_EQ(wizard->noScenarioText()->palette().color(QPalette::WindowText), QColor(0xE9, 0xEE, 0xF3));
 
-    // Its link opens only through the address check.
+    // Its link opens only through the address check; what is refused is named to the user.
     wizard->PanelX_OnAnchorClick(QStringLiteral("https://example.org/travel"));
     wizard->PanelX_OnAnchorClick(QStringLiteral("file:///etc/passwd"));
     wizard->PanelX_OnAnchorClick(QStringLiteral("javascript:alert(1)"));
-    ASSERT_EQ(dialogs.size(), 1);
+    ASSERT_EQ(dialogs.size(), 3);
     EXPECT_EQ(dialogs[0].kind, DialogService::Request::Kind::OpenUrl);
     EXPECT_EQ(dialogs[0].text, QStringLiteral("https://example.org/travel"));
+    EXPECT_EQ(dialogs[1].kind, DialogService::Request::Kind::Warning);
+    EXPECT_TRUE(dialogs[1].text.contains(QStringLiteral("file:///etc/passwd")));
+    EXPECT_EQ(dialogs[2].kind, DialogService::Request::Kind::Warning);
+    EXPECT_TRUE(dialogs[2].text.contains(QStringLiteral("javascript:alert(1)")));
 
     // Back to the products: another product drops the scenario and lists its own model's.
     wizard->stepControl()->setCurrentIndex(0);
