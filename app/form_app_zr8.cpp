@@ -1112,14 +1112,26 @@ ws::TForm_AlbumWizard *TFormAppZR8::albumWizard()
         picker->setObjectName(QStringLiteral("FPliki"));
         ws::TForm_AlbumWizard *wizard = Form_AlbumWizard;
         picker->SetOwnerCallbacks(nullptr, 0, [wizard](const QString &path) { wizard->PhotoListDoubleClicked(path); });
-        picker->StartBrowsing(QStringLiteral("PLIKG"), QString(),
-                              QStringLiteral("*.jpeg;*.jpg;*.png;*.gif;*.tiff;*.tif;*.bmp"));
-        Form_AlbumWizard->setPhotoSource(
-            {picker, [picker] { return picker->FrmFiles1->selectedPaths(); }, [picker] { return picker->CurrentFolder(); },
-             [](const QString &path, QWidget *anchor) {
-                 library::TForm_PhotoView::instance().ShowImagePreview(path, anchor, false);
-             },
-             [picker](const QSet<QString> &added) { picker->FrmFiles1->setAddedPhotos(added); }});
+        ws::TForm_AlbumWizard::PhotoSource source;
+        source.widget = picker;
+        source.selectedPaths = [picker] { return picker->FrmFiles1->selectedPaths(); };
+        source.currentFolder = [picker] { return picker->CurrentFolder(); };
+        source.showPreview = [](const QString &path, QWidget *anchor) {
+            library::TForm_PhotoView::instance().ShowImagePreview(path, anchor, false);
+        };
+        source.markAdded = [picker](const QSet<QString> &added) { picker->FrmFiles1->setAddedPhotos(added); };
+        source.startBrowsing = [picker] {
+            picker->StartBrowsing(QStringLiteral("PLIKG"), QString(),
+                                  QStringLiteral("*.jpeg;*.jpg;*.png;*.gif;*.tiff;*.tif;*.bmp"));
+        };
+        source.stopBrowsing = [picker] { picker->StopBrowsing(); };
+        source.loadSettings = [picker](const QString &section, const doc::SettingsFile &file) {
+            picker->LoadSettings(section, file);
+        };
+        source.saveSettings = [picker](const QString &section, doc::SettingsFile &file) {
+            picker->SaveSettings(section, file);
+        };
+        Form_AlbumWizard->setPhotoSource(std::move(source));
         if (QWidget *area = Form_AlbumWizard->findChild<QWidget *>(QStringLiteral("AdvPanel5")))
             picker->FrmFiles1->setPreviewAnchor(area);
         ws::GUI().SkinLateWindow(*Form_AlbumWizard);
