@@ -3,6 +3,7 @@
 #include "document/external_address.h"
 #include "document/log.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -126,6 +127,13 @@ bool DialogService::openUrl(const QUrl &url)
         return answer == Answer::Ok || answer == Answer::Yes;
     }
     return QDesktopServices::openUrl(url);
+}
+
+void DialogService::flashMainWindow()
+{
+    QApplication::beep();
+    if (QWidget *window = parentWindow())
+        QApplication::alert(window, 6 * 150);
 }
 
 void DialogService::openExternalAddress(const QString &address, const QString &tag)

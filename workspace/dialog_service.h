@@ -56,6 +56,9 @@ public:
     // cannot open (no web browser on the machine), is logged under tag and shown to the user
     // with the address, so they can open it themselves. An empty address offers nothing.
     static void openExternalAddress(const QString &address, const QString &tag);
+    // Draws the user back to the program when a long job is done: the information beep, then
+    // the main window (the boxes' parent) flashes on the task bar for six blinks of 150 ms.
+    static void flashMainWindow();
 };
 
 } // namespace zv::ws

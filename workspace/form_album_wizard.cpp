@@ -1847,7 +1847,7 @@ void TForm_AlbumWizard::aGenerateExecute()
     using Status = wizard::GenerationResult::Status;
     switch (m_lastGeneration.status) {
     case Status::Completed:
-        QApplication::alert(parentWidget() ? parentWidget() : this);
+        DialogService::flashMainWindow();
         DialogService::information(windowTitle(), doc::LangTextOr(18032, QStringLiteral("The album is ready.")));
         if (m_generation.openAlbum)
             m_generation.openAlbum(file);

@@ -8,6 +8,7 @@
 #include "document/master_database.h"
 #include "document/settings_file.h"
 #include "tests/support/test_env.h"
+#include "tests/support/x11_probe.h"
 #include "workspace/dialog_service.h"
 #include "workspace/form_album_wizard.h"
 
@@ -531,7 +532,11 @@ TEST_F(AlbumWizardTest, PhotosSummaryAndGenerateOpenTheNewAlbum)
     ASSERT_GE(wizard->summaryGrid()->rowCount(), 4);
     EXPECT_EQ(wizard->summaryGrid()->item(1, 1)->text(), wizard->ProductPanel->caption());
 
+    // The finished album is announced by the information beep, which the display rings.
+    test::X11Probe display;
+    ASSERT_TRUE(display.watchBell());
     QTest::mouseClick(wizard->generateButton(), Qt::LeftButton);
+    EXPECT_TRUE(test::waitUntil([&] { return display.bells() > 0; }, 30000)) << "no beep reached the display";
     ASSERT_FALSE(dialogs.isEmpty());
     EXPECT_EQ(dialogs.first().kind, DialogService::Request::Kind::SaveFile);
     EXPECT_EQ(dialogs.first().defaultSuffix, QStringLiteral("kdv2"));
