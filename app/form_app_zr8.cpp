@@ -915,11 +915,8 @@ void TFormAppZR8::AdvNavBar1MouseMove(QPoint pos)
         if (p)
             AdvNavBar1->setCollapsedCaption(p->caption() + QString(90, u' '));
     }
-    // Only tabs shown as small buttons, which carry no caption, explain themselves.
-    for (int i = 0; i < AdvNavBar1->panelCount(); ++i) {
-        if (QToolButton *b = AdvNavBar1->tabButton(i))
-            b->setToolTip(i > AdvNavBar1->splitterPosition() - 1 ? AdvNavBar1->panel(i)->caption() : QString());
-    }
+    // The tabs shown as small buttons, which carry no caption, name their panel in their tool
+    // tips (NavBar), also while the bar is collapsed.
 }
 
 void TFormAppZR8::AdvNavBar1MouseLeave()

@@ -18,6 +18,9 @@ public:
     bool connected() const;
     // Whether a mapped top-level window carries this title.
     bool windowShown(const QString &title);
+    // Moves the pointer to a point of the screen, as the user's mouse does: the server sends
+    // the windows under it their motion and crossing events.
+    void movePointer(int x, int y);
 
     // The keyboard bell, through the keyboard extension's bell notices: from watchBell() on,
     // bells() counts the rings the server has reported so far.
