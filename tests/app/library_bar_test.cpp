@@ -212,3 +212,31 @@ TEST(LibraryBarPictures, TheDemoEditionGivesEveryPanelItsOwnPicture)
             EXPECT_EQ(tab->toolButtonStyle(), Qt::ToolButtonIconOnly) << "the picture, not the initial";
     }
 }
+
+// At the bar's default width (a fresh data folder) every file button a panel shows reads whole:
+// none is narrower than its caption needs or reaches out of the bar.
+TEST_F(MainWindowTest, TheLibraryPanelsButtonsReadWholeAtTheBarsDefaultWidth)
+{
+    app::TFormAppZR8 window;
+    start(window);
+    int checked = 0;
+    for (int i = 0; i < window.navBar()->panelCount(); ++i) {
+        window.navBar()->setActivePanelIndex(i);
+        QCoreApplication::processEvents();
+        for (library::TFrame_Files *frame : window.navBar()->panel(i)->findChildren<library::TFrame_Files *>()) {
+            for (const char *name : {"aFileOpen", "aFileAdd", "aFileReplace", "aFileDelete", "aFileDownload"}) {
+                auto *button = frame->findChild<QToolButton *>(QStringLiteral("btn") + QString::fromLatin1(name));
+                ASSERT_NE(button, nullptr) << name;
+                if (!button->isVisibleTo(frame))
+                    continue;
+                ++checked;
+                EXPECT_GE(button->width(), button->sizeHint().width())
+                    << frame->objectName().toStdString() << ": " << button->text().toStdString();
+                EXPECT_TRUE(window.navBar()->rect().contains(QRect(button->mapTo(window.navBar(), QPoint(0, 0)), button->size())))
+                    << frame->objectName().toStdString() << ": " << button->text().toStdString();
+            }
+        }
+    }
+    EXPECT_GE(checked, 8);
+    window.close();
+}
