@@ -334,7 +334,9 @@ QWidget *TForm_AlbumWizard::makePhotoPage()
     Label11->setObjectName(QStringLiteral("Label11"));
     bar->addWidget(Label11);
     bar->addSpacing(12);
-    bar->addWidget(new QLabel(QStringLiteral("Photos per page:")));
+    auto *perPage = new QLabel(QStringLiteral("Photos per page:"));
+    perPage->setObjectName(QStringLiteral("Label12"));
+    bar->addWidget(perPage);
     Label13 = new QLabel;
     Label13->setObjectName(QStringLiteral("Label13"));
     bar->addWidget(Label13);
@@ -557,6 +559,7 @@ void TForm_AlbumWizard::FormCreate()
     // Bottom bar: page count, price, the slider and the buttons.
     auto *bar = new QHBoxLayout;
     Label3 = new QLabel(QStringLiteral("Number of spreads:"));
+    Label3->setObjectName(QStringLiteral("Label3"));
     Label4 = new QLabel;
     Label4->setObjectName(QStringLiteral("Label4"));
     Label14 = new QLabel(QStringLiteral("Price:"));
