@@ -20,6 +20,8 @@
 #include <QToolTip>
 #include <QTreeWidget>
 
+#include <optional>
+
 using namespace zv;
 using test::MainWindowTest;
 using test::waitFor;
@@ -38,15 +40,10 @@ void start(app::TFormAppZR8 &window)
 TEST_F(MainWindowTest, LibraryPanelsBrowseTheEditionsLibrariesAndKeepTheirSettings)
 {
     // The user's documents folder holds the edition's photos.
-    library::SysTreeView::Places places;
-    places.documents = dataDir;
-    places.home = dataDir + "Photos";
-    places.volumes = {QStringLiteral("/")};
-    library::SysTreeView::setPlacesOverride(&places);
-    const QString docs = QDir(dataDir).dirName();
+    std::optional<test::PlacesInDataFolder> places(std::in_place, dataDir);
     {
         doc::SettingsFile ini(doc::settingsFilePath(dataDir));
-        ini.writeString("RPanelFiles", "TreePath", "Desktop;" + docs + ";Photos;");
+        ini.writeString("RPanelFiles", "TreePath", "Desktop;" + places->docs + ";Photos;");
         ini.writeInteger("RPanelThemes", "ThumbSize", 80);
         ini.writeString("RPanelThemes", "TreePath", "Patterns;");
     }
@@ -137,7 +134,7 @@ TEST_F(MainWindowTest, LibraryPanelsBrowseTheEditionsLibrariesAndKeepTheirSettin
         photos->treeView()->setCurrentItem(photos->treeView()->topLevelItem(0));
         window.close();
     }
-    library::SysTreeView::setPlacesOverride(nullptr);
+    places.reset();
     doc::SettingsFile ini(doc::settingsFilePath(dataDir));
     EXPECT_EQ(ini.readString("RPanelFiles", "TreePath", ""), "Desktop;");
     EXPECT_EQ(ini.readString("RPanelThemes", "TreePath", ""), "Patterns;") << "left as it was";

@@ -9,7 +9,6 @@
 #include "tests/app/window_fixture.h"
 #include "workspace/dialog_service.h"
 #include "workspace/form_album_wizard.h"
-#include "workspace/library/folder_tree.h"
 #include "workspace/library/photo_picker.h"
 
 #include <gtest/gtest.h>
@@ -92,16 +91,11 @@ TEST_F(MainWindowTest, NewShowsTheAlbumWizardAndKeepsTheOpenAlbum)
 // window's Files panel does.
 TEST_F(MainWindowTest, ThePhotoStepKeepsItsFolderAndPanelWidthBetweenRuns)
 {
-    library::SysTreeView::Places places;
-    places.documents = dataDir;
-    places.home = dataDir + "Photos";
-    places.volumes = {QStringLiteral("/")};
-    library::SysTreeView::setPlacesOverride(&places);
-    const QString docs = QDir(dataDir).dirName();
+    const test::PlacesInDataFolder places(dataDir);
     {
         doc::SettingsFile ini(doc::settingsFilePath(dataDir));
         ini.writeInteger("FormWizard", "PanelFilesSize", 320);
-        ini.writeString("WizardPanelFiles", "TreePath", "Desktop;" + docs + ";Photos;");
+        ini.writeString("WizardPanelFiles", "TreePath", "Desktop;" + places.docs + ";Photos;");
         ini.writeInteger("WizardPanelFiles", "TreeViewHeight", 180);
     }
     // Shown as the main window's New shows it, up to its photo step.
@@ -146,5 +140,4 @@ TEST_F(MainWindowTest, ThePhotoStepKeepsItsFolderAndPanelWidthBetweenRuns)
         window.albumWizard()->reject();
         window.close();
     }
-    library::SysTreeView::setPlacesOverride(nullptr);
 }
