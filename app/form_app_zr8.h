@@ -62,6 +62,7 @@ namespace zv::app {
 class BackgroundEditorPort;
 class CanvasDock;
 class ClickSplitter;
+class ModalFocusReturn;
 class NavBar;
 class NavBarPanel;
 class PlaceholderCanvas;
@@ -420,6 +421,7 @@ private:
     quint64 m_keyTimestamp = 0;
     QPointer<QWidget> m_keyReceiver;
     QMetaObject::Connection m_focusConnection;
+    std::unique_ptr<ModalFocusReturn> m_modalFocusReturn;
 
     ws::TForm_AlbumWizard *Form_AlbumWizard = nullptr; // a child of the window
     ws::TForm_SendOrder *Form_SendOrder = nullptr;     // made at the first order, kept

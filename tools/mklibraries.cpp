@@ -1,9 +1,9 @@
-// Draws the demo edition's small resource libraries: zv-mklibraries editionDir [programImagesDir]
+// Draws the demo edition's small resource libraries: zv-mklibraries editionDir [programDir]
 // A few photos, themes (pictures and colour files), frames with their masks, masks, effects,
 // cliparts into the edition (its calendar templates are data/edition/Calendars), each library in
 // sub-folders: a library's folder tree shows its sub-folders, and each lists its own files. Every picture is drawn from code with fixed values, so a build gives the
-// same files again; nothing here is committed. With a second folder, the library bar's panel
-// pictures go into the program's Images there.
+// same files again; nothing here is committed. With the program folder as second argument, the
+// library bar's panel pictures go into its Images.
 
 #include "render/bgcolor_file.h"
 
@@ -26,10 +26,13 @@ using namespace zv;
 namespace {
 
 bool g_failed = false;
+// Every file drawn, so the build can remove what an earlier version drew and this one does not.
+QStringList g_drawn;
 
 void save(const QImage &img, const QString &path, const char *format, int quality = -1)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    g_drawn << path;
     if (!img.save(path, format, quality)) {
         std::fprintf(stderr, "zv-mklibraries: cannot write %s\n", qPrintable(path));
         g_failed = true;
@@ -39,11 +42,18 @@ void save(const QImage &img, const QString &path, const char *format, int qualit
 void writeText(const QString &path, const QByteArray &text)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    g_drawn << path;
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size()) {
         std::fprintf(stderr, "zv-mklibraries: cannot write %s\n", qPrintable(path));
         g_failed = true;
     }
+}
+
+void writeBgColor(const QString &path, const render::BgColorFile &file)
+{
+    g_drawn << path;
+    render::WriteBgColorFile(path, file);
 }
 
 QImage blank(int w, int h, QColor fill = Qt::transparent)
@@ -173,9 +183,9 @@ void themes(const QString &dir)
         save(img, dir + QStringLiteral("Patterns/Warm hearts.png"), "PNG");
     }
     QDir().mkpath(dir + QStringLiteral("Colours"));
-    render::WriteBgColorFile(dir + QStringLiteral("Colours/Cream.bgcolor"), {QStringLiteral("F5EBD7"), std::nullopt, QStringLiteral("0")});
-    render::WriteBgColorFile(dir + QStringLiteral("Colours/Sunset.bgcolor"),
-                             {QStringLiteral("F6A04D"), QStringLiteral("7B3F8C"), QStringLiteral("90")});
+    writeBgColor(dir + QStringLiteral("Colours/Cream.bgcolor"), {QStringLiteral("F5EBD7"), std::nullopt, QStringLiteral("0")});
+    writeBgColor(dir + QStringLiteral("Colours/Sunset.bgcolor"),
+                 {QStringLiteral("F6A04D"), QStringLiteral("7B3F8C"), QStringLiteral("90")});
 }
 
 // A frame: an opaque border round a transparent window of the mask's shape.
@@ -451,23 +461,38 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 2 && args.size() != 3) {
-        std::fprintf(stderr, "usage: zv-mklibraries editionDir [programImagesDir]\n");
+        std::fprintf(stderr, "usage: zv-mklibraries editionDir [programDir]\n");
         return 2;
     }
     const QString edition = QDir(args[1]).absolutePath() + u'/';
+    const QString program = args.size() == 3 ? QDir(args[2]).absolutePath() + u'/' : QString();
     try {
         photos(edition + QStringLiteral("Photos/"));
         themes(edition + QStringLiteral("Themes/"));
         framesAndMasks(edition + QStringLiteral("Frames/"), edition + QStringLiteral("Masks/"));
         effects(edition + QStringLiteral("Effects/"));
         cliparts(edition + QStringLiteral("Cliparts/"));
-        if (args.size() == 3)
-            panelPictures(QDir(args[2]).absolutePath() + u'/');
+        if (!program.isEmpty())
+            panelPictures(program + QStringLiteral("Images/"));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "zv-mklibraries: %s\n", e.what());
         return 1;
     }
-    if (!g_failed)
-        writeText(edition + QStringLiteral(".libraries"), "drawn by zv-mklibraries\n");
+    if (!g_failed) {
+        // The stamp lists what was drawn, one path under the edition a line; the panel pictures
+        // are listed beside the program in ".panelpictures", one path under the program folder
+        // a line.
+        QByteArray list;
+        QByteArray panels;
+        for (const QString &path : std::as_const(g_drawn)) {
+            if (path.startsWith(edition))
+                list += path.mid(edition.size()).toUtf8() + '\n';
+            else if (!program.isEmpty() && path.startsWith(program))
+                panels += path.mid(program.size()).toUtf8() + '\n';
+        }
+        if (!program.isEmpty())
+            writeText(program + QStringLiteral(".panelpictures"), panels);
+        writeText(edition + QStringLiteral(".libraries"), list);
+    }
     return g_failed ? 1 : 0;
 }

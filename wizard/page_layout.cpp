@@ -137,18 +137,8 @@ void TForm_PageLayout::ApplyPageLayout(const doc::TIniStrings &layout, ProgressF
 
     QStringList sections;
     layout.ReadSections(sections);
-    // A layout places a page's few pictures and texts; one past this is no layout but a way to
-    // keep the window busy for minutes.
-    const qsizetype objectSections =
-        std::count_if(sections.cbegin(), sections.cend(),
-                      [](const QString &s) { return s.left(6) == kLayoutObjectPrefix; });
-    if (objectSections > kMaxLayoutObjects) {
-        doc::LogError(QStringLiteral("U1.ALF.2552"),
-                      QStringLiteral("The layout holds %1 objects, more than the %2 a layout may hold; it is not "
-                                     "applied.")
-                          .arg(objectSections)
-                          .arg(kMaxLayoutObjects),
-                      true);
+    if (const std::optional<QString> refusal = TooManyLayoutObjects(sections)) {
+        doc::LogError(QStringLiteral("U1.ALF.2552"), *refusal + QStringLiteral("; it is not applied."), true);
         return;
     }
 

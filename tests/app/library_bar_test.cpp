@@ -7,7 +7,7 @@
 #include "app/skin_images.h"
 #include "document/settings_file.h"
 #include "tests/app/window_fixture.h"
-#include "tests/support/x11_probe.h"
+#include "tests/support/x11_input.h"
 #include "workspace/library/folder_tree.h"
 #include "workspace/library/frame_files.h"
 #include "workspace/library/photo_view.h"
@@ -157,8 +157,8 @@ TEST_F(MainWindowTest, EveryPanelShownAsASmallButtonNamesItselfInItsToolTip)
     window.AdvSplitter2DblClick(); // collapsed
     ASSERT_TRUE(window.navBar()->collapsed());
     QCoreApplication::processEvents();
-    test::X11Probe display;
-    ASSERT_TRUE(display.connected());
+    test::X11Input input;
+    ASSERT_TRUE(input.ok());
     for (int i : {5, 6}) { // Cliparts and Calendars, the two whose initial is "C"
         SCOPED_TRACE(i);
         QToolButton *tab = window.navBar()->tabButton(i);
@@ -166,9 +166,8 @@ TEST_F(MainWindowTest, EveryPanelShownAsASmallButtonNamesItselfInItsToolTip)
         ASSERT_TRUE(tab->isVisible());
         EXPECT_EQ(tab->toolTip(), window.navBar()->panel(i)->caption());
         QToolTip::hideText();
-        const QPoint centre = tab->mapToGlobal(tab->rect().center());
-        display.movePointer(centre.x() - 3, centre.y());
-        display.movePointer(centre.x(), centre.y());
+        input.moveTo(tab, tab->rect().center() - QPoint(3, 0));
+        input.moveTo(tab, tab->rect().center());
         ZV_WAIT_TRUE(QToolTip::isVisible() && QToolTip::text() == window.navBar()->panel(i)->caption(), 10000);
     }
     QToolTip::hideText();

@@ -102,15 +102,6 @@ bool X11Probe::windowShown(const QString &title)
     return false;
 }
 
-void X11Probe::movePointer(int x, int y)
-{
-    if (!m_c)
-        return;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
-    xcb_warp_pointer(m_c, XCB_NONE, root, 0, 0, 0, 0, static_cast<int16_t>(x), static_cast<int16_t>(y));
-    xcb_flush(m_c);
-}
-
 bool X11Probe::watchBell()
 {
     if (!m_c)

@@ -8,6 +8,7 @@ namespace zv::test {
 
 // What the X server shows and rings, seen from a connection of its own (as a user's desktop
 // would see it), so a test also covers what a program process of its own puts on the display.
+// Input goes through X11Input (x11_input.h).
 class X11Probe {
 public:
     X11Probe(); // connects to $DISPLAY
@@ -18,9 +19,6 @@ public:
     bool connected() const;
     // Whether a mapped top-level window carries this title.
     bool windowShown(const QString &title);
-    // Moves the pointer to a point of the screen, as the user's mouse does: the server sends
-    // the windows under it their motion and crossing events.
-    void movePointer(int x, int y);
 
     // The keyboard bell, through the keyboard extension's bell notices: from watchBell() on,
     // bells() counts the rings the server has reported so far.
