@@ -13,7 +13,6 @@
 #include "app/side_widgets.h"
 #include "app/skin_images.h"
 #include "app/window_layout.h"
-#include "document/external_address.h"
 #include "document/file_helpers.h"
 #include "document/feature_switches.h"
 #include "document/folders.h"
@@ -545,7 +544,9 @@ void TFormAppZR8::timerPierwszyStartTimer()
             AdvSmoothSplashScreen1->CloseSplash();
         if (m_settingsRead)
             ShowCalibration(false);
-        ShowStartPage();
+        // A window closed meanwhile (a termination signal during the calibration) offers nothing more.
+        if (!m_closed)
+            ShowStartPage();
     } catch (const Exception &e) {
         doc::LogError(QStringLiteral("U1.tPST.115"), e.message(), false);
     }
@@ -917,11 +918,8 @@ void TFormAppZR8::AdvNavBar1MouseMove(QPoint pos)
         if (p)
             AdvNavBar1->setCollapsedCaption(p->caption() + QString(90, u' '));
     }
-    // Only tabs shown as small buttons, which carry no caption, explain themselves.
-    for (int i = 0; i < AdvNavBar1->panelCount(); ++i) {
-        if (QToolButton *b = AdvNavBar1->tabButton(i))
-            b->setToolTip(i > AdvNavBar1->splitterPosition() - 1 ? AdvNavBar1->panel(i)->caption() : QString());
-    }
+    // The tabs shown as small buttons, which carry no caption, name their panel in their tool
+    // tips (NavBar), also while the bar is collapsed.
 }
 
 void TFormAppZR8::AdvNavBar1MouseLeave()
@@ -1051,12 +1049,7 @@ bool TFormAppZR8::ApplicationEvents1Message(QObject *receiver, QEvent *event)
 
 void TFormAppZR8::ImageLogoClick()
 {
-    const QString hint = ImageLogo->toolTip();
-    if (hint.isEmpty())
-        return;
-    // Only web and mail addresses of the lab's data reach the desktop.
-    if (const std::optional<QUrl> url = doc::safeExternalUrl(hint))
-        ws::DialogService::openUrl(*url);
+    ws::DialogService::openExternalAddress(ImageLogo->toolTip(), QStringLiteral("U1.ILC.1"));
 }
 
 // --- Action handlers -----------------------------------------------------------------------------
@@ -1119,14 +1112,26 @@ ws::TForm_AlbumWizard *TFormAppZR8::albumWizard()
         picker->setObjectName(QStringLiteral("FPliki"));
         ws::TForm_AlbumWizard *wizard = Form_AlbumWizard;
         picker->SetOwnerCallbacks(nullptr, 0, [wizard](const QString &path) { wizard->PhotoListDoubleClicked(path); });
-        picker->StartBrowsing(QStringLiteral("PLIKG"), QString(),
-                              QStringLiteral("*.jpeg;*.jpg;*.png;*.gif;*.tiff;*.tif;*.bmp"));
-        Form_AlbumWizard->setPhotoSource(
-            {picker, [picker] { return picker->FrmFiles1->selectedPaths(); }, [picker] { return picker->CurrentFolder(); },
-             [](const QString &path, QWidget *anchor) {
-                 library::TForm_PhotoView::instance().ShowImagePreview(path, anchor, false);
-             },
-             [picker](const QSet<QString> &added) { picker->FrmFiles1->setAddedPhotos(added); }});
+        ws::TForm_AlbumWizard::PhotoSource source;
+        source.widget = picker;
+        source.selectedPaths = [picker] { return picker->FrmFiles1->selectedPaths(); };
+        source.currentFolder = [picker] { return picker->CurrentFolder(); };
+        source.showPreview = [](const QString &path, QWidget *anchor) {
+            library::TForm_PhotoView::instance().ShowImagePreview(path, anchor, false);
+        };
+        source.markAdded = [picker](const QSet<QString> &added) { picker->FrmFiles1->setAddedPhotos(added); };
+        source.startBrowsing = [picker] {
+            picker->StartBrowsing(QStringLiteral("PLIKG"), QString(),
+                                  QStringLiteral("*.jpeg;*.jpg;*.png;*.gif;*.tiff;*.tif;*.bmp"));
+        };
+        source.stopBrowsing = [picker] { picker->StopBrowsing(); };
+        source.loadSettings = [picker](const QString &section, const doc::SettingsFile &file) {
+            picker->LoadSettings(section, file);
+        };
+        source.saveSettings = [picker](const QString &section, doc::SettingsFile &file) {
+            picker->SaveSettings(section, file);
+        };
+        Form_AlbumWizard->setPhotoSource(std::move(source));
         if (QWidget *area = Form_AlbumWizard->findChild<QWidget *>(QStringLiteral("AdvPanel5")))
             picker->FrmFiles1->setPreviewAnchor(area);
         ws::GUI().SkinLateWindow(*Form_AlbumWizard);
@@ -1304,8 +1309,7 @@ void TFormAppZR8::aHelpExecute()
     const QString address = m_master.connected()
                                 ? m_master.params().MasterParam(QStringLiteral("internet"), QStringLiteral("pomoc"), {})
                                 : QString();
-    if (const std::optional<QUrl> url = doc::safeExternalUrl(address))
-        ws::DialogService::openUrl(*url);
+    ws::DialogService::openExternalAddress(address, QStringLiteral("U1.aH.1"));
 }
 
 void TFormAppZR8::aObjectDialogExecute(const QString &action)

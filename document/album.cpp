@@ -47,10 +47,14 @@ constexpr int kMaxSheets = 2000;
 constexpr int kMaxObjectRows = 200000;
 constexpr int kMaxParameters = 20000;
 
-// A refusal with its plain text for the user.
+// A refusal with its plain text for the user; shown when the user has not been told already.
 class AlbumRefused : public Exception {
 public:
-    explicit AlbumRefused(const QString &text) : Exception(text) {}
+    explicit AlbumRefused(const QString &text, bool shown = false) : Exception(text), m_shown(shown) {}
+    bool shown() const { return m_shown; }
+
+private:
+    bool m_shown;
 };
 
 // Looks at the catalogue only (never at the album's own tables), so nothing of the file's
@@ -262,7 +266,8 @@ void Album::OpenAlbum(const QString &path, OpenKind kind)
                  db && db->operation().startsWith(QStringLiteral("The database")))
             text = QStringLiteral("The album file is damaged and cannot be opened. The file has been left as it "
                                   "is.\n") + db->engineMessage();
-        LogError(QStringLiteral("U1.OA.1110"), LangText(1002) + u'\n' + text, true);
+        const auto *refused = dynamic_cast<const AlbumRefused *>(&e);
+        LogError(QStringLiteral("U1.OA.1110"), LangText(1002) + u'\n' + text, !(refused && refused->shown()));
     }
     // Whatever happened above.
     AlbumOpen = m_db.connected() && currentSheetId() != 0;
@@ -292,8 +297,11 @@ void Album::openSteps(const QString &path, OpenKind kind)
     checkAlbumShape(m_tr);
     if (kind == OpenKind::Existing)
         restoreForcedWrites(m_db, params);
+    // An album that missed its upgrade would show its texts and calendars empty (their content
+    // is still in the earlier column) and the next store would write them so: it is not opened.
+    // The upgrade's own box has told the user.
     if (!TfrmAktualizacjaDB(*this).UpgradeAlbumSchema())
-        throw AlbumRefused(QStringLiteral("The album could not be brought up to date."));
+        throw AlbumRefused(QStringLiteral("The album could not be brought up to date."), true);
 
     m_albumParam->open();
     setCurrentAlbumParams(m_params.get());
@@ -521,7 +529,11 @@ bool TfrmAktualizacjaDB::UpgradeAlbumSchema()
                                             "FULLBIN is not null and OBIEKTID in (select ID from OBIEKTY "
                                             "where TYP = 'TEKST' or TYP = 'KALENDARZ')"));
     } catch (const Exception &e) {
-        LogError(QStringLiteral("ADB.ADB.39"), e.message(), false);
+        LogError(QStringLiteral("ADB.ADB.39"),
+                 QStringLiteral("The album could not be brought up to date, so it is not opened: its texts and "
+                                "calendars would be empty. The file has been left as it is.\n")
+                     + e.message(),
+                 true);
         return false;
     }
     return true;

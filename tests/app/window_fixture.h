@@ -9,6 +9,7 @@
 #include "tests/support/test_env.h"
 #include "workspace/canvas_window.h"
 #include "workspace/dialog_service.h"
+#include "workspace/library/folder_tree.h"
 #include "workspace/start_page.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,25 @@ inline void execSql(const QString &path, const QStringList &statements)
     tr.commit();
     db.disconnect();
 }
+
+// The folder trees' standard places, for as long as it lives: the documents folder is the test's
+// data folder, which holds the edition's photos, and home its "Photos" folder. docs is the
+// documents folder's caption in a tree path.
+struct PlacesInDataFolder {
+    library::SysTreeView::Places places;
+    QString docs;
+    explicit PlacesInDataFolder(const QString &dataDir)
+    {
+        places.documents = dataDir;
+        places.home = dataDir + QStringLiteral("Photos");
+        places.volumes = {QStringLiteral("/")};
+        library::SysTreeView::setPlacesOverride(&places);
+        docs = QDir(dataDir).dirName();
+    }
+    ~PlacesInDataFolder() { library::SysTreeView::setPlacesOverride(nullptr); }
+    PlacesInDataFolder(const PlacesInDataFolder &) = delete;
+    PlacesInDataFolder &operator=(const PlacesInDataFolder &) = delete;
+};
 
 // Each test starts on a fresh copy of the demo edition in its own data folder; every dialog is
 // answered and recorded.

@@ -395,6 +395,33 @@ TEST_F(AlbumFixture, UpgradeCopiesFullBinForTextsAndCalendarsOnly)
     }
 }
 
+// An album that cannot be brought up to date would open with its texts and calendars empty:
+// the failure is shown under its own tag, in one box that says the album is not opened, and the
+// file is left as it was.
+TEST_F(AlbumFixture, AnUpgradeThatFailsIsShownAndTheAlbumIsNotOpened)
+{
+    const QString path = oldSchemaAlbum(true); // the column is there, the contents not yet copied
+    // A constraint of the file's own refuses the copy.
+    {
+        db::Database db;
+        db.connect({path, kCredentials.user, kCredentials.password});
+        db::Transaction tr(db);
+        exec(tr, "alter table OBIEKTYBIN add constraint TRESC_STAYS_EMPTY check (TRESC is null)");
+        tr.commit();
+        db.disconnect();
+    }
+
+    album->OpenAlbum(path);
+    EXPECT_FALSE(album->AlbumOpen);
+    EXPECT_FALSE(album->IBDatabaseAlbum().connected());
+    EXPECT_EQ(shownBoxes, QStringList({"ADB.ADB.39"}));
+    EXPECT_TRUE(logText().contains("[ADB.ADB.39]")) << logText().toStdString();
+    EXPECT_TRUE(logText().contains("[U1.OA.1110]")) << "the refused open is logged as well";
+    EXPECT_FALSE(view.calls.contains("addRecentAlbum"));
+    EXPECT_TRUE(committed(path, "select TRESC from OBIEKTYBIN where ID = 1").isNull());
+    EXPECT_EQ(committed(path, "select FULLBIN from OBIEKTYBIN where ID = 1").toByteArray(), "content of TEKST");
+}
+
 TEST_F(AlbumFixture, UpgradeChangesNothingInACurrentAlbum)
 {
     const QString path = albumWithSheets();
