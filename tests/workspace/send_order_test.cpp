@@ -20,12 +20,14 @@
 
 #include <QAction>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <sys/stat.h>
@@ -365,4 +367,56 @@ TEST_F(SendOrderWizard, WwwModeTakesTheReplyOnlyFromTheLabsSite)
     const QByteArray info = test::readFile(ftpRoot + "/orders/" + sentInfo);
     const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(info.constData() + 2), (info.size() - 2) / 2);
     EXPECT_TRUE(text.startsWith(QString::fromUtf8("[CUSTOMER]\r\nName=Zoë Kowalska\r\n"))) << text.toStdString();
+}
+
+TEST_F(SendOrderWizard, OnlyA2xxReplyIsTakenAndCancelStopsASlowOne)
+{
+    const QString site = test::newTempFolder("lab-site-slow");
+    QDir().mkpath(site + "reply");
+    test::writeFile(site + "reply/order.txt", "[CUSTOMER]\r\nName=Moved\r\n");
+    test::writeFile(site + "reply/slow.txt", "[CUSTOMER]\r\nName=" + QByteArray(200, 'x') + "\r\n"); // minutes at 2 bytes a second
+    test::LocalServer http("http_server.py", {"--root", site});
+    const QString base = QString("http://127.0.0.1:%1/").arg(http.port());
+    test::writeFile(site + "form.html", "<html><body><h1>Customer data</h1>"
+                                        "<a id=\"moved\" href=\"status/302/reply/order.txt\">moved</a> "
+                                        "<a id=\"slow\" href=\"slow/reply/slow.txt\">slow</a></body></html>");
+    master.set("klient", "dane_typ", "WWW");
+    master.set("klient", "dane_www", base + "form.html");
+    makeWizard();
+    open();
+    wizard->aNext()->trigger();
+    web::WebView *web = wizard->customerWeb();
+    ASSERT_TRUE(web);
+    ZV_WAIT_TRUE(web->html().contains("Customer data"), 30000);
+
+    // A 302 (not followed) is no reply, whatever its body: logged, the description stays empty.
+    web->runJavaScript("document.getElementById('moved').click()");
+    ZV_WAIT_TRUE(QString::fromUtf8(test::readFile(test::errorLogPath())).contains("HTTP 302 from"), 30000);
+    EXPECT_TRUE(wizard->orderDescription().isEmpty()) << wizard->orderDescription().join('\n').toStdString();
+    EXPECT_FALSE(wizard->aNext()->isEnabled());
+
+    // A reply at 2 bytes a second: Cancel stays enabled, stops the fetch and closes the window
+    // once the web view's callback has returned.
+    bool cancelEnabled = false, nextEnabled = true, pressed = false;
+    QElapsedTimer sincePress;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, wizard.get(), [&] {
+        if (pressed || !wizard->fetchingReply())
+            return;
+        pressed = true;
+        sincePress.start();
+        cancelEnabled = wizard->aCancel()->isEnabled();
+        nextEnabled = wizard->aNext()->isEnabled() || wizard->aBack()->isEnabled();
+        wizard->aCancel()->trigger();
+    });
+    user.start(50);
+    web->runJavaScript("document.getElementById('slow').click()");
+    ZV_WAIT_TRUE(pressed && !wizard->isVisible(), 30000);
+    EXPECT_LT(sincePress.elapsed(), 30000) << "Stop ends the fetch, not its time limit";
+    EXPECT_TRUE(cancelEnabled);
+    EXPECT_FALSE(nextEnabled);
+    EXPECT_EQ(wizard->result(), 2);
+    EXPECT_FALSE(wizard->fetchingReply());
+    EXPECT_TRUE(wizard->orderDescription().isEmpty()) << "the stopped reply is not taken";
+    EXPECT_EQ(wizard->customerWeb(), nullptr);
 }
