@@ -218,14 +218,14 @@ TForm_SendOrder::TForm_SendOrder(SendOrderContext context, QWidget *parent) : QD
     AdvMemo1 = new QPlainTextEdit(m_pages[2]);
     AdvMemo1->setObjectName(QStringLiteral("AdvMemo1"));
     AdvMemo1->setReadOnly(true);
-    AdvMemo1->hide();
+    // In the preview's place, so the grid's upload bars and Stop stay in view during a send.
+    m_pageGrid->setLogWidget(AdvMemo1);
     auto *sendBar = new QHBoxLayout;
     sendBar->addStretch();
     sendBar->addWidget(actionButton(m_aSave, m_pages[2]));
     sendBar->addWidget(actionButton(m_aSend, m_pages[2]));
     auto *page3 = static_cast<QVBoxLayout *>(m_pages[2]->layout());
     page3->addWidget(m_pageGrid, 1);
-    page3->addWidget(AdvMemo1, 1);
     page3->addLayout(sendBar);
 
     auto *bottom = new QHBoxLayout;
@@ -641,8 +641,7 @@ std::vector<order::UploadRow> TForm_SendOrder::uploadRows() const
 
 void TForm_SendOrder::showLogMemo(bool memo)
 {
-    m_pageGrid->setVisible(!memo);
-    AdvMemo1->setVisible(memo);
+    m_pageGrid->showLog(memo);
     if (memo)
         AdvMemo1->clear();
 }

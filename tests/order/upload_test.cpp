@@ -469,3 +469,44 @@ TEST(OrderUploadTest, AStoredSizeThatDiffersFromTheFileIsNotBelieved)
         EXPECT_EQ(readFile(lab.orderDir(1) + QStringLiteral("/Page003.export")), lab.contents[2]);
     }
 }
+
+TEST(OrderUploadTest, AServerThatStopsMidFileIsTriedWithPausesAndTheMessageSaysWhy)
+{
+    const QString folder = newTempFolder(QStringLiteral("stopped"));
+    const QString root = folder + QStringLiteral("root");
+    QDir().mkpath(root);
+    auto server = std::make_unique<LocalServer>(
+        QStringLiteral("ftp_server.py"), QStringList{QStringLiteral("--root"), root, QStringLiteral("--user"), kFtpUser,
+                                                     QStringLiteral("--password"), kFtpPassword, QStringLiteral("--mode"),
+                                                     QStringLiteral("throttle"), QStringLiteral("--rate"), QStringLiteral("65536")});
+    loadLanguage();
+    errorLogPath();
+    FakeMaster master;
+    master.setFtp(server->port(), true, QString());
+    const QString local = folder + QStringLiteral("Page001.export");
+    writeFile(local, pattern(4 * 1024 * 1024, 1));
+    UploadRequest request;
+    request.rows = {{1, true, local}};
+    request.tempDir = folder;
+    request.today = kDay;
+    RecordingView view;
+    view.onWork = [&](int, qint64 count) {
+        if (count > 0 && server)
+            server.reset(); // the lab's server goes away in the middle of the file
+    };
+    OrderUpload upload(master, view);
+    ASSERT_TRUE(upload.ReadFtpSettings());
+    QStringList description;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(upload.Send(request, description), SendSummary::Unsent);
+    EXPECT_GE(clock.elapsed(), allPausesMs());
+    ASSERT_EQ(view.messages.size(), 2) << view.logText().toStdString();
+    const QStringList failure = view.messages[0].split(QLatin1Char('\n'));
+    ASSERT_EQ(failure.size(), 2);
+    EXPECT_EQ(failure[0], doc::LangText(19029, QStringLiteral("Page001.export")));
+    // The network's reason: the server can no longer be reached.
+    EXPECT_TRUE(failure[1].contains(QStringLiteral("connect"), Qt::CaseInsensitive)) << failure[1].toStdString();
+    EXPECT_EQ(view.messages[1], doc::LangText(19038, 1));
+    EXPECT_EQ(view.log.filter(doc::LangText(19045, RetryPauseMs(kFileTries - 1) / 1000.0, kFileTries, kFileTries)).size(), 1);
+}

@@ -420,3 +420,51 @@ TEST_F(SendOrderWizard, OnlyA2xxReplyIsTakenAndCancelStopsASlowOne)
     EXPECT_TRUE(wizard->orderDescription().isEmpty()) << "the stopped reply is not taken";
     EXPECT_EQ(wizard->customerWeb(), nullptr);
 }
+
+TEST_F(SendOrderWizard, WhileTheTriesOfAFileWaitTheGridAndStopStayInView)
+{
+    // The lab's server breaks off every try of the second page.
+    ftp = std::make_unique<test::LocalServer>(
+        "ftp_server.py", QStringList{"--root", ftpRoot, "--user", test::kFtpUser, "--password", test::kFtpPassword,
+                                     "--mode", "drop", "--drop-name", "Page001.export", "--drop-times", "100"});
+    master.setFtp(ftp->port(), true, "/orders/");
+    makeWizard();
+    open();
+    wizard->aNext()->trigger();
+    fillCustomer();
+    wizard->aNext()->trigger();
+    ASSERT_EQ(wizard->step(), 3);
+    QToolButton *stop = nullptr;
+    for (QToolButton *b : wizard->findChildren<QToolButton *>())
+        if (b->defaultAction() == wizard->aStop())
+            stop = b;
+    ASSERT_TRUE(stop);
+
+    bool seen = false, stopShown = false, gridShown = false, logShown = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, wizard.get(), [&] {
+        if (seen || !wizard->logMemo()->toPlainText().contains(doc::LangText(19045, 0.4, 3, order::kFileTries)))
+            return;
+        seen = true;
+        stopShown = stop->isVisible() && stop->isEnabled();
+        gridShown = wizard->pageGrid()->SG2()->isVisible();
+        logShown = wizard->logMemo()->isVisible();
+        QTest::mouseClick(stop, Qt::LeftButton); // Stop, and Yes to its question
+    });
+    user.start(20);
+    requests.clear();
+    wizard->aSend()->trigger();
+    EXPECT_TRUE(seen) << wizard->logMemo()->toPlainText().toStdString();
+    EXPECT_TRUE(stopShown);
+    EXPECT_TRUE(gridShown);
+    EXPECT_TRUE(logShown);
+    EXPECT_TRUE(wizard->isVisible());
+    QStringList texts;
+    for (const auto &r : requests)
+        if (r.kind == DialogService::Request::Kind::Information)
+            texts << r.text;
+    EXPECT_EQ(texts, QStringList{doc::LangText(19029, QString("Page001.export")) + "\n" + doc::LangText(19027)});
+    EXPECT_FALSE(wizard->running());
+    wizard->aCancel()->trigger();
+    EXPECT_FALSE(wizard->isVisible());
+}
