@@ -122,14 +122,13 @@ inline void loadLanguage()
     doc::setLanguageTable(table);
 }
 
-// The error log of this test program, opened once.
+// The error log of these tests; opened again when another test of the program opened a log of
+// its own meanwhile, so what a test writes is read where it went.
 inline QString errorLogPath()
 {
-    static const QString path = [] {
-        const QString p = newTempFolder(QStringLiteral("errorlog")) + QStringLiteral("error.log");
-        doc::ErrorLog::open(p);
-        return p;
-    }();
+    static const QString path = newTempFolder(QStringLiteral("errorlog")) + QStringLiteral("error.log");
+    if (!doc::ErrorLog::isOpen() || doc::ErrorLog::path() != path)
+        doc::ErrorLog::open(path);
     return path;
 }
 
