@@ -72,7 +72,12 @@ public:
 class RecordingView : public order::UploadView {
 public:
     bool Running() const override { return running; }
-    void AppendLogLine(const QString &text) override { log << text; }
+    void AppendLogLine(const QString &text) override
+    {
+        log << text;
+        if (onLog)
+            onLog(text);
+    }
     void ShowMessage(const QString &text) override { messages << text; }
     int AddRow(const QString &label, const QString &path) override
     {
@@ -106,6 +111,7 @@ public:
     QMap<int, order::UploadBar> bars;
     QMap<int, int> state;
     std::function<void(int, qint64)> onWork;
+    std::function<void(const QString &)> onLog;
 };
 
 // The program's language file, so the log lines carry the real texts.

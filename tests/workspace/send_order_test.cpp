@@ -20,12 +20,14 @@
 
 #include <QAction>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <sys/stat.h>
@@ -365,4 +367,104 @@ TEST_F(SendOrderWizard, WwwModeTakesTheReplyOnlyFromTheLabsSite)
     const QByteArray info = test::readFile(ftpRoot + "/orders/" + sentInfo);
     const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(info.constData() + 2), (info.size() - 2) / 2);
     EXPECT_TRUE(text.startsWith(QString::fromUtf8("[CUSTOMER]\r\nName=Zoë Kowalska\r\n"))) << text.toStdString();
+}
+
+TEST_F(SendOrderWizard, OnlyA2xxReplyIsTakenAndCancelStopsASlowOne)
+{
+    const QString site = test::newTempFolder("lab-site-slow");
+    QDir().mkpath(site + "reply");
+    test::writeFile(site + "reply/order.txt", "[CUSTOMER]\r\nName=Moved\r\n");
+    test::writeFile(site + "reply/slow.txt", "[CUSTOMER]\r\nName=" + QByteArray(200, 'x') + "\r\n"); // minutes at 2 bytes a second
+    test::LocalServer http("http_server.py", {"--root", site});
+    const QString base = QString("http://127.0.0.1:%1/").arg(http.port());
+    test::writeFile(site + "form.html", "<html><body><h1>Customer data</h1>"
+                                        "<a id=\"moved\" href=\"status/302/reply/order.txt\">moved</a> "
+                                        "<a id=\"slow\" href=\"slow/reply/slow.txt\">slow</a></body></html>");
+    master.set("klient", "dane_typ", "WWW");
+    master.set("klient", "dane_www", base + "form.html");
+    makeWizard();
+    open();
+    wizard->aNext()->trigger();
+    web::WebView *web = wizard->customerWeb();
+    ASSERT_TRUE(web);
+    ZV_WAIT_TRUE(web->html().contains("Customer data"), 30000);
+
+    // A 302 (not followed) is no reply, whatever its body: logged, the description stays empty.
+    web->runJavaScript("document.getElementById('moved').click()");
+    ZV_WAIT_TRUE(QString::fromUtf8(test::readFile(test::errorLogPath())).contains("HTTP 302 from"), 30000);
+    EXPECT_TRUE(wizard->orderDescription().isEmpty()) << wizard->orderDescription().join('\n').toStdString();
+    EXPECT_FALSE(wizard->aNext()->isEnabled());
+
+    // A reply at 2 bytes a second: Cancel stays enabled, stops the fetch and closes the window
+    // once the web view's callback has returned.
+    bool cancelEnabled = false, nextEnabled = true, pressed = false;
+    QElapsedTimer sincePress;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, wizard.get(), [&] {
+        if (pressed || !wizard->fetchingReply())
+            return;
+        pressed = true;
+        sincePress.start();
+        cancelEnabled = wizard->aCancel()->isEnabled();
+        nextEnabled = wizard->aNext()->isEnabled() || wizard->aBack()->isEnabled();
+        wizard->aCancel()->trigger();
+    });
+    user.start(50);
+    web->runJavaScript("document.getElementById('slow').click()");
+    ZV_WAIT_TRUE(pressed && !wizard->isVisible(), 30000);
+    EXPECT_LT(sincePress.elapsed(), 30000) << "Stop ends the fetch, not its time limit";
+    EXPECT_TRUE(cancelEnabled);
+    EXPECT_FALSE(nextEnabled);
+    EXPECT_EQ(wizard->result(), 2);
+    EXPECT_FALSE(wizard->fetchingReply());
+    EXPECT_TRUE(wizard->orderDescription().isEmpty()) << "the stopped reply is not taken";
+    EXPECT_EQ(wizard->customerWeb(), nullptr);
+}
+
+TEST_F(SendOrderWizard, WhileTheTriesOfAFileWaitTheGridAndStopStayInView)
+{
+    // The lab's server breaks off every try of the second page.
+    ftp = std::make_unique<test::LocalServer>(
+        "ftp_server.py", QStringList{"--root", ftpRoot, "--user", test::kFtpUser, "--password", test::kFtpPassword,
+                                     "--mode", "drop", "--drop-name", "Page001.export", "--drop-times", "100"});
+    master.setFtp(ftp->port(), true, "/orders/");
+    makeWizard();
+    open();
+    wizard->aNext()->trigger();
+    fillCustomer();
+    wizard->aNext()->trigger();
+    ASSERT_EQ(wizard->step(), 3);
+    QToolButton *stop = nullptr;
+    for (QToolButton *b : wizard->findChildren<QToolButton *>())
+        if (b->defaultAction() == wizard->aStop())
+            stop = b;
+    ASSERT_TRUE(stop);
+
+    bool seen = false, stopShown = false, gridShown = false, logShown = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, wizard.get(), [&] {
+        if (seen || !wizard->logMemo()->toPlainText().contains(doc::LangText(19045, 0.4, 3, order::kFileTries)))
+            return;
+        seen = true;
+        stopShown = stop->isVisible() && stop->isEnabled();
+        gridShown = wizard->pageGrid()->SG2()->isVisible();
+        logShown = wizard->logMemo()->isVisible();
+        QTest::mouseClick(stop, Qt::LeftButton); // Stop, and Yes to its question
+    });
+    user.start(20);
+    requests.clear();
+    wizard->aSend()->trigger();
+    EXPECT_TRUE(seen) << wizard->logMemo()->toPlainText().toStdString();
+    EXPECT_TRUE(stopShown);
+    EXPECT_TRUE(gridShown);
+    EXPECT_TRUE(logShown);
+    EXPECT_TRUE(wizard->isVisible());
+    QStringList texts;
+    for (const auto &r : requests)
+        if (r.kind == DialogService::Request::Kind::Information)
+            texts << r.text;
+    EXPECT_EQ(texts, QStringList{doc::LangText(19029, QString("Page001.export")) + "\n" + doc::LangText(19027)});
+    EXPECT_FALSE(wizard->running());
+    wizard->aCancel()->trigger();
+    EXPECT_FALSE(wizard->isVisible());
 }
