@@ -401,12 +401,14 @@ TEST_F(AlbumFixture, UpgradeCopiesFullBinForTextsAndCalendarsOnly)
 TEST_F(AlbumFixture, AnUpgradeThatFailsIsShownAndTheAlbumIsNotOpened)
 {
     const QString path = oldSchemaAlbum(true); // the column is there, the contents not yet copied
-    // A constraint of the file's own refuses the copy.
+    // A text's content that is no well-formed text: the engine refuses to copy it into the text
+    // column. (An album with a check constraint of its own is refused before any upgrade.)
+    const QByteArray malformed("\xC3\x28\xFF\xFE not text");
     {
         db::Database db;
         db.connect({path, kCredentials.user, kCredentials.password});
         db::Transaction tr(db);
-        exec(tr, "alter table OBIEKTYBIN add constraint TRESC_STAYS_EMPTY check (TRESC is null)");
+        exec(tr, "update OBIEKTYBIN set FULLBIN = :b where ID = 1", {{"b", malformed}});
         tr.commit();
         db.disconnect();
     }
@@ -419,7 +421,7 @@ TEST_F(AlbumFixture, AnUpgradeThatFailsIsShownAndTheAlbumIsNotOpened)
     EXPECT_TRUE(logText().contains("[U1.OA.1110]")) << "the refused open is logged as well";
     EXPECT_FALSE(view.calls.contains("addRecentAlbum"));
     EXPECT_TRUE(committed(path, "select TRESC from OBIEKTYBIN where ID = 1").isNull());
-    EXPECT_EQ(committed(path, "select FULLBIN from OBIEKTYBIN where ID = 1").toByteArray(), "content of TEKST");
+    EXPECT_EQ(committed(path, "select FULLBIN from OBIEKTYBIN where ID = 1").toByteArray(), malformed);
 }
 
 TEST_F(AlbumFixture, UpgradeChangesNothingInACurrentAlbum)
