@@ -1,5 +1,6 @@
 #include "platform/imaging/codec.h"
 
+#include "platform/imaging/jpeg_decoder.h"
 #include "platform/imaging/jpeg_encoder.h"
 
 #include <QBuffer>
@@ -85,6 +86,9 @@ QImage decodeImage(const QByteArray &data, const DecodeOptions &options, const Q
 {
     if (data.isEmpty())
         throw ImageError(QStringLiteral("%1: no data").arg(what));
+    // JPEGs through our own decoder, which refuses a damaged file the way the print render does.
+    if (detail::startsLikeJpeg(data))
+        return detail::decodeJpeg(data, options.scaledSize, what);
     QByteArray copy = data; // shares the bytes; QBuffer needs a non-const array
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
@@ -93,6 +97,10 @@ QImage decodeImage(const QByteArray &data, const DecodeOptions &options, const Q
 
 QImage decodeImage(QIODevice &device, const DecodeOptions &options, const QString &what)
 {
+    if (detail::startsLikeJpeg(device.peek(2))) {
+        const QByteArray bytes = device.readAll();
+        return detail::decodeJpeg(bytes, options.scaledSize, what);
+    }
     QImageReader reader(&device);
     return readWith(reader, options, what);
 }
