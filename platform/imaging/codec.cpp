@@ -97,10 +97,8 @@ QImage decodeImage(const QByteArray &data, const DecodeOptions &options, const Q
 
 QImage decodeImage(QIODevice &device, const DecodeOptions &options, const QString &what)
 {
-    if (detail::startsLikeJpeg(device.peek(2))) {
-        const QByteArray bytes = device.readAll();
-        return detail::decodeJpeg(bytes, options.scaledSize, what);
-    }
+    if (detail::startsLikeJpeg(device.peek(2)))
+        return detail::decodeJpeg(device, options.scaledSize, what);
     QImageReader reader(&device);
     return readWith(reader, options, what);
 }

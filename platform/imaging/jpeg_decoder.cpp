@@ -5,7 +5,10 @@
 #include "platform/imaging/jpeg_area.h"
 #include "platform/imaging/jpeg_errors.h"
 
+#include <QIODevice>
+
 #include <algorithm>
+#include <memory>
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
@@ -28,6 +31,66 @@ struct Decoder {
     }
 };
 
+// A device read in chunks as libjpeg asks for them, so a file's bytes are never held whole. Its
+// end before the image's end is the library's premature end, as for bytes in memory.
+struct DeviceSource {
+    jpeg_source_mgr pub{};
+    QIODevice *device = nullptr;
+    JOCTET buffer[64 * 1024];
+};
+
+constexpr JOCTET kFakeEnd[2] = {0xFF, JPEG_EOI};
+
+void initDeviceSource(j_decompress_ptr) {}
+
+boolean fillDeviceSource(j_decompress_ptr cinfo)
+{
+    auto *src = reinterpret_cast<DeviceSource *>(cinfo->src);
+    const qint64 n = src->device->read(reinterpret_cast<char *>(src->buffer), qint64(sizeof src->buffer));
+    if (n <= 0) {
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->pub.next_input_byte = kFakeEnd;
+        src->pub.bytes_in_buffer = 2;
+        return TRUE;
+    }
+    src->pub.next_input_byte = src->buffer;
+    src->pub.bytes_in_buffer = size_t(n);
+    return TRUE;
+}
+
+void skipDeviceSource(j_decompress_ptr cinfo, long count)
+{
+    jpeg_source_mgr *src = cinfo->src;
+    while (count > long(src->bytes_in_buffer)) {
+        count -= long(src->bytes_in_buffer);
+        fillDeviceSource(cinfo);
+    }
+    if (count > 0) {
+        src->next_input_byte += count;
+        src->bytes_in_buffer -= size_t(count);
+    }
+}
+
+void termDeviceSource(j_decompress_ptr) {}
+
+void useDeviceSource(j_decompress_ptr cinfo, DeviceSource &src)
+{
+    src.pub.init_source = initDeviceSource;
+    src.pub.fill_input_buffer = fillDeviceSource;
+    src.pub.skip_input_data = skipDeviceSource;
+    src.pub.resync_to_restart = jpeg_resync_to_restart;
+    src.pub.term_source = termDeviceSource;
+    src.pub.bytes_in_buffer = 0;
+    src.pub.next_input_byte = nullptr;
+    cinfo->src = &src.pub;
+}
+
+// Where the bytes come from: memory, or a device read as the decode goes.
+struct Input {
+    const QByteArray *bytes = nullptr;
+    DeviceSource *device = nullptr;
+};
+
 struct Header {
     JDIMENSION width = 0, height = 0;
     bool cmyk = false; // CMYK or YCCK, read back as CMYK
@@ -36,7 +99,7 @@ struct Header {
 };
 
 // Everything between setjmp and a possible longjmp is C data only.
-bool readHeader(Decoder &d, const QByteArray &bytes, Header *h)
+bool readHeader(Decoder &d, const Input &input, Header *h)
 {
     jpeg_decompress_struct &cinfo = d.cinfo;
     cinfo.err = useJpegErrors(d.err);
@@ -44,7 +107,11 @@ bool readHeader(Decoder &d, const QByteArray &bytes, Header *h)
         return false;
     jpeg_create_decompress(&cinfo);
     d.created = true;
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+    if (input.device)
+        useDeviceSource(&cinfo, *input.device);
+    else
+        jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(input.bytes->constData()),
+                     static_cast<unsigned long>(input.bytes->size()));
     jpeg_read_header(&cinfo, TRUE);
     h->width = cinfo.image_width;
     h->height = cinfo.image_height;
@@ -112,14 +179,16 @@ bool startsLikeJpeg(const QByteArray &bytes)
     return bytes.size() >= 2 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xD8;
 }
 
-QImage decodeJpeg(const QByteArray &bytes, QSize scaledSize, const QString &what)
+namespace {
+
+QImage decode(const Input &input, QSize scaledSize, const QString &what)
 {
     auto failed = [&](const Decoder &d) {
         return ImageError(QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(d.err.message)));
     };
     Decoder d;
     Header header;
-    if (!readHeader(d, bytes, &header))
+    if (!readHeader(d, input, &header))
         throw failed(d);
     const QSize full(int(std::min<JDIMENSION>(header.width, 1u << 30)), int(std::min<JDIMENSION>(header.height, 1u << 30)));
     checkSaneSize(full, what);
@@ -147,6 +216,20 @@ QImage decodeJpeg(const QByteArray &bytes, QSize scaledSize, const QString &what
     if (scaled && image.size() != scaledSize)
         image = smoothScaled(image, scaledSize);
     return image;
+}
+
+} // namespace
+
+QImage decodeJpeg(const QByteArray &bytes, QSize scaledSize, const QString &what)
+{
+    return decode(Input{&bytes, nullptr}, scaledSize, what);
+}
+
+QImage decodeJpeg(QIODevice &device, QSize scaledSize, const QString &what)
+{
+    const auto source = std::make_unique<DeviceSource>();
+    source->device = &device;
+    return decode(Input{nullptr, source.get()}, scaledSize, what);
 }
 
 } // namespace zv::imaging::detail
