@@ -20,16 +20,7 @@ namespace zv::imaging::detail {
 
 namespace {
 
-struct Decoder {
-    jpeg_decompress_struct cinfo{};
-    JpegErrorManager err{};
-    bool created = false;
-    ~Decoder()
-    {
-        if (created)
-            jpeg_destroy_decompress(&cinfo);
-    }
-};
+using Decoder = JpegDecompressor;
 
 // A device read in chunks as libjpeg asks for them, so a file's bytes are never held whole. Its
 // end before the image's end is the library's premature end, as for bytes in memory.

@@ -74,4 +74,20 @@ inline jpeg_error_mgr *useJpegErrors(JpegErrorManager &err)
     return mgr;
 }
 
+// A decompressor with our error handling; destroyed with it once the caller has created it
+// (after useJpegErrors and setjmp).
+struct JpegDecompressor {
+    jpeg_decompress_struct cinfo{};
+    JpegErrorManager err{};
+    bool created = false;
+    JpegDecompressor() = default;
+    JpegDecompressor(const JpegDecompressor &) = delete;
+    JpegDecompressor &operator=(const JpegDecompressor &) = delete;
+    ~JpegDecompressor()
+    {
+        if (created)
+            jpeg_destroy_decompress(&cinfo);
+    }
+};
+
 } // namespace zv::imaging::detail
