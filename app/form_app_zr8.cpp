@@ -9,6 +9,7 @@
 #include "app/canvas_dock.h"
 #include "app/placeholder_canvas.h"
 #include "app/library_panels.h"
+#include "app/modal_focus_return.h"
 #include "app/side_widgets.h"
 #include "app/skin_images.h"
 #include "app/window_layout.h"
@@ -177,12 +178,14 @@ TFormAppZR8::TFormAppZR8()
             UpdateActions();
     });
     qApp->installEventFilter(this);
+    m_modalFocusReturn = std::make_unique<ModalFocusReturn>();
 }
 
 TFormAppZR8::~TFormAppZR8()
 {
     // The children go after this body: nothing may reach the window while they do.
     qApp->removeEventFilter(this);
+    m_modalFocusReturn.reset();
     disconnect(m_focusConnection);
     m_canvas = nullptr;
     library::setCalendarRenderer(nullptr);
@@ -1100,7 +1103,7 @@ ws::TForm_SendOrder *TFormAppZR8::sendOrderWizard()
         context.tempDir = m_folders->TempDir;
         context.companyId = CompanyId;
         context.applicationTitle = QApplication::applicationDisplayName();
-        context.lastExportDir = &m_lastExportDir;
+        context.lastExportDir = &m_settings->LastExportDir;
         Form_SendOrder = new ws::TForm_SendOrder(std::move(context), this);
         ws::GUI().SkinLateWindow(*Form_SendOrder);
     }

@@ -54,29 +54,49 @@ public:
 };
 
 // Looks at the catalogue only (never at the album's own tables), so nothing of the file's
-// design runs or is parsed before it is known to be an album.
+// design runs or is parsed before it is known to be an album. Beside the tables and columns it
+// must have, it may hold nothing the engine would work out while the program reads or writes it:
+// no triggers (check constraints are triggers too; only the engine's own and those of the
+// template's references are allowed), procedures or functions, and in the album's tables no
+// computed columns, domain checks or expression indices, any of which can make a single read
+// or write of a crafted file take as long as its author likes.
 void checkAlbumShape(db::Transaction &tr)
 {
     const int code = db::selectValue(tr, QStringLiteral(
-                                             "select (select count(*) from RDB$TRIGGERS where coalesce(RDB$SYSTEM_FLAG, 0) = 0)"
+                                             "select (select count(*) from RDB$TRIGGERS where coalesce(RDB$SYSTEM_FLAG, 0) not in (1, 4))"
                                              " + (select count(*) from RDB$PROCEDURES where coalesce(RDB$SYSTEM_FLAG, 0) = 0)"
                                              " + (select count(*) from RDB$FUNCTIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0)"
                                              " from RDB$DATABASE"))
                          .toInt();
     if (code > 0)
-        throw AlbumRefused(QStringLiteral("The file holds triggers, procedures or functions that an album never "
+        throw AlbumRefused(QStringLiteral("The file holds triggers, checks, procedures or functions that an album never "
                                           "has; it is not opened."));
+    db::Query shape(tr);
+    shape.setSql(QStringLiteral(
+        "select case when coalesce(r.RDB$RELATION_TYPE, 0) = 0 and r.RDB$VIEW_BLR is null and "
+        "r.RDB$EXTERNAL_FILE is null then 1 else 0 end as PLAIN,"
+        " (select count(*) from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"
+        "  where rf.RDB$RELATION_NAME = r.RDB$RELATION_NAME"
+        "  and (f.RDB$COMPUTED_BLR is not null or f.RDB$VALIDATION_BLR is not null)) as WORKED_OUT,"
+        " (select count(*) from RDB$INDICES i where i.RDB$RELATION_NAME = r.RDB$RELATION_NAME"
+        "  and i.RDB$EXPRESSION_BLR is not null) as EXPRESSION_INDICES"
+        " from RDB$RELATIONS r where r.RDB$RELATION_NAME = :t"));
     for (const TemplateTable &t : templateTables()) {
         const QString table = QString::fromLatin1(t.name);
-        const QVariant plain = db::selectValue(
-            tr,
-            QStringLiteral("select case when coalesce(RDB$RELATION_TYPE, 0) = 0 and RDB$VIEW_BLR is null and "
-                           "RDB$EXTERNAL_FILE is null then 1 else 0 end from RDB$RELATIONS where RDB$RELATION_NAME = :t"),
-            {{QStringLiteral("t"), table}});
-        if (plain.isNull())
+        shape.bind(QStringLiteral("t"), table);
+        shape.exec();
+        if (!shape.next())
             throw AlbumRefused(QStringLiteral("The file is not an album (it has no table %1).").arg(table));
-        if (plain.toInt() != 1)
+        const bool plain = shape.asInt(QStringLiteral("PLAIN")) == 1;
+        const bool workedOut =
+            shape.asInt(QStringLiteral("WORKED_OUT")) > 0 || shape.asInt(QStringLiteral("EXPRESSION_INDICES")) > 0;
+        shape.close();
+        if (!plain)
             throw AlbumRefused(QStringLiteral("The file is not an album (%1 is not a plain table).").arg(table));
+        if (workedOut)
+            throw AlbumRefused(QStringLiteral("The file is not an album (%1 has computed or checked columns or "
+                                              "expression indices).")
+                                   .arg(table));
         for (const TemplateColumn &c : t.columns) {
             const QVariant type = db::selectValue(
                 tr,
@@ -89,6 +109,25 @@ void checkAlbumShape(db::Transaction &tr)
                     QStringLiteral("The file is not an album (column %1.%2 is missing or of another type).")
                         .arg(table, QString::fromLatin1(c.name)));
         }
+    }
+}
+
+// The generator writes a new album without syncing each page and turns that back on when it is
+// done; a generation that was killed leaves the file so, and every later edit of it would reach
+// the disk only when the system gets round to it. Such an album gets synced writes back.
+void restoreForcedWrites(db::Database &db, const db::ConnectParams &params)
+{
+    try {
+        if (db.forcedWritesOn())
+            return;
+        db::Database::setForcedWrites(params, true);
+        LogError(QStringLiteral("U1.OA.1112"),
+                 QStringLiteral("The album %1 was left without synced writes (a generation that did not end?); "
+                                "they are on again.")
+                     .arg(params.path));
+    } catch (const Exception &e) {
+        // The album still opens; its writes just are not synced.
+        LogError(QStringLiteral("U1.OA.1112"), e.message());
     }
 }
 
@@ -244,7 +283,6 @@ void Album::openSteps(const QString &path, OpenKind kind)
     params.path = QFileInfo(path).absoluteFilePath();
     params.user = m_credentials.user;
     params.password = m_credentials.password;
-    params.localOnly = true;
     // Damage is found before the engine works on the file: a damaged page met later can leave
     // the engine unable to let the file go.
     db::Database::validate(params);
@@ -252,6 +290,8 @@ void Album::openSteps(const QString &path, OpenKind kind)
     m_path = path;
 
     checkAlbumShape(m_tr);
+    if (kind == OpenKind::Existing)
+        restoreForcedWrites(m_db, params);
     if (!TfrmAktualizacjaDB(*this).UpgradeAlbumSchema())
         throw AlbumRefused(QStringLiteral("The album could not be brought up to date."));
 

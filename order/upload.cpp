@@ -5,6 +5,7 @@
 #include "document/log.h"
 #include "document/params.h"
 #include "platform/core/error.h"
+#include "platform/core/folders.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -348,11 +349,9 @@ bool OrderUpload::UploadOrderInfo(const UploadRequest &request, QStringList &des
     m_block = UploadedBlock(m_temp, int(request.rows.size()), sent);
     m_blockAt = description.size();
     description += m_block;
-    QString dir = request.tempDir;
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    const QString path = dir + kInfoFileName;
+    QString path;
     try {
+        path = tempFilePath(request.tempDir, kInfoFileName);
         SaveOrderInfo(path, description);
     } catch (const Exception &e) {
         LogSendLine(m_view, e.message(), true);

@@ -25,10 +25,13 @@ using namespace zv;
 namespace {
 
 bool g_failed = false;
+// Every file drawn, so the build can remove what an earlier version drew and this one does not.
+QStringList g_drawn;
 
 void save(const QImage &img, const QString &path, const char *format, int quality = -1)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    g_drawn << path;
     if (!img.save(path, format, quality)) {
         std::fprintf(stderr, "zv-mklibraries: cannot write %s\n", qPrintable(path));
         g_failed = true;
@@ -38,11 +41,18 @@ void save(const QImage &img, const QString &path, const char *format, int qualit
 void writeText(const QString &path, const QByteArray &text)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    g_drawn << path;
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size()) {
         std::fprintf(stderr, "zv-mklibraries: cannot write %s\n", qPrintable(path));
         g_failed = true;
     }
+}
+
+void writeBgColor(const QString &path, const render::BgColorFile &file)
+{
+    g_drawn << path;
+    render::WriteBgColorFile(path, file);
 }
 
 QImage blank(int w, int h, QColor fill = Qt::transparent)
@@ -172,9 +182,9 @@ void themes(const QString &dir)
         save(img, dir + QStringLiteral("Patterns/Warm hearts.png"), "PNG");
     }
     QDir().mkpath(dir + QStringLiteral("Colours"));
-    render::WriteBgColorFile(dir + QStringLiteral("Colours/Cream.bgcolor"), {QStringLiteral("F5EBD7"), std::nullopt, QStringLiteral("0")});
-    render::WriteBgColorFile(dir + QStringLiteral("Colours/Sunset.bgcolor"),
-                             {QStringLiteral("F6A04D"), QStringLiteral("7B3F8C"), QStringLiteral("90")});
+    writeBgColor(dir + QStringLiteral("Colours/Cream.bgcolor"), {QStringLiteral("F5EBD7"), std::nullopt, QStringLiteral("0")});
+    writeBgColor(dir + QStringLiteral("Colours/Sunset.bgcolor"),
+                 {QStringLiteral("F6A04D"), QStringLiteral("7B3F8C"), QStringLiteral("90")});
 }
 
 // A frame: an opaque border round a transparent window of the mask's shape.
@@ -352,7 +362,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "zv-mklibraries: %s\n", e.what());
         return 1;
     }
-    if (!g_failed)
-        writeText(edition + QStringLiteral(".libraries"), "drawn by zv-mklibraries\n");
+    if (!g_failed) {
+        // The stamp lists what was drawn, one path under the edition a line.
+        QByteArray list;
+        for (const QString &path : std::as_const(g_drawn))
+            list += path.mid(edition.size()).toUtf8() + '\n';
+        writeText(edition + QStringLiteral(".libraries"), list);
+    }
     return g_failed ? 1 : 0;
 }

@@ -322,7 +322,8 @@ bool CopyAlbumTemplate(const QString &templatePath, const QString &target)
     }
     if (!QFile::copy(templatePath, target))
         return false;
-    return QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // The album will hold the customer's photos: for the owner's eyes only, as the settings are.
+    return QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 // --- The run -------------------------------------------------------------------------------------
@@ -844,7 +845,6 @@ public:
         m_params.path = QFileInfo(path).absoluteFilePath();
         m_params.user = credentials.user;
         m_params.password = credentials.password;
-        m_params.localOnly = true;
         try {
             if (db::Database::forcedWrites(m_params)) {
                 db::Database::setForcedWrites(m_params, false);

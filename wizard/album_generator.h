@@ -125,8 +125,8 @@ QString UnreadablePhotosText(const QStringList &unreadable);
 
 // --- The run -------------------------------------------------------------------------------------
 
-// Copies the template over the target (an existing file removed first) and makes it writable
-// by its owner. False (logged) when that fails.
+// Copies the template over the target (an existing file removed first) and leaves it readable
+// and writable by its owner alone. False (logged) when that fails.
 bool CopyAlbumTemplate(const QString &templatePath, const QString &target);
 
 // Generates the album file at path from programDir + "NewAlbum.fdot". Retaining commits after

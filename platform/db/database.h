@@ -2,8 +2,8 @@
 
 // Our own small layer over the Firebird client: a database connection, one transaction with
 // retaining commit and rollback, buffered datasets with generated statements, and a free query.
-// A path without a host opens the file in-process through the embedded engine.
-// The client's headers stay in the .cpp files.
+// Every database is a local file opened in-process through the embedded engine, never through a
+// server or the network. The client's headers stay in the .cpp files.
 
 #include "platform/core/error.h"
 
@@ -41,13 +41,10 @@ private:
 void prepareEmbeddedEngine(const QString &lockFolder);
 
 struct ConnectParams {
-    QString path;              // a file path (embedded) or host:path
+    QString path;              // a file path; one holding ':' is a file name too, never host:path
     QString user;              // "user_name"
     QString password;          // "password"
     QString charset = QStringLiteral("UNICODE_FSS"); // "lc_ctype"
-    // Through the embedded engine only, never over the network (album files); a path with ':'
-    // is then a file name and never host:path.
-    bool localOnly = false;
 };
 
 class Transaction;
@@ -79,6 +76,8 @@ public:
     // throw DbError on failure.
     static bool forcedWrites(const ConnectParams &params);
     static void setForcedWrites(const ConnectParams &params, bool on);
+    // The same setting of the connected file, asked of this connection (no attachment of its own).
+    bool forcedWritesOn();
 
     // Creates a new database file and leaves it disconnected.
     static void create(const ConnectParams &params, int pageSize = 8192);

@@ -37,8 +37,9 @@ QImage decodeImage(QIODevice &device, const DecodeOptions &options = {},
                    const QString &what = QStringLiteral("Picture"));
 
 // Opens a picture file for reading only when it is a regular file (not a FIFO, device or folder)
-// of at most kMaxPictureFileBytes; never blocks on a FIFO. Throws ImageError: Kind::NotFound
-// when nothing is there, Kind::IO otherwise.
+// of at most kMaxPictureFileBytes, through the one opener of outside files
+// (platform/core/regular_file.h). Throws ImageError: Kind::NotFound when nothing is there,
+// Kind::IO otherwise.
 std::unique_ptr<QFile> openPictureFile(const QString &path);
 // Whether something is there (a dangling link counts as nothing).
 bool pictureFileExists(const QString &path);

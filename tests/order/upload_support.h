@@ -116,14 +116,13 @@ inline void loadLanguage()
     doc::setLanguageTable(table);
 }
 
-// The error log of this test program, opened once.
+// The error log of this test program. Other tests of the same program open and close logs of
+// their own, so it is opened again (emptied) whenever another log took its place.
 inline QString errorLogPath()
 {
-    static const QString path = [] {
-        const QString p = newTempFolder(QStringLiteral("errorlog")) + QStringLiteral("error.log");
-        doc::ErrorLog::open(p);
-        return p;
-    }();
+    static const QString path = newTempFolder(QStringLiteral("errorlog")) + QStringLiteral("error.log");
+    if (!doc::ErrorLog::isOpen() || doc::ErrorLog::path() != path)
+        doc::ErrorLog::open(path);
     return path;
 }
 

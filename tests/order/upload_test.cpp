@@ -1,5 +1,6 @@
 #include "order/notice.h"
 #include "order/upload.h"
+#include "platform/core/folders.h"
 #include "tests/order/upload_support.h"
 
 #include <QFileInfo>
@@ -156,6 +157,10 @@ TEST(OrderUploadTest, WholeSendInBothModesWithTheNotice)
         QStringList trace;
         upload.setTrace([&](const QString &l) { trace << l; });
         QStringList description = lab.description;
+        // Once with the temporary folder taken away under the running program: the order's
+        // description file is still written there, the folder made again.
+        if (!passive)
+            ASSERT_TRUE(removeTree(lab.temp));
         EXPECT_EQ(upload.Send(lab.request, description), SendSummary::AllSent);
 
         const QString final = lab.orderDir(3);

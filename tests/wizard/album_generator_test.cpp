@@ -22,11 +22,16 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -410,7 +415,6 @@ TEST_F(Generation, TheRunWritesUnsyncedAndTheFileGetsTheTemplatesWriteModeBack)
         p.path = path;
         p.user = credentials.user;
         p.password = credentials.password;
-        p.localOnly = true;
         return p;
     };
     const QString copy = out + QStringLiteral("template-copy.fdb");
@@ -438,6 +442,84 @@ TEST_F(Generation, TheRunWritesUnsyncedAndTheFileGetsTheTemplatesWriteModeBack)
         EXPECT_TRUE(readAlbum(file, credentials).open);
     }
     EXPECT_EQ(log().toStdString(), "");
+}
+
+// The child's side of AKilledGenerationLeavesAnAlbumThatOpensAndSyncsItsWrites: generates into
+// the file the environment names and, a third of the way through, in the middle of a sheet,
+// says so and waits to be killed.
+TEST_F(Generation, ProbeGenerateUntilKilled)
+{
+    const QString file = qEnvironmentVariable("ZV_PROBE_GENERATE");
+    if (file.isEmpty())
+        GTEST_SKIP() << "run by AKilledGenerationLeavesAnAlbumThatOpensAndSyncsItsWrites in a child process";
+    GenerationRequest r = request(1);
+    r.photos = photos(40);
+    TestHost host;
+    host.onStep = [](TestHost &h, const QString &) {
+        if (h.positions * 3 >= h.max) {
+            std::printf("PROBE waiting\n");
+            std::fflush(stdout);
+            std::getchar(); // the parent keeps standard input open and kills this process
+        }
+    };
+    GenerateAlbumFile(r, file, folders, credentials, host);
+    std::printf("PROBE finished\n");
+}
+
+TEST_F(Generation, AKilledGenerationLeavesAnAlbumThatOpensAndSyncsItsWrites)
+{
+    const QString file = out + QStringLiteral("killed.kdv2");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZV_PROBE_GENERATE"), file);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=Generation.ProbeGenerateUntilKilled")});
+    ASSERT_TRUE(child.waitForStarted(30000));
+    QByteArray said;
+    QElapsedTimer t;
+    t.start();
+    while (!said.contains("PROBE waiting") && child.state() == QProcess::Running && t.elapsed() < 240000) {
+        child.waitForReadyRead(1000);
+        said += child.readAll();
+    }
+    child.kill(); // SIGKILL: nothing of the generator's own runs after it
+    child.waitForFinished(30000);
+    said += child.readAll();
+    ASSERT_TRUE(said.contains("PROBE waiting")) << said.toStdString();
+    ASSERT_FALSE(said.contains("PROBE finished")) << said.toStdString();
+    EXPECT_EQ(QFileInfo(file).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFileDevice::Permissions());
+
+    // It opens with the sheets finished before the kill and nothing of the sheet in hand.
+    const AlbumContents c = readAlbum(file, credentials);
+    ASSERT_TRUE(c.open) << log().toStdString();
+    EXPECT_GE(c.sheets.size(), 1);
+    EXPECT_EQ(c.thumbnails, c.sheets.size());
+    db::ConnectParams p{file, credentials.user, credentials.password};
+    {
+        db::Database db;
+        db.connect(p);
+        db::Transaction tr(db);
+        EXPECT_EQ(db::selectValue(tr, QStringLiteral("select count(*) from OBIEKTY o where not exists "
+                                                     "(select 1 from ARKUSZE a where a.ID = o.ARKUSZ_ID)"))
+                      .toInt(),
+                  0);
+        EXPECT_EQ(db::selectValue(tr, QStringLiteral("select count(*) from OBIEKTYBIN b where not exists "
+                                                     "(select 1 from OBIEKTY o where o.ID = b.OBIEKTID)"))
+                      .toInt(),
+                  0);
+        EXPECT_EQ(db::selectValue(tr, QStringLiteral("select count(*) from ARKUSZEBIN b where not exists "
+                                                     "(select 1 from ARKUSZE a where a.ID = b.ARKUSZID)"))
+                      .toInt(),
+                  0);
+        tr.rollback();
+        db.disconnect();
+    }
+    // Opening it gave it synced writes back, for every edit from now on.
+    EXPECT_TRUE(db::Database::forcedWrites(p));
+    EXPECT_TRUE(log().contains(QStringLiteral("U1.OA.1112")));
 }
 
 // Photos that cannot be read are used up without writing their objects, and the run names them:

@@ -92,6 +92,15 @@ TEST(ScenarioFile, WhatIsNoScenarioIsRefusedAndNothingOfItStays)
                             "<Scenario><Info><Name>&x;</Name></Info></Scenario>"},
         {"expanding entities", "<!DOCTYPE s [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
                                "<Scenario><Info><Name>&b;&b;&b;</Name></Info></Scenario>"},
+        // Shapes no scenario has, whose tree would cost with the square of their size.
+        {"nested 1,000 deep", "<Scenario><Group>" + QByteArray("<L>").repeated(1000) + QByteArray("</L>").repeated(1000) +
+                                  "</Group></Scenario>"},
+        {"1,000 attributes on one element", [] {
+             QByteArray b = "<Scenario><Group";
+             for (int i = 0; i < 1000; ++i)
+                 b += " a" + QByteArray::number(i) + "='1'";
+             return b + "/></Scenario>";
+         }()},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);

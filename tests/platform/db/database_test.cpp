@@ -485,7 +485,7 @@ TEST_F(DbTest, ConnectTriggersDoNotRun)
     EXPECT_EQ(committedCount(), 3);
 }
 
-// With localOnly a path holding ':' is a file name, never host:path.
+// A path holding ':' is a file name, never host:path.
 TEST(DbOpen, PathWithAColonOpensAsALocalFile)
 {
     const QString folder = zv::test::newTempFolder(QStringLiteral("colon"));
@@ -493,7 +493,6 @@ TEST(DbOpen, PathWithAColonOpensAsALocalFile)
     ConnectParams p;
     p.path = folder + QStringLiteral("ab/x.fdb");
     p.user = QStringLiteral("sysdba");
-    p.localOnly = true;
     Database::create(p);
     ASSERT_TRUE(QDir(folder).rename(QStringLiteral("ab"), QStringLiteral("a:b")));
     const QString saved = QDir::currentPath();
