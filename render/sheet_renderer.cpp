@@ -65,6 +65,7 @@ struct DecodeResult {
     PhotoSource source;
     QString error;
     bool inPlace = false; // drawn straight onto the sheet
+    bool placeTouched = false; // a decode onto the sheet that failed: rows may have been written
 };
 
 // What drawing the object may paint, for telling whether a photo decoded ahead straight onto
@@ -115,6 +116,8 @@ struct SheetRenderer::Prepared {
     bool decodeAhead = false;
     QRect place;         // where on the sheet it may be decoded straight onto (empty: not)
     bool inPlace = false; // it was
+    bool placeTouched = false; // its decode onto the sheet failed part way
+    bool drawsNothing = false; // an empty photo place in print
     std::future<DecodeResult> decoded;
 };
 
@@ -149,11 +152,12 @@ QImage SheetRenderer::RenderSheet(int mode, int side, const doc::ParamsText &par
     if (mode == rmPrint && ((side == sideLeft && uklad == u"XR") || (side == sideRight && uklad == u"LX")))
         return QImage(); // the absent page of a one-sided sheet
     QImage image = RenderSheetBackground(params, mode, side, sheet);
+    Tick();
     if (image.isNull())
         return image;
     ComputeScale(image, mode, side);
     m_geometry.setOrigin(QPoint(truncToInt(m_origin.x()), truncToInt(m_origin.y())));
-    DrawSheetObjects(image, mode, sheet);
+    DrawSheetObjects(image, mode, side, params, sheet);
     if (mode != rmPrint) {
         CoverUnusedHalf(image, params, mode, sheet);
         DrawPouchOverlay(image, params, mode);
@@ -201,7 +205,6 @@ QImage SheetRenderer::RenderSheetBackground(const doc::ParamsText &params, int m
     } else {
         image = m_background.RenderBackgroundHalf(params, side, mode, row);
     }
-    Tick();
     return image.isNull() ? image : imaging::toPremultiplied(image);
 }
 
@@ -273,7 +276,8 @@ void SheetRenderer::ComputeScale(const QImage &image, int mode, int side)
         m_origin.setX(-double(g.Width / 2) * m_sx);
 }
 
-void SheetRenderer::DrawSheetObjects(QImage &image, int mode, SheetSource &sheet)
+void SheetRenderer::DrawSheetObjects(QImage &image, int mode, int side, const doc::ParamsText &params,
+                                     SheetSource &sheet)
 {
     SheetObjectCursor &cursor = sheet.objects();
     std::deque<Prepared> entries;
@@ -285,6 +289,8 @@ void SheetRenderer::DrawSheetObjects(QImage &image, int mode, SheetSource &sheet
             p.shadow = images.blob(QStringLiteral("TEXCIEN"));
         if (mode == rmCached) {
             p.texture = images.blob(QStringLiteral("TEXTURA"));
+        } else if (mode == rmPrint && IsEmptyPhotoPlace(p.obj)) {
+            p.drawsNothing = true;
         } else if (isPhoto(p.obj) && !p.obj.PLIK.isEmpty()) {
             p.area = PhotoRenderer::SourceRect(p.obj, mode);
             p.target = PhotoRenderer::OutputSize(p.obj, mode);
@@ -310,7 +316,7 @@ void SheetRenderer::DrawSheetObjects(QImage &image, int mode, SheetSource &sheet
             const bool free = std::none_of(before.begin(), before.end(), [&](const QRectF &b) { return b.intersects(QRectF(r)); });
             if (p.decodeAhead && isPlainPhoto(p.obj) && r.size() == p.target && image.rect().contains(r) && free)
                 p.place = r;
-            if (p.obj.SZER > 0 && p.obj.WYS > 0)
+            if (p.obj.SZER > 0 && p.obj.WYS > 0 && !p.drawsNothing)
                 before.push_back(paintedBounds(p.obj, m_sx, m_sy, m_origin));
         }
     }
@@ -341,6 +347,8 @@ void SheetRenderer::DrawSheetObjects(QImage &image, int mode, SheetSource &sheet
                         r.source = DecodeForArea(bytes, area, target, what);
                 } catch (const Exception &e) {
                     r.error = e.message();
+                    // A decode straight onto the sheet may have written rows before it failed.
+                    r.placeTouched = place.topLeft != nullptr;
                 }
                 return r;
             });
@@ -360,12 +368,41 @@ void SheetRenderer::DrawSheetObjects(QImage &image, int mode, SheetSource &sheet
                 p.decoded.wait();
             continue;
         }
+        if (p.drawsNothing) {
+            Tick(); // drawn as it should be: not at all
+            p = Prepared();
+            continue;
+        }
         DrawObjectShadow(painter, p.obj, p.shadow);
         const QImage bitmap = RenderPrepared(p, mode);
+        if (p.placeTouched)
+            RestoreBackground(painter, p.place, params, mode, side, sheet);
         if (p.inPlace || DrawObject(painter, p.obj, bitmap))
             Tick();
         p = Prepared(); // what is drawn is let go at once
     }
+}
+
+// A photo decoded straight onto its place that failed part way leaves nothing of it there, as
+// an unreadable photo draws nothing: only the background lay under that place (nothing drawn
+// before it touches it, nothing after it is drawn yet), so the place is painted from the
+// background again. This costs a background render, but only on such a failure.
+void SheetRenderer::RestoreBackground(QPainter &painter, const QRect &place, const doc::ParamsText &params, int mode,
+                                      int side, const SheetSource &sheet)
+{
+    QImage background;
+    try {
+        background = RenderSheetBackground(params, mode, side, sheet);
+    } catch (const Exception &e) {
+        doc::LogError(tag("RB", 1), e.message());
+    }
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (background.isNull())
+        painter.fillRect(place, Qt::white);
+    else
+        painter.drawImage(place.topLeft(), background, place);
+    painter.restore();
 }
 
 QImage SheetRenderer::RenderPrepared(Prepared &p, int mode)
@@ -382,6 +419,7 @@ QImage SheetRenderer::RenderPrepared(Prepared &p, int mode)
             p.inPlace = true;
             return QImage();
         }
+        p.placeTouched = r.placeTouched;
         if (!r.error.isEmpty()) {
             doc::LogError(tag("ROB", 2), r.error);
             if (isPhoto(p.obj))

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <QString>
 
 class QPainter;
@@ -82,7 +83,9 @@ private:
     QImage RenderSheetBackground(const doc::ParamsText &params, int mode, int side, const SheetSource &sheet);
     QImage RenderPrintSpreadBackground(const doc::ParamsText &params, const SheetSource &sheet);
     void ComputeScale(const QImage &image, int mode, int side);
-    void DrawSheetObjects(QImage &image, int mode, SheetSource &sheet);
+    void DrawSheetObjects(QImage &image, int mode, int side, const doc::ParamsText &params, SheetSource &sheet);
+    void RestoreBackground(QPainter &painter, const QRect &place, const doc::ParamsText &params, int mode, int side,
+                           const SheetSource &sheet);
     void DrawObjectShadow(QPainter &painter, const doc::TObj &obj, const QByteArray &shadowTexture) const;
     bool DrawObject(QPainter &painter, const doc::TObj &obj, const QImage &bitmap) const;
     QImage RenderPrepared(Prepared &entry, int mode);

@@ -211,10 +211,12 @@ QImage frame(int w, int h, QColor colour, const QPainterPath &window, bool patte
     return img;
 }
 
-// A mask: the shape opaque black on transparency.
+// A mask as the photo renderer reads it: the photo stays where the mask is black and goes where
+// it is white (the new alpha is the old one less the mask's blue), so the shape is black on
+// opaque white. Transparency would read as black, and keep the whole photo.
 QImage mask(int w, int h, const QPainterPath &shape)
 {
-    QImage img = blank(w, h);
+    QImage img = blank(w, h, Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -231,9 +233,23 @@ void framesAndMasks(const QString &frames, const QString &masks)
     oval.addEllipse(QRectF(70, 60, 660, 480));
     QPainterPath rounded;
     rounded.addRoundedRect(QRectF(50, 50, 700, 500), 60, 60);
-    save(frame(800, 600, QColor(0xc9, 0xa2, 0x3f), rect, false), frames + QStringLiteral("Classic/Gold.png"), "PNG");
-    save(frame(800, 600, QColor(0x6b, 0x45, 0x2a), oval, true), frames + QStringLiteral("Classic/Walnut oval.png"), "PNG");
-    save(frame(800, 600, QColor(0xee, 0xee, 0xee), rounded, false), frames + QStringLiteral("Modern/White rounded.png"), "PNG");
+    // Each frame picture with its companion mask (its path + ".mask"), which cuts the photo to
+    // the frame's window when the frame is dropped on it.
+    const struct {
+        const char *file;
+        QColor colour;
+        const QPainterPath &window;
+        bool pattern;
+    } framed[] = {
+        {"Classic/Gold.png", QColor(0xc9, 0xa2, 0x3f), rect, false},
+        {"Classic/Walnut oval.png", QColor(0x6b, 0x45, 0x2a), oval, true},
+        {"Modern/White rounded.png", QColor(0xee, 0xee, 0xee), rounded, false},
+    };
+    for (const auto &f : framed) {
+        const QString path = frames + QLatin1String(f.file);
+        save(frame(800, 600, f.colour, f.window, f.pattern), path, "PNG");
+        save(mask(800, 600, f.window), path + QStringLiteral(".mask"), "PNG");
+    }
     // The masks of the frames' windows, and two more shapes.
     save(mask(800, 600, oval), masks + QStringLiteral("Shapes/Oval.png"), "PNG");
     save(mask(800, 600, rounded), masks + QStringLiteral("Shapes/Rounded.png"), "PNG");

@@ -297,6 +297,21 @@ QDate NextCalendarDate(const QDate &date, const QString &calendarType)
     return date;
 }
 
+QString UnreadablePhotosText(const QStringList &unreadable)
+{
+    if (unreadable.isEmpty())
+        return {};
+    constexpr int kNamed = 10;
+    QStringList lines{doc::LangTextOr(18034, QStringLiteral("These photos could not be read, so their places in the album are left empty:"))};
+    lines << unreadable.mid(0, kNamed);
+    if (unreadable.size() > kNamed) {
+        const int rest = int(unreadable.size()) - kNamed;
+        const QString more = doc::LangText(18035, rest);
+        lines << (more.isEmpty() ? QStringLiteral("... and %1 more.").arg(rest) : more);
+    }
+    return lines.join(u'\n');
+}
+
 bool CopyAlbumTemplate(const QString &templatePath, const QString &target)
 {
     // A target left read-only (a copy of a read-only template, say) must not stop the copy.
@@ -338,6 +353,7 @@ public:
 
     GenerationResult run(const QString &path);
     const QStringList &remainingPhotos() const { return m_photos; }
+    const QStringList &unreadablePhotos() const { return m_unreadable; }
     QDate calendarStart() const { return m_calendar; }
 
 private:
@@ -372,6 +388,7 @@ private:
     ScenarioDocument m_scenario;
     QList<QDomElement> m_sheetLayouts;
     QStringList m_photos;
+    QStringList m_unreadable;
     QDate m_calendar;
     int m_coverWidth = 0, m_coverHeight = 0, m_spineWidth = 0;
     int m_progress = 0, m_progressMax = 1;
@@ -704,6 +721,7 @@ void Generator::placeNextPhoto(const QString &stepText)
         view = probe.isNull() ? imaging::decodeImage(bytes, {viewSize}, path) : doc::ScaleImage(probe, 0.3f);
     } catch (const Exception &e) {
         doc::LogError(QStringLiteral("UAW.UO.3170"), path + QStringLiteral(": ") + e.message());
+        m_unreadable << path;
         return;
     }
     doc::TObj obj(objects, bin, m_services.qualityThresholds());
@@ -894,6 +912,7 @@ GenerationResult GenerateAlbumFile(const GenerationRequest &request, const QStri
         result.message = r.message;
         result.sheetsMade = r.sheetsMade;
         result.remaining = generator.remainingPhotos();
+        result.unreadable = generator.unreadablePhotos();
         result.calendarStart = generator.calendarStart();
     } catch (const Exception &e) {
         doc::LogError(QStringLiteral("UAW.aGE.2027"),

@@ -73,6 +73,7 @@ struct GenerationResult {
     Status status = Status::Failed;
     QString message;          // of a failure
     QStringList remaining;    // photos that got no place (or were not reached)
+    QStringList unreadable;   // photos that could not be read: their places stay empty
     QDate calendarStart;      // advanced past the dates placed
     int sheetsMade = 0;
 };
@@ -116,6 +117,11 @@ doc::TIniStrings CoverPhotoWindows(const doc::TIniStrings &product, int coverWid
 
 // The next calendar date: a month on for "Month" (the day clamped), a week for "Week".
 QDate NextCalendarDate(const QDate &date, const QString &calendarType);
+
+// What the box that ends a run adds about the photos it could not read (their places stay
+// empty): text 18034, then the first ten paths a line each, then text 18035 with the number of
+// the rest; empty when every photo was read.
+QString UnreadablePhotosText(const QStringList &unreadable);
 
 // --- The run -------------------------------------------------------------------------------------
 

@@ -1847,11 +1847,14 @@ void TForm_AlbumWizard::aGenerateExecute()
     btnStop->hide();
     AdvSmoothProgressBar1->hide();
     AdvSmoothProgressBar1->setValue(0);
+    // Every box that ends a run names the photos it could not read: their places stay empty.
+    const QString unreadable = wizard::UnreadablePhotosText(m_lastGeneration.unreadable);
+    auto withUnreadable = [&](const QString &text) { return unreadable.isEmpty() ? text : text + QStringLiteral("\n\n") + unreadable; };
     using Status = wizard::GenerationResult::Status;
     switch (m_lastGeneration.status) {
     case Status::Completed:
         DialogService::flashMainWindow();
-        DialogService::information(windowTitle(), doc::LangTextOr(18032, QStringLiteral("The album is ready.")));
+        DialogService::information(windowTitle(), withUnreadable(doc::LangTextOr(18032, QStringLiteral("The album is ready."))));
         if (m_generation.openAlbum)
             m_generation.openAlbum(file);
         m_finishing = false;
@@ -1859,13 +1862,15 @@ void TForm_AlbumWizard::aGenerateExecute()
         return;
     case Status::Failed:
         if (!m_lastGeneration.message.isEmpty())
-            DialogService::warning(windowTitle(), doc::LangTextOr(18014, QStringLiteral("The album was not generated.")) + u'\n'
-                                                      + m_lastGeneration.message);
+            DialogService::warning(windowTitle(), withUnreadable(doc::LangTextOr(18014, QStringLiteral("The album was not generated."))
+                                                                 + u'\n' + m_lastGeneration.message));
         else
-            DialogService::information(windowTitle(), doc::LangTextOr(18033, QStringLiteral("The album was not completed.")));
+            DialogService::information(windowTitle(),
+                                       withUnreadable(doc::LangTextOr(18033, QStringLiteral("The album was not completed."))));
         break;
     case Status::Stopped:
-        DialogService::information(windowTitle(), doc::LangTextOr(18033, QStringLiteral("The album was not completed.")));
+        DialogService::information(windowTitle(),
+                                   withUnreadable(doc::LangTextOr(18033, QStringLiteral("The album was not completed."))));
         break;
     case Status::NoTemplate:
     case Status::CopyFailed:

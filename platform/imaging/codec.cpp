@@ -1,6 +1,7 @@
 #include "platform/imaging/codec.h"
 
 #include "platform/core/regular_file.h"
+#include "platform/imaging/jpeg_decoder.h"
 #include "platform/imaging/jpeg_encoder.h"
 
 #include <QBuffer>
@@ -80,6 +81,9 @@ QImage decodeImage(const QByteArray &data, const DecodeOptions &options, const Q
 {
     if (data.isEmpty())
         throw ImageError(QStringLiteral("%1: no data").arg(what));
+    // JPEGs through our own decoder, which refuses a damaged file the way the print render does.
+    if (detail::startsLikeJpeg(data))
+        return detail::decodeJpeg(data, options.scaledSize, what);
     QByteArray copy = data; // shares the bytes; QBuffer needs a non-const array
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
@@ -88,6 +92,8 @@ QImage decodeImage(const QByteArray &data, const DecodeOptions &options, const Q
 
 QImage decodeImage(QIODevice &device, const DecodeOptions &options, const QString &what)
 {
+    if (detail::startsLikeJpeg(device.peek(2)))
+        return detail::decodeJpeg(device, options.scaledSize, what);
     QImageReader reader(&device);
     return readWith(reader, options, what);
 }

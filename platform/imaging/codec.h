@@ -2,7 +2,8 @@
 
 // Decoding and encoding of pictures. Decoding finds the format from the content (JPEG, PNG, BMP,
 // GIF, and TIFF where Qt has the plugin); encoders are chosen by MIME type. Every failure throws
-// ImageError, so a picture that is returned is always a sound one.
+// ImageError, so a picture that is returned is always a sound one: a JPEG that ends early or
+// whose data is corrupt is refused (jpeg_errors.h decides which of libjpeg's warnings pass).
 
 #include "platform/imaging/bitmap.h"
 

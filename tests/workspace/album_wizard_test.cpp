@@ -490,6 +490,14 @@ TEST_F(AlbumWizardTest, PhotosSummaryAndGenerateOpenTheNewAlbum)
         photos << work + QStringLiteral("photo%1.jpg").arg(i);
         ASSERT_TRUE(img.save(photos.last(), "JPEG"));
     }
+    // One of them only the start of a photo, as a broken copy leaves it: no place gets it, and
+    // the box at the end names it.
+    {
+        QFile f(photos[5]);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray bytes = f.readAll();
+        ASSERT_TRUE(f.resize(bytes.size() / 2));
+    }
     open();
     QString opened;
     TForm_AlbumWizard::GenerationContext context;
@@ -541,6 +549,9 @@ TEST_F(AlbumWizardTest, PhotosSummaryAndGenerateOpenTheNewAlbum)
     EXPECT_EQ(dialogs.first().kind, DialogService::Request::Kind::SaveFile);
     EXPECT_EQ(dialogs.first().defaultSuffix, QStringLiteral("kdv2"));
     EXPECT_EQ(wizard->lastGeneration().status, wizard::GenerationResult::Status::Completed);
+    EXPECT_EQ(wizard->lastGeneration().unreadable, QStringList{photos[5]});
+    ASSERT_EQ(dialogs.last().kind, DialogService::Request::Kind::Information);
+    EXPECT_TRUE(dialogs.last().text.contains(photos[5])) << dialogs.last().text.toStdString();
     EXPECT_EQ(opened, target);
     EXPECT_FALSE(wizard->isVisible());
     EXPECT_FALSE(wizard->running());
