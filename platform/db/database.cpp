@@ -342,8 +342,13 @@ QByteArray connectionBlock(const ConnectParams &params, const QString &operation
     dpb += char(isc_dpb_no_db_triggers);
     dpb += char(1);
     dpb += char(1);
+    QByteArray config;
     if (params.localOnly)
-        add(isc_dpb_config, QByteArrayLiteral("Providers = Engine12"));
+        config += "Providers = Engine12\n";
+    if (params.cachePages > 0)
+        config += "DefaultDbCachePages = " + QByteArray::number(params.cachePages) + '\n';
+    if (!config.isEmpty())
+        add(isc_dpb_config, config);
     return dpb;
 }
 
@@ -503,10 +508,17 @@ struct OwnAttachment {
 
 } // namespace
 
+namespace {
+constexpr int kValidationCachePages = 256;
+} // namespace
+
 void Database::validateHere(const ConnectParams &params)
 {
     const QString operation = QStringLiteral("The database %1 is damaged").arg(params.path);
-    QByteArray dpb = connectionBlock(params, operation);
+    // Every page is read once: a cache would only hold what was checked.
+    ConnectParams checking = params;
+    checking.cachePages = kValidationCachePages;
+    QByteArray dpb = connectionBlock(checking, operation);
     // Pages and records are checked and nothing is mended or written, like a read-only validation.
     dpb += char(isc_dpb_verify);
     dpb += char(1);

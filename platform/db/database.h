@@ -48,6 +48,10 @@ struct ConnectParams {
     // Through the embedded engine only, never over the network (album files); a path with ':'
     // is then a file name and never host:path.
     bool localOnly = false;
+    // Pages of the engine's own cache for the file (0: the engine's default, 2048). An album is
+    // mostly photo blobs, which the datasets hold themselves once read: a large cache only kept a
+    // second copy of each.
+    int cachePages = 0;
 };
 
 class Transaction;
