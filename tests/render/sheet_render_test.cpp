@@ -530,3 +530,48 @@ TEST(SheetRenderPhotos, PhotosDecodedOntoTheSheetKeepTheDrawingOrder)
         EXPECT_EQ(rig.render(rmPrint, 0), sheet) << "run " << run;
     EXPECT_TRUE(log.text().isEmpty()) << log.text().toStdString();
 }
+
+// A text after a photo is made while the photo decodes, yet drawn in its place: over the photo
+// before it, under the photo after it, the same sheet on every run.
+TEST(SheetRenderPhotos, TextsMadeWhilePhotosDecodeKeepTheirPlaceInTheOrder)
+{
+    test::LogCapture log;
+    test::RenderAlbumBuilder b;
+    b.sheet({22, 1, "LR", kTwoColours});
+    constexpr QRgb kUnder = 0xFFE0E0E0, kOver = 0xFFF0F080;
+    ObjectRow under = solidPhoto(700, 22, 1, 100, 100, 600, 400, kUnder);
+    under.full = test::jpegBytes(test::solidImage(2400, 1600, kUnder));
+    under.view = test::jpegBytes(test::solidImage(240, 160, kUnder));
+    under.params = "Kadr=0;0;2400;1600\r\nFotoSzer=2400\r\nFotoWys=1600";
+    b.object(under);
+    ObjectRow text;
+    text.id = 701;
+    text.sheet = 22;
+    text.kolej = 2;
+    text.typ = "TEKST";
+    text.x = 150;
+    text.y = 150;
+    text.w = 500;
+    text.h = 300;
+    text.plik.clear();
+    text.params = "Font=Tahoma;40;1\r\nAlign=CC\r\nFontKolorA=000000FF";
+    text.tresc = "Hello";
+    b.object(text);
+    ObjectRow over = jpegPhoto(702, 3, QRect(400, 100, 300, 400), kOver);
+    over.sheet = 22;
+    b.object(over);
+    test::RenderRig rig(b.finish());
+    rig.goToSheet(22);
+    const QImage sheet = rig.render(rmPrint, 0);
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_EQ(rig.progress.ticks, 4);
+    const QRect left = darkBox(sheet, QRect(100 + kE, 100 + kE, 300, 400));
+    EXPECT_FALSE(left.isEmpty()) << "the text over the photo before it";
+    EXPECT_EQ(left.right(), 399 + kE) << "cut where the photo after it starts";
+    EXPECT_TRUE(darkBox(sheet, QRect(400 + kE, 100 + kE, 300, 400)).isEmpty()) << "the photo after it covers it";
+    EXPECT_TRUE(near(pixelAt(sheet, 120 + kE, 120 + kE), kUnder, 12));
+    EXPECT_TRUE(near(pixelAt(sheet, 680 + kE, 480 + kE), kOver, 12));
+    for (int run = 0; run < 2; ++run)
+        EXPECT_EQ(rig.render(rmPrint, 0), sheet) << "run " << run;
+    EXPECT_TRUE(log.text().isEmpty()) << log.text().toStdString();
+}
