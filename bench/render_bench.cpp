@@ -14,7 +14,8 @@
 // and ImageMagick composing the same sheet (background, the six photos cropped and area-averaged
 // into their frames, the clipart; no texts) at the same quality and sampling, on all processors.
 // The job's peak memory is the whole process's (Qt, the database engine and the open album
-// included), against the sheet bitmap.
+// included), against the sheet bitmap. The album is opened as the program opens it, its check run
+// by the program's checker in a process of its own.
 //
 // Usage: bench_render [--rounds R] [--mode one|all|both] [--quality Q] [--camera] [--save sheet.jpg]
 //   --rounds R: paired rounds (5 by default); medians and ranges are printed
@@ -301,6 +302,8 @@ int runJob(qint64 mainNs, qint64 appNs, const QString &albumPath, int quality, c
 {
     const QString log = QDir::tempPath() + QStringLiteral("/zv-bench-job-%1.log").arg(::getpid());
     doc::ErrorLog::open(log);
+    // The album is checked as the program checks it, by its checker in a process of its own.
+    db::Database::setCheckerProgram(programFolder() + QStringLiteral("zorvintelle-check"));
     int rc = 0;
     {
         Rig rig(albumPath);

@@ -336,7 +336,7 @@ void SheetRenderer::DrawSheetObjects(QImage &image, int mode, SheetSource &sheet
             p.decodeAhead = !p.target.isEmpty();
         }
         if (p.decodeAhead)
-            p.picture = images.blob(PhotoRenderer::SourceColumn(mode));
+            p.picture = images.pictureToDecode(PhotoRenderer::SourceColumn(mode));
         if (mayDecodeInPlace) {
             const QRect r(truncToInt(p.obj.POZX * m_sx + m_origin.x()), truncToInt(p.obj.POZY * m_sy + m_origin.y()),
                           p.obj.SZER, p.obj.WYS);

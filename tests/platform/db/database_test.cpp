@@ -386,6 +386,35 @@ TEST_F(DbTest, BinaryBlobOfOneMebibyteComesBackExactly)
     EXPECT_TRUE(ds.asBlob(QStringLiteral("DATA")).isEmpty());
 }
 
+// A blob read for one use gives the bytes the row gives, in every state of the row.
+TEST_F(DbTest, ABlobReadOnceIsTheRowsBlob)
+{
+    QByteArray bytes(300 * 1024, Qt::Uninitialized);
+    QRandomGenerator gen(5);
+    for (char &c : bytes)
+        c = char(gen.bounded(256));
+    Query q(*m_tr);
+    q.setSql(QStringLiteral("update ITEMS set DATA = :d where ID = 2"));
+    q.bind(QStringLiteral("d"), bytes);
+    q.exec();
+    DataSet ds(*m_tr, QStringLiteral("ITEMS"));
+    ds.setSelectSql(QStringLiteral("select * from ITEMS order by ID"));
+    ds.open();
+    ASSERT_TRUE(ds.locate(QStringLiteral("ID"), 2));
+    EXPECT_EQ(ds.readBlobOnce(QStringLiteral("DATA")), bytes) << "not read yet";
+    EXPECT_EQ(ds.readBlobOnce(QStringLiteral("DATA")), bytes) << "read again";
+    EXPECT_EQ(ds.asBlob(QStringLiteral("DATA")), bytes) << "the row still has it";
+    EXPECT_EQ(ds.readBlobOnce(QStringLiteral("DATA")), bytes) << "already held by the row";
+    ds.edit();
+    const QByteArray assigned("assigned, not posted");
+    ds.setBlob(QStringLiteral("DATA"), assigned);
+    EXPECT_EQ(ds.readBlobOnce(QStringLiteral("DATA")), assigned) << "the row being edited";
+    ds.cancel();
+    EXPECT_EQ(ds.readBlobOnce(QStringLiteral("DATA")), bytes);
+    ASSERT_TRUE(ds.locate(QStringLiteral("ID"), 1));
+    EXPECT_EQ(ds.readBlobOnce(QStringLiteral("DATA")), ds.asBlob(QStringLiteral("DATA"))) << "another row";
+}
+
 TEST_F(DbTest, PostingARowAgainDoesNotStoreItsWrittenBlobAgain)
 {
     QByteArray bytes(4 * 1024 * 1024, Qt::Uninitialized);
