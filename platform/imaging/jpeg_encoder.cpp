@@ -3,7 +3,7 @@
 #include "platform/imaging/bitmap.h"
 #include "platform/imaging/jpeg_errors.h"
 
-#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
@@ -298,7 +298,7 @@ QByteArray encodeJpeg(const QImage &source, int quality, int threads)
         }
     };
     if (threads <= 0)
-        threads = QThread::idealThreadCount();
+        threads = QThreadPool::globalInstance()->maxThreadCount();
     threads = std::clamp(threads, 1, bandCount);
     std::vector<std::thread> helpers;
     for (int t = 1; t < threads; ++t) {

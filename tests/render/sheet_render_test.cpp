@@ -50,6 +50,24 @@ ObjectRow solidPhoto(int id, int sheet, int kolej, int x, int y, int w, int h, Q
     return o;
 }
 
+// Black text centred in its box.
+ObjectRow textObject(int id, int sheet, int kolej, QRect r, const QString &font, const QString &text)
+{
+    ObjectRow o;
+    o.id = id;
+    o.sheet = sheet;
+    o.kolej = kolej;
+    o.typ = "TEKST";
+    o.x = r.x();
+    o.y = r.y();
+    o.w = r.width();
+    o.h = r.height();
+    o.plik.clear();
+    o.params = QStringLiteral("Font=%1\r\nAlign=CC\r\nFontKolorA=000000FF").arg(font);
+    o.tresc = text;
+    return o;
+}
+
 // The album of these tests, built once per test.
 QString buildAlbum()
 {
@@ -85,18 +103,8 @@ QString buildAlbum()
     ObjectRow broken = solidPhoto(208, 11, 7, 2000, 600, 50, 50, kBlack);
     broken.full = "not a picture";
     b.object(broken);
-    ObjectRow text;
-    text.id = 209;
-    text.sheet = 11;
-    text.kolej = 8;
-    text.typ = "TEKST";
-    text.x = 600;
-    text.y = 450;
-    text.w = 350;
-    text.h = 150;
-    text.plik.clear();
-    text.params = "Font=Tahoma;20;0\r\nAlign=CC\r\nFontKolorA=000000FF";
-    text.tresc = "Hello";
+    const ObjectRow text = textObject(209, 11, 8, QRect(600, 450, 350, 150), QStringLiteral("Tahoma;20;0"),
+                                      QStringLiteral("Hello"));
     b.object(text);
     ObjectRow calendar = text;
     calendar.id = 210;
@@ -544,19 +552,7 @@ TEST(SheetRenderPhotos, TextsMadeWhilePhotosDecodeKeepTheirPlaceInTheOrder)
     under.view = test::jpegBytes(test::solidImage(240, 160, kUnder));
     under.params = "Kadr=0;0;2400;1600\r\nFotoSzer=2400\r\nFotoWys=1600";
     b.object(under);
-    ObjectRow text;
-    text.id = 701;
-    text.sheet = 22;
-    text.kolej = 2;
-    text.typ = "TEKST";
-    text.x = 150;
-    text.y = 150;
-    text.w = 500;
-    text.h = 300;
-    text.plik.clear();
-    text.params = "Font=Tahoma;40;1\r\nAlign=CC\r\nFontKolorA=000000FF";
-    text.tresc = "Hello";
-    b.object(text);
+    b.object(textObject(701, 22, 2, QRect(150, 150, 500, 300), QStringLiteral("Tahoma;40;1"), QStringLiteral("Hello")));
     ObjectRow over = jpegPhoto(702, 3, QRect(400, 100, 300, 400), kOver);
     over.sheet = 22;
     b.object(over);

@@ -15,6 +15,16 @@ QString nameOf(DataSet &ds)
     return ds.asString(QStringLiteral("NAME"));
 }
 
+// Bytes that no compression or pattern of the engine's makes small.
+QByteArray randomBytes(qsizetype size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator gen(seed);
+    for (char &c : bytes)
+        c = char(gen.bounded(256));
+    return bytes;
+}
+
 TEST_F(DbTest, ConnectsAndDisconnects)
 {
     EXPECT_TRUE(m_db.connected());
@@ -182,10 +192,7 @@ TEST(DbOpen, DamagedFileFailsWithDbError)
     p.user = QStringLiteral("sysdba");
     QFile f(p.path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    QByteArray noise(64 * 1024, Qt::Uninitialized);
-    QRandomGenerator gen(42);
-    for (char &c : noise)
-        c = char(gen.bounded(256));
+    const QByteArray noise = randomBytes(64 * 1024, 42);
     f.write(noise);
     f.close();
 
@@ -342,10 +349,7 @@ TEST_F(DbTest, ScaledNumericsReadExactly)
 
 TEST_F(DbTest, BinaryBlobOfOneMebibyteComesBackExactly)
 {
-    QByteArray bytes(1024 * 1024, Qt::Uninitialized);
-    QRandomGenerator gen(7);
-    for (char &c : bytes)
-        c = char(gen.bounded(256));
+    const QByteArray bytes = randomBytes(1024 * 1024, 7);
     Query q(*m_tr);
     q.setSql(QStringLiteral("update ITEMS set DATA = :d where ID = 2"));
     q.bind(QStringLiteral("d"), bytes);
@@ -389,10 +393,7 @@ TEST_F(DbTest, BinaryBlobOfOneMebibyteComesBackExactly)
 // A blob read for one use gives the bytes the row gives, in every state of the row.
 TEST_F(DbTest, ABlobReadOnceIsTheRowsBlob)
 {
-    QByteArray bytes(300 * 1024, Qt::Uninitialized);
-    QRandomGenerator gen(5);
-    for (char &c : bytes)
-        c = char(gen.bounded(256));
+    const QByteArray bytes = randomBytes(300 * 1024, 5);
     Query q(*m_tr);
     q.setSql(QStringLiteral("update ITEMS set DATA = :d where ID = 2"));
     q.bind(QStringLiteral("d"), bytes);
@@ -417,10 +418,7 @@ TEST_F(DbTest, ABlobReadOnceIsTheRowsBlob)
 
 TEST_F(DbTest, PostingARowAgainDoesNotStoreItsWrittenBlobAgain)
 {
-    QByteArray bytes(4 * 1024 * 1024, Qt::Uninitialized);
-    QRandomGenerator gen(11);
-    for (char &c : bytes)
-        c = char(gen.bounded(256));
+    const QByteArray bytes = randomBytes(4 * 1024 * 1024, 11);
     DataSet ds(*m_tr, QStringLiteral("ITEMS"));
     ds.setSelectSql(QStringLiteral("select * from ITEMS order by ID"));
     ds.open();
