@@ -15,6 +15,16 @@ QString nameOf(DataSet &ds)
     return ds.asString(QStringLiteral("NAME"));
 }
 
+// Stores bytes as the DATA blob of item id.
+void storeItemData(Transaction &tr, int id, const QByteArray &bytes)
+{
+    Query q(tr);
+    q.setSql(QStringLiteral("update ITEMS set DATA = :d where ID = :id"));
+    q.bind(QStringLiteral("d"), bytes);
+    q.bind(QStringLiteral("id"), id);
+    q.exec();
+}
+
 // Bytes that no compression or pattern of the engine's makes small.
 QByteArray randomBytes(qsizetype size, quint32 seed)
 {
@@ -350,11 +360,9 @@ TEST_F(DbTest, ScaledNumericsReadExactly)
 TEST_F(DbTest, BinaryBlobOfOneMebibyteComesBackExactly)
 {
     const QByteArray bytes = randomBytes(1024 * 1024, 7);
-    Query q(*m_tr);
-    q.setSql(QStringLiteral("update ITEMS set DATA = :d where ID = 2"));
-    q.bind(QStringLiteral("d"), bytes);
-    q.exec();
+    storeItemData(*m_tr, 2, bytes);
 
+    Query q(*m_tr);
     q.setSql(QStringLiteral("select DATA from ITEMS where ID = 2"));
     q.exec();
     ASSERT_TRUE(q.next());
@@ -394,10 +402,7 @@ TEST_F(DbTest, BinaryBlobOfOneMebibyteComesBackExactly)
 TEST_F(DbTest, ABlobReadOnceIsTheRowsBlob)
 {
     const QByteArray bytes = randomBytes(300 * 1024, 5);
-    Query q(*m_tr);
-    q.setSql(QStringLiteral("update ITEMS set DATA = :d where ID = 2"));
-    q.bind(QStringLiteral("d"), bytes);
-    q.exec();
+    storeItemData(*m_tr, 2, bytes);
     DataSet ds(*m_tr, QStringLiteral("ITEMS"));
     ds.setSelectSql(QStringLiteral("select * from ITEMS order by ID"));
     ds.open();
