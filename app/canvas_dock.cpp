@@ -14,10 +14,12 @@
 #include "workspace/object_dialog_port.h"
 #include "workspace/skin_engine.h"
 
+#include <QCursor>
 #include <QDrag>
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
+#include <QToolTip>
 
 namespace zv::app {
 
@@ -329,6 +331,15 @@ void CanvasDock::updateActions()
 void CanvasDock::updateCanvasActions()
 {
     m_window->UpdateCanvasActions();
+}
+
+void CanvasDock::showQualityHint(const QString &text)
+{
+    // Shown once as the mouse comes onto the icon; an empty text (off the icon) takes it away.
+    if (text == m_hint)
+        return;
+    m_hint = text;
+    QToolTip::showText(QCursor::pos(), text, m_window.get());
 }
 
 // --- CanvasCommands ----------------------------------------------------------------------------

@@ -115,6 +115,7 @@ public:
     void startDragImage(const QString &kind, const QString &file, const QImage &bitmap) override;
     void updateActions() override;
     void updateCanvasActions() override;
+    void showQualityHint(const QString &text) override;
 
     // CanvasCommands.
     QAction *mainAction(const QString &name) override;
@@ -144,6 +145,8 @@ private:
     std::unique_ptr<ws::CanvasWindow> m_window;
     std::unique_ptr<ws::CanvasDialogPort> m_port;
     std::unique_ptr<WindowEditors> m_editors;
+    // The window's hint: the low-resolution text last shown over the canvas.
+    QString m_hint;
 };
 
 } // namespace zv::app

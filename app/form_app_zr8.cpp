@@ -9,10 +9,10 @@
 #include "app/canvas_dock.h"
 #include "app/placeholder_canvas.h"
 #include "app/library_panels.h"
+#include "app/modal_focus_return.h"
 #include "app/side_widgets.h"
 #include "app/skin_images.h"
 #include "app/window_layout.h"
-#include "document/external_address.h"
 #include "document/file_helpers.h"
 #include "document/feature_switches.h"
 #include "document/folders.h"
@@ -177,12 +177,14 @@ TFormAppZR8::TFormAppZR8()
             UpdateActions();
     });
     qApp->installEventFilter(this);
+    m_modalFocusReturn = std::make_unique<ModalFocusReturn>();
 }
 
 TFormAppZR8::~TFormAppZR8()
 {
     // The children go after this body: nothing may reach the window while they do.
     qApp->removeEventFilter(this);
+    m_modalFocusReturn.reset();
     disconnect(m_focusConnection);
     m_canvas = nullptr;
     library::setCalendarRenderer(nullptr);
@@ -542,7 +544,9 @@ void TFormAppZR8::timerPierwszyStartTimer()
             AdvSmoothSplashScreen1->CloseSplash();
         if (m_settingsRead)
             ShowCalibration(false);
-        ShowStartPage();
+        // A window closed meanwhile (a termination signal during the calibration) offers nothing more.
+        if (!m_closed)
+            ShowStartPage();
     } catch (const Exception &e) {
         doc::LogError(QStringLiteral("U1.tPST.115"), e.message(), false);
     }
@@ -914,11 +918,8 @@ void TFormAppZR8::AdvNavBar1MouseMove(QPoint pos)
         if (p)
             AdvNavBar1->setCollapsedCaption(p->caption() + QString(90, u' '));
     }
-    // Only tabs shown as small buttons, which carry no caption, explain themselves.
-    for (int i = 0; i < AdvNavBar1->panelCount(); ++i) {
-        if (QToolButton *b = AdvNavBar1->tabButton(i))
-            b->setToolTip(i > AdvNavBar1->splitterPosition() - 1 ? AdvNavBar1->panel(i)->caption() : QString());
-    }
+    // The tabs shown as small buttons, which carry no caption, name their panel in their tool
+    // tips (NavBar), also while the bar is collapsed.
 }
 
 void TFormAppZR8::AdvNavBar1MouseLeave()
@@ -1048,12 +1049,7 @@ bool TFormAppZR8::ApplicationEvents1Message(QObject *receiver, QEvent *event)
 
 void TFormAppZR8::ImageLogoClick()
 {
-    const QString hint = ImageLogo->toolTip();
-    if (hint.isEmpty())
-        return;
-    // Only web and mail addresses of the lab's data reach the desktop.
-    if (const std::optional<QUrl> url = doc::safeExternalUrl(hint))
-        ws::DialogService::openUrl(*url);
+    ws::DialogService::openExternalAddress(ImageLogo->toolTip(), QStringLiteral("U1.ILC.1"));
 }
 
 // --- Action handlers -----------------------------------------------------------------------------
@@ -1100,7 +1096,7 @@ ws::TForm_SendOrder *TFormAppZR8::sendOrderWizard()
         context.tempDir = m_folders->TempDir;
         context.companyId = CompanyId;
         context.applicationTitle = QApplication::applicationDisplayName();
-        context.lastExportDir = &m_lastExportDir;
+        context.lastExportDir = &m_settings->LastExportDir;
         Form_SendOrder = new ws::TForm_SendOrder(std::move(context), this);
         ws::GUI().SkinLateWindow(*Form_SendOrder);
     }
@@ -1116,14 +1112,26 @@ ws::TForm_AlbumWizard *TFormAppZR8::albumWizard()
         picker->setObjectName(QStringLiteral("FPliki"));
         ws::TForm_AlbumWizard *wizard = Form_AlbumWizard;
         picker->SetOwnerCallbacks(nullptr, 0, [wizard](const QString &path) { wizard->PhotoListDoubleClicked(path); });
-        picker->StartBrowsing(QStringLiteral("PLIKG"), QString(),
-                              QStringLiteral("*.jpeg;*.jpg;*.png;*.gif;*.tiff;*.tif;*.bmp"));
-        Form_AlbumWizard->setPhotoSource(
-            {picker, [picker] { return picker->FrmFiles1->selectedPaths(); }, [picker] { return picker->CurrentFolder(); },
-             [](const QString &path, QWidget *anchor) {
-                 library::TForm_PhotoView::instance().ShowImagePreview(path, anchor, false);
-             },
-             [picker](const QSet<QString> &added) { picker->FrmFiles1->setAddedPhotos(added); }});
+        ws::TForm_AlbumWizard::PhotoSource source;
+        source.widget = picker;
+        source.selectedPaths = [picker] { return picker->FrmFiles1->selectedPaths(); };
+        source.currentFolder = [picker] { return picker->CurrentFolder(); };
+        source.showPreview = [](const QString &path, QWidget *anchor) {
+            library::TForm_PhotoView::instance().ShowImagePreview(path, anchor, false);
+        };
+        source.markAdded = [picker](const QSet<QString> &added) { picker->FrmFiles1->setAddedPhotos(added); };
+        source.startBrowsing = [picker] {
+            picker->StartBrowsing(QStringLiteral("PLIKG"), QString(),
+                                  QStringLiteral("*.jpeg;*.jpg;*.png;*.gif;*.tiff;*.tif;*.bmp"));
+        };
+        source.stopBrowsing = [picker] { picker->StopBrowsing(); };
+        source.loadSettings = [picker](const QString &section, const doc::SettingsFile &file) {
+            picker->LoadSettings(section, file);
+        };
+        source.saveSettings = [picker](const QString &section, doc::SettingsFile &file) {
+            picker->SaveSettings(section, file);
+        };
+        Form_AlbumWizard->setPhotoSource(std::move(source));
         if (QWidget *area = Form_AlbumWizard->findChild<QWidget *>(QStringLiteral("AdvPanel5")))
             picker->FrmFiles1->setPreviewAnchor(area);
         ws::GUI().SkinLateWindow(*Form_AlbumWizard);
@@ -1301,8 +1309,7 @@ void TFormAppZR8::aHelpExecute()
     const QString address = m_master.connected()
                                 ? m_master.params().MasterParam(QStringLiteral("internet"), QStringLiteral("pomoc"), {})
                                 : QString();
-    if (const std::optional<QUrl> url = doc::safeExternalUrl(address))
-        ws::DialogService::openUrl(*url);
+    ws::DialogService::openExternalAddress(address, QStringLiteral("U1.aH.1"));
 }
 
 void TFormAppZR8::aObjectDialogExecute(const QString &action)

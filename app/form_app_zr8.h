@@ -62,6 +62,7 @@ namespace zv::app {
 class BackgroundEditorPort;
 class CanvasDock;
 class ClickSplitter;
+class ModalFocusReturn;
 class NavBar;
 class NavBarPanel;
 class PlaceholderCanvas;
@@ -420,10 +421,10 @@ private:
     quint64 m_keyTimestamp = 0;
     QPointer<QWidget> m_keyReceiver;
     QMetaObject::Connection m_focusConnection;
+    std::unique_ptr<ModalFocusReturn> m_modalFocusReturn;
 
     ws::TForm_AlbumWizard *Form_AlbumWizard = nullptr; // a child of the window
     ws::TForm_SendOrder *Form_SendOrder = nullptr;     // made at the first order, kept
-    QString m_lastExportDir;                           // the order wizard's save-to-disk folder
     QTimer timerPierwszyStart;
     QTimer timerPokazMiniatury;
     bool m_firstStartTimerRan = false;

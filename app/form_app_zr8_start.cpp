@@ -56,6 +56,8 @@ void TFormAppZR8::ShowStartPage()
     if (!Form_StartPage->LoadStartPagePicture(m_folders->DataDir + QStringLiteral("Images/StartPage2.png")))
         return;
     Form_StartPage->ShowModal(params.startPageFades);
+    if (m_closed)
+        return; // ended by a termination signal: no choice is carried out on a closed window
     switch (Form_StartPage->choice()) {
     case ws::TForm_StartPage::Choice::Create:
         aNewAlbumExecute();

@@ -35,6 +35,8 @@ int main(int argc, char **argv)
         });
         zv::app::QuitOnSignal quitOnSignal;
         quitOnSignal.closeOnRequest(FormAppZR8);
+        // Whatever the close answered and whichever event loop is running: the program ends.
+        QObject::connect(&quitOnSignal, &zv::app::QuitOnSignal::quitRequested, &app, [] { QCoreApplication::exit(0); });
         FormAppZR8.showMaximized();
         // A signal while the first show's boxes were up has closed the window already.
         if (!quitOnSignal.requested())

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -12,6 +13,17 @@
 namespace zv::app {
 
 namespace {
+// Ends a modal window: a dialog is rejected, so its event loop returns; any other is closed.
+// False when it is still the active modal window afterwards.
+bool endModal(QWidget *modal)
+{
+    if (auto *dialog = qobject_cast<QDialog *>(modal))
+        dialog->reject();
+    else
+        modal->close();
+    return QApplication::activeModalWidget() != modal;
+}
+
 sigset_t quitSignals()
 {
     sigset_t set;
@@ -40,7 +52,10 @@ QuitOnSignal::QuitOnSignal(QObject *parent) : QObject(parent)
         signalfd_siginfo info;
         while (::read(m_fd, &info, sizeof info) == sizeof info) {
         }
-        m_requested = true;
+        if (!m_requested) {
+            m_requested = true;
+            qApp->installEventFilter(this);
+        }
         emit quitRequested();
     });
 }
@@ -49,15 +64,22 @@ void QuitOnSignal::closeOnRequest(QWidget &window)
 {
     connect(this, &QuitOnSignal::quitRequested, &window, [&window] {
         while (QWidget *modal = QApplication::activeModalWidget()) {
-            if (auto *dialog = qobject_cast<QDialog *>(modal))
-                dialog->reject();
-            else
-                modal->close();
-            if (QApplication::activeModalWidget() == modal)
+            if (!endModal(modal))
                 break; // it would not go; the window's close still runs
         }
         window.close();
     });
+}
+
+bool QuitOnSignal::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_requested && event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(watched);
+        // Ended once its own event loop runs: ending it inside its show would be undone by exec.
+        if (w->isWindow() && w->isModal())
+            QMetaObject::invokeMethod(w, [w] { endModal(w); }, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QuitOnSignal::~QuitOnSignal()

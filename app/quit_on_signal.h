@@ -23,13 +23,17 @@ public:
 
     // On a request: every modal box or dialog that is up is ended (innermost first), since its
     // own event loop would keep the program running, and then the window is closed the ordinary
-    // way.
+    // way. A modal window that opens after the request (a box the close asks, a window a start-up
+    // step still had to offer) is ended as soon as it shows.
     void closeOnRequest(QWidget &window);
     // A request came; a request before the main event loop starts means it must not start.
     bool requested() const { return m_requested; }
 
 signals:
     void quitRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     int m_fd = -1;

@@ -284,7 +284,10 @@ void NavBar::rebuildButtons()
             b->setMinimumHeight(28);
             area->addWidget(b);
         } else {
+            // A small button shows the panel's picture (its initial when the lab has none) and
+            // names the panel in its tool tip.
             b->setText(caption.left(1));
+            b->setToolTip(caption);
             b->setFixedSize(30, 28);
             if (m_collapsed)
                 area->addWidget(b);

@@ -49,8 +49,9 @@ private:
 };
 
 // The library bar on the right: a stack of panels chosen by tab buttons. The first
-// splitterPosition() tabs are large buttons with their caption, the rest small buttons in a row.
-// Collapsed, only a column of small buttons shows, and the collapsed caption names a panel.
+// splitterPosition() tabs are large buttons with their caption, the rest small buttons in a row,
+// each with its panel's picture and caption as tool tip. Collapsed, only a column of small
+// buttons shows, and the collapsed caption names a panel.
 class NavBar : public QFrame {
     Q_OBJECT
     Q_PROPERTY(QString collapsedCaption READ collapsedCaption WRITE setCollapsedCaption)

@@ -235,7 +235,6 @@ int runOne(int argc, char **argv, const QString &path, int sheets)
         params.path = path;
         params.user = QStringLiteral("sysdba");
         params.password = QStringLiteral("pinecrawl");
-        params.localOnly = true;
         db::Database::validate(params);
     }
     const double checkMs = double(t.nsecsElapsed()) / 1e6;

@@ -2,6 +2,8 @@
 
 #include "document/lang_text.h"
 #include "document/log.h"
+#include "document/xml_reader.h"
+#include "platform/core/error.h"
 
 #include <QLocale>
 
@@ -12,18 +14,12 @@ namespace zv::cal {
 bool CalendarTemplate::LoadCalendarTemplate(const QString &text)
 {
     deactivate();
-    QDomDocument doc;
-    QString message;
-    int line = 0, column = 0;
-    if (!doc.setContent(text, &message, &line, &column)) {
-        doc::LogError(QStringLiteral("UOC.WK.1277"), QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column));
+    try {
+        m_doc = doc::ParseXmlDocument(text);
+    } catch (const Exception &e) {
+        doc::LogError(QStringLiteral("UOC.WK.1277"), e.message());
         return false;
     }
-    if (doc.documentElement().isNull()) {
-        doc::LogError(QStringLiteral("UOC.WK.1277"), QStringLiteral("The calendar template has no document element"));
-        return false;
-    }
-    m_doc = doc;
     m_active = true;
     return true;
 }

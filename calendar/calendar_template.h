@@ -14,8 +14,9 @@ namespace zv::cal {
 
 class CalendarTemplate {
 public:
-    // Loads the text; malformed XML is logged ("UOC.WK.1277", not shown) and leaves the document
-    // inactive, so that every reader yields the empty value.
+    // Loads the text through the one reader of outside XML (document/xml_reader.h); malformed or
+    // refused XML (a document type, nesting or counts past its limits) is logged ("UOC.WK.1277",
+    // not shown) and leaves the document inactive, so that every reader yields the empty value.
     bool LoadCalendarTemplate(const QString &text);
     bool LoadCalendarTemplate(const QStringList &lines) { return LoadCalendarTemplate(lines.join(u'\n')); }
     bool isActive() const { return m_active; }

@@ -1,9 +1,14 @@
 #include "calendar/math_script.h"
 
+#include <QHash>
 #include <QLocale>
+
+#include <algorithm>
 
 #include <climits>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace zv::cal {
 
@@ -19,19 +24,108 @@ int precedenceOf(const QString &token)
     return int(kPrecedence.indexOf(token.at(0)));
 }
 
-// The index of the variable's line in the work list, names compared ignoring letter case.
-int indexOfVariable(const QStringList &work, const QString &name)
+// The key a work-list line is found by: the name before its first "=", each UTF-16 unit folded
+// as the case-insensitive comparison folds it, surrogates replaced by one mark (their folding
+// depends on the pair), so that names the comparison finds equal share a key. A lookup confirms
+// with the comparison itself.
+QString variableKey(QStringView name)
 {
-    for (int i = 0; i < work.size(); ++i) {
-        const QString &line = work[i];
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0)
-            continue;
-        if (QStringView(line).left(eq).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    QString key(name.size(), Qt::Uninitialized);
+    QChar *out = key.data();
+    for (const QChar c : name)
+        *out++ = c.isSurrogate() ? QChar(0xFFFF) : QChar(QChar::toCaseFolded(c.unicode()));
+    return key;
 }
+
+} // namespace
+
+// The run's work list: its lines in order (variables "name=value", results "$value" and error
+// lines) with an index from each line's name to the lines that carry it, so that finding a
+// variable costs the same in a script of any length. The first line whose name matches is the
+// one a lookup finds, as a scan from the top would.
+class TMathScript::WorkList {
+public:
+    WorkList() = default;
+    explicit WorkList(const QStringList &lines)
+    {
+        for (const QString &line : lines)
+            append(line);
+    }
+
+    void append(const QString &line)
+    {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq >= 0)
+            m_index[variableKey(QStringView(line).left(eq))].push_back(m_lines.size());
+        m_lines.push_back(line);
+    }
+
+    // The value of the first line whose name equals the name, letter case ignored.
+    const QString *find(const QString &name, qsizetype *at = nullptr) const
+    {
+        const auto it = m_index.constFind(variableKey(name));
+        if (it == m_index.cend())
+            return nullptr;
+        for (const qsizetype i : *it) {
+            const QString &line = *m_lines[i];
+            if (QStringView(line).left(line.indexOf(u'=')).compare(name, Qt::CaseInsensitive) == 0) {
+                if (at)
+                    *at = i;
+                return &line;
+            }
+        }
+        return nullptr;
+    }
+
+    std::optional<QString> value(const QString &name) const
+    {
+        const QString *line = find(name);
+        if (!line)
+            return std::nullopt;
+        return line->mid(line->indexOf(u'=') + 1);
+    }
+
+    // An existing variable is overwritten in its place, a new one added at the end, and an empty
+    // value removes the variable.
+    void assign(const QString &name, const QString &value)
+    {
+        qsizetype at = -1;
+        if (!find(name, &at)) {
+            if (!value.isEmpty())
+                append(name + u'=' + value);
+            return;
+        }
+        if (!value.isEmpty()) {
+            m_lines[at] = name + u'=' + value; // the same name, so the same key
+            return;
+        }
+        const auto it = m_index.find(variableKey(name));
+        it->removeOne(at);
+        if (it->isEmpty())
+            m_index.erase(it);
+        m_lines[at].reset();
+    }
+
+    QStringList lines() const
+    {
+        QStringList out;
+        for (const std::optional<QString> &line : m_lines)
+            if (line)
+                out.append(*line);
+        return out;
+    }
+
+private:
+    std::vector<std::optional<QString>> m_lines; // removed lines stay as holes
+    QHash<QString, QList<qsizetype>> m_index;    // positions in order, holes left out
+};
+
+struct TMathScript::Run {
+    WorkList Work;
+    std::optional<QString> Refusal; // set when the script was not run
+};
+
+namespace {
 
 int tokenInt(const QStringList &tokens, int index)
 {
@@ -124,6 +218,10 @@ int applyOperator(QChar op, int l, int r)
     return 0;
 }
 
+// The passes over the token list. A pass is a function of the list alone, so a pass that changes
+// nothing would be repeated unchanged up to the pass limit: the expression is then "Error" at
+// once. The unary rules change nothing when run again on a list they have already settled, so
+// they run only after a change.
 class Arithmetic {
 public:
     explicit Arithmetic(QStringList tokens) : t(std::move(tokens)) {}
@@ -132,6 +230,7 @@ public:
     {
         int passes = 0;
         while (t.size() > 1) {
+            const quint64 before = m_changes;
             removeSingleParentheses();
             for (const QChar op : QStringView(u"*/%+-")) {
                 for (;;) {
@@ -140,7 +239,7 @@ public:
                         break;
                 }
             }
-            if (++passes > 200)
+            if (m_changes == before || ++passes > 200)
                 t = QStringList{QStringLiteral("Error")};
         }
         return t.isEmpty() ? QString() : t.front();
@@ -149,29 +248,38 @@ public:
 private:
     bool isInt(int i, int *v = nullptr) const { return i >= 0 && i < t.size() && TMathScript::IsInteger(t[i], v); }
 
+    void changed()
+    {
+        ++m_changes;
+        m_unsettled = true;
+    }
+
+    // Always the leftmost "(" t ")" first; a removal at i can make a new one only from i - 2 on.
     void removeSingleParentheses()
     {
-        bool found = true;
-        while (found) {
-            found = false;
-            for (int i = 0; i + 2 < t.size(); ++i) {
-                if (t[i] == u"(" && t[i + 2] == u")") {
-                    t.removeAt(i + 2);
-                    t.removeAt(i);
-                    found = true;
-                    break;
-                }
+        for (int i = 0; i + 2 < t.size();) {
+            if (t[i] == u"(" && t[i + 2] == u")") {
+                t.removeAt(i + 2);
+                t.removeAt(i);
+                changed();
+                i = std::max(0, i - 2);
+            } else {
+                ++i;
             }
         }
     }
 
     void unaryRules()
     {
+        if (!m_unsettled)
+            return;
         for (int i = 0; i < t.size();) {
-            if (t[i] == u"+" && (i == 0 || t[i - 1] == u"("))
+            if (t[i] == u"+" && (i == 0 || t[i - 1] == u"(")) {
                 t.removeAt(i);
-            else
+                ++m_changes;
+            } else {
                 ++i;
+            }
         }
         for (int i = int(t.size()) - 2; i >= 0; --i) {
             if (i >= t.size() - 1 || t[i] != u"-")
@@ -182,8 +290,10 @@ private:
             if (i == 0 || (t[i - 1].size() == 1 && QStringView(u"(*/%+-").contains(t[i - 1].at(0)))) {
                 t[i + 1] = intText(negate(v));
                 t.removeAt(i);
+                ++m_changes;
             }
         }
+        m_unsettled = false;
     }
 
     // The first place from the second token to the last but one where op applies.
@@ -201,6 +311,7 @@ private:
                 t[j - 2] = QStringLiteral("+");
                 l = negate(l);
                 t[j - 1] = intText(l);
+                changed();
             }
             const bool beforeOk = j < 2 || precedenceOf(t[j - 2]) >= opPos;
             const bool afterOk = j + 2 >= t.size() || precedenceOf(t[j + 2]) >= opPos;
@@ -208,6 +319,7 @@ private:
                 t[j - 1] = intText(applyOperator(op, l, r));
                 t.removeAt(j + 1);
                 t.removeAt(j);
+                changed();
                 return true;
             }
             unaryRules();
@@ -216,6 +328,8 @@ private:
     }
 
     QStringList t;
+    quint64 m_changes = 0;
+    bool m_unsettled = true; // changed since the unary rules last ran
 };
 
 } // namespace
@@ -260,12 +374,14 @@ QString TMathScript::EvalArithmetic(QStringList tokens)
 
 QString TMathScript::EvalExpression(const QString &expression, const QStringList &work)
 {
-    QStringList tokens = TokeniseExpression(expression);
-    for (QString &token : tokens) {
-        const int i = indexOfVariable(work, token);
-        if (i >= 0)
-            token = work[i].mid(work[i].indexOf(u'=') + 1);
-    }
+    return evaluate(TokeniseExpression(expression), WorkList(work));
+}
+
+QString TMathScript::evaluate(QStringList tokens, const WorkList &work)
+{
+    for (QString &token : tokens)
+        if (std::optional<QString> value = work.value(token))
+            token = std::move(*value);
     if (tokens.isEmpty())
         return QString();
     const QString function = tokens.front().toLower();
@@ -299,59 +415,103 @@ QString TMathScript::EvalExpression(const QString &expression, const QStringList
     } catch (const Exception &e) {
         return QStringLiteral("Error: ") + e.message();
     }
-    const QString result = EvalArithmetic(tokens);
+    const QString result = EvalArithmetic(std::move(tokens));
     return IsInteger(result) ? result : QStringLiteral("Error");
 }
 
-QStringList TMathScript::RunScriptWorkList(const QStringList &script)
+namespace {
+
+// One line of a script as the run sees it.
+struct ScriptLine {
+    enum Kind { Ignored, Return, Assignment, Malformed } kind = Ignored;
+    QString name;
+    QString text;        // the normalised line
+    QStringList tokens;  // of the expression
+};
+
+ScriptLine parseLine(const QString &raw)
 {
-    QStringList lines;
+    ScriptLine line;
+    const qsizetype eq = raw.indexOf(u'=');
+    line.text = eq >= 0 ? raw.left(eq).trimmed() + u'=' + raw.mid(eq + 1).trimmed() : raw.trimmed();
+    if (line.text.contains(QStringLiteral("//")) || line.text.startsWith(u'['))
+        return line;
+    const qsizetype at = line.text.indexOf(u'=');
+    line.name = at >= 0 ? line.text.left(at) : QString();
+    if (at >= 0 && line.name.toLower() == u"return")
+        line.kind = ScriptLine::Return;
+    else if (!line.name.isEmpty())
+        line.kind = ScriptLine::Assignment;
+    else if (!line.text.isEmpty())
+        line.kind = ScriptLine::Malformed;
+    if (line.kind == ScriptLine::Return || line.kind == ScriptLine::Assignment)
+        line.tokens = TMathScript::TokeniseExpression(line.text.mid(at + 1));
+    return line;
+}
+
+} // namespace
+
+TMathScript::Run TMathScript::runScript(const QStringList &script)
+{
+    Run run;
+    qsizetype chars = 0;
+    for (const QString &raw : script)
+        chars += raw.size() + 1;
+    if (chars > kMaxScriptChars) {
+        run.Refusal = QStringLiteral("The script is longer than %1 characters").arg(kMaxScriptChars);
+        return run;
+    }
+    std::vector<ScriptLine> lines;
     lines.reserve(script.size());
     for (const QString &raw : script) {
-        const qsizetype eq = raw.indexOf(u'=');
-        if (eq >= 0)
-            lines.append(raw.left(eq).trimmed() + u'=' + raw.mid(eq + 1).trimmed());
-        else
-            lines.append(raw.trimmed());
+        lines.push_back(parseLine(raw));
+        if (lines.back().tokens.size() > kMaxExpressionTokens) {
+            run.Refusal = QStringLiteral("The expression '%1' has more than %2 tokens")
+                              .arg(lines.back().text.left(60))
+                              .arg(kMaxExpressionTokens);
+            return run;
+        }
     }
 
-    QStringList work;
-    for (const QString &line : lines) {
-        if (line.contains(QStringLiteral("//")) || line.startsWith(u'['))
-            continue;
-        const qsizetype eq = line.indexOf(u'=');
-        const QString name = eq >= 0 ? line.left(eq) : QString();
-        const QString expression = eq >= 0 ? line.mid(eq + 1) : QString();
+    WorkList &work = run.Work;
+    for (ScriptLine &line : lines) {
         try {
-            if (eq >= 0 && name.toLower() == u"return") {
-                work.append(u'$' + EvalExpression(expression, work));
-            } else if (!name.isEmpty()) {
-                const QString value = EvalExpression(expression, work);
-                const int i = indexOfVariable(work, name);
-                if (value.isEmpty()) {
-                    if (i >= 0)
-                        work.removeAt(i);
-                } else if (i >= 0) {
-                    work[i] = name + u'=' + value;
-                } else {
-                    work.append(name + u'=' + value);
-                }
-            } else if (!line.isEmpty()) {
-                work.append(QStringLiteral("Error: '") + line + QStringLiteral("' ???"));
+            switch (line.kind) {
+            case ScriptLine::Ignored:
+                break;
+            case ScriptLine::Return:
+                work.append(u'$' + evaluate(std::move(line.tokens), work));
+                break;
+            case ScriptLine::Assignment:
+                work.assign(line.name, evaluate(std::move(line.tokens), work));
+                break;
+            case ScriptLine::Malformed:
+                work.append(QStringLiteral("Error: '") + line.text + QStringLiteral("' ???"));
+                break;
             }
         } catch (const Exception &e) {
             work.append(QStringLiteral("Error: ") + e.message());
             break;
         }
     }
-    return work;
+    return run;
 }
 
-void TMathScript::RunScript(const QStringList &script, QStringList &output)
+QStringList TMathScript::RunScriptWorkList(const QStringList &script)
 {
-    for (const QString &line : RunScriptWorkList(script))
+    const Run run = runScript(script);
+    if (run.Refusal)
+        return {QStringLiteral("Error: ") + *run.Refusal};
+    return run.Work.lines();
+}
+
+std::optional<QString> TMathScript::RunScript(const QStringList &script, QStringList &output)
+{
+    const Run run = runScript(script);
+    for (const QString &line : run.Work.lines())
         if (line.startsWith(u'$'))
             output.append(line.mid(1));
+    return run.Refusal;
 }
 
 QString FormatScriptDate(const QDate &date, const QString &pattern)

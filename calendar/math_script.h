@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace zv::cal {
 
 // An error that ends a run: a division or remainder by zero, or an integer result that does
@@ -21,11 +23,18 @@ public:
 
 class TMathScript {
 public:
+    // Bounds no lab's script comes near (the demo's is 1.3 KB, its longest expression 9 tokens):
+    // past them the work of a run would grow without end, so such a script is not run at all.
+    static constexpr qsizetype kMaxScriptChars = 64 * 1024;
+    static constexpr int kMaxExpressionTokens = 256;
+
     // Evaluates the lines in order and appends every returned value to output. Errors never
     // escape: they become error lines of the run's own work list, and an error that ends the
-    // run keeps the values returned before it.
-    static void RunScript(const QStringList &script, QStringList &output);
-    // The same, handing back the whole work list (variables, "$" results, error lines).
+    // run keeps the values returned before it. A script past the bounds is refused whole:
+    // nothing of it runs and the reason is returned; none when the script ran.
+    static std::optional<QString> RunScript(const QStringList &script, QStringList &output);
+    // The same, handing back the whole work list (variables, "$" results, error lines); a
+    // refused script's list is its one error line.
     static QStringList RunScriptWorkList(const QStringList &script);
 
     // One expression with the variables of the work list (name=value lines). Throws ScriptError
@@ -40,6 +49,12 @@ public:
 
     // A text is an integer when it reads as a 32-bit signed integer that writes back the same.
     static bool IsInteger(const QString &text, int *value = nullptr);
+
+private:
+    class WorkList;
+    struct Run;
+    static Run runScript(const QStringList &script);
+    static QString evaluate(QStringList tokens, const WorkList &work);
 };
 
 // The date patterns of the script's formatdate: d, dd (day), ddd, dddd (weekday names), m, mm

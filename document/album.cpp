@@ -9,6 +9,10 @@ namespace zv::doc {
 
 namespace {
 
+// The engine's cache for an album: 4 MB at the template's 16 KB pages. The photos' blobs are read
+// once into the datasets; the engine's default (2048 pages) kept up to 32 MB of them again.
+constexpr int kAlbumCachePages = 256;
+
 // What an album may hold, as the template (data/album.sql) makes it: its tables with the type of
 // each column, and no code of its own. A file that holds anything else is refused before any
 // statement touches its tables.
@@ -47,36 +51,60 @@ constexpr int kMaxSheets = 2000;
 constexpr int kMaxObjectRows = 200000;
 constexpr int kMaxParameters = 20000;
 
-// A refusal with its plain text for the user.
+// A refusal with its plain text for the user; shown when the user has not been told already.
 class AlbumRefused : public Exception {
 public:
-    explicit AlbumRefused(const QString &text) : Exception(text) {}
+    explicit AlbumRefused(const QString &text, bool shown = false) : Exception(text), m_shown(shown) {}
+    bool shown() const { return m_shown; }
+
+private:
+    bool m_shown;
 };
 
 // Looks at the catalogue only (never at the album's own tables), so nothing of the file's
-// design runs or is parsed before it is known to be an album.
+// design runs or is parsed before it is known to be an album. Beside the tables and columns it
+// must have, it may hold nothing the engine would work out while the program reads or writes it:
+// no triggers (check constraints are triggers too; only the engine's own and those of the
+// template's references are allowed), procedures or functions, and in the album's tables no
+// computed columns, domain checks or expression indices, any of which can make a single read
+// or write of a crafted file take as long as its author likes.
 void checkAlbumShape(db::Transaction &tr)
 {
     const int code = db::selectValue(tr, QStringLiteral(
-                                             "select (select count(*) from RDB$TRIGGERS where coalesce(RDB$SYSTEM_FLAG, 0) = 0)"
+                                             "select (select count(*) from RDB$TRIGGERS where coalesce(RDB$SYSTEM_FLAG, 0) not in (1, 4))"
                                              " + (select count(*) from RDB$PROCEDURES where coalesce(RDB$SYSTEM_FLAG, 0) = 0)"
                                              " + (select count(*) from RDB$FUNCTIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0)"
                                              " from RDB$DATABASE"))
                          .toInt();
     if (code > 0)
-        throw AlbumRefused(QStringLiteral("The file holds triggers, procedures or functions that an album never "
+        throw AlbumRefused(QStringLiteral("The file holds triggers, checks, procedures or functions that an album never "
                                           "has; it is not opened."));
+    db::Query shape(tr);
+    shape.setSql(QStringLiteral(
+        "select case when coalesce(r.RDB$RELATION_TYPE, 0) = 0 and r.RDB$VIEW_BLR is null and "
+        "r.RDB$EXTERNAL_FILE is null then 1 else 0 end as PLAIN,"
+        " (select count(*) from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE"
+        "  where rf.RDB$RELATION_NAME = r.RDB$RELATION_NAME"
+        "  and (f.RDB$COMPUTED_BLR is not null or f.RDB$VALIDATION_BLR is not null)) as WORKED_OUT,"
+        " (select count(*) from RDB$INDICES i where i.RDB$RELATION_NAME = r.RDB$RELATION_NAME"
+        "  and i.RDB$EXPRESSION_BLR is not null) as EXPRESSION_INDICES"
+        " from RDB$RELATIONS r where r.RDB$RELATION_NAME = :t"));
     for (const TemplateTable &t : templateTables()) {
         const QString table = QString::fromLatin1(t.name);
-        const QVariant plain = db::selectValue(
-            tr,
-            QStringLiteral("select case when coalesce(RDB$RELATION_TYPE, 0) = 0 and RDB$VIEW_BLR is null and "
-                           "RDB$EXTERNAL_FILE is null then 1 else 0 end from RDB$RELATIONS where RDB$RELATION_NAME = :t"),
-            {{QStringLiteral("t"), table}});
-        if (plain.isNull())
+        shape.bind(QStringLiteral("t"), table);
+        shape.exec();
+        if (!shape.next())
             throw AlbumRefused(QStringLiteral("The file is not an album (it has no table %1).").arg(table));
-        if (plain.toInt() != 1)
+        const bool plain = shape.asInt(QStringLiteral("PLAIN")) == 1;
+        const bool workedOut =
+            shape.asInt(QStringLiteral("WORKED_OUT")) > 0 || shape.asInt(QStringLiteral("EXPRESSION_INDICES")) > 0;
+        shape.close();
+        if (!plain)
             throw AlbumRefused(QStringLiteral("The file is not an album (%1 is not a plain table).").arg(table));
+        if (workedOut)
+            throw AlbumRefused(QStringLiteral("The file is not an album (%1 has computed or checked columns or "
+                                              "expression indices).")
+                                   .arg(table));
         for (const TemplateColumn &c : t.columns) {
             const QVariant type = db::selectValue(
                 tr,
@@ -89,6 +117,25 @@ void checkAlbumShape(db::Transaction &tr)
                     QStringLiteral("The file is not an album (column %1.%2 is missing or of another type).")
                         .arg(table, QString::fromLatin1(c.name)));
         }
+    }
+}
+
+// The generator writes a new album without syncing each page and turns that back on when it is
+// done; a generation that was killed leaves the file so, and every later edit of it would reach
+// the disk only when the system gets round to it. Such an album gets synced writes back.
+void restoreForcedWrites(db::Database &db, const db::ConnectParams &params)
+{
+    try {
+        if (db.forcedWritesOn())
+            return;
+        db::Database::setForcedWrites(params, true);
+        LogError(QStringLiteral("U1.OA.1112"),
+                 QStringLiteral("The album %1 was left without synced writes (a generation that did not end?); "
+                                "they are on again.")
+                     .arg(params.path));
+    } catch (const Exception &e) {
+        // The album still opens; its writes just are not synced.
+        LogError(QStringLiteral("U1.OA.1112"), e.message());
     }
 }
 
@@ -226,7 +273,8 @@ void Album::OpenAlbum(const QString &path, OpenKind kind)
                  db && db->operation().startsWith(QStringLiteral("The database")))
             text = QStringLiteral("The album file is damaged and cannot be opened. The file has been left as it "
                                   "is.\n") + db->engineMessage();
-        LogError(QStringLiteral("U1.OA.1110"), LangText(1002) + u'\n' + text, true);
+        const auto *refused = dynamic_cast<const AlbumRefused *>(&e);
+        LogError(QStringLiteral("U1.OA.1110"), LangText(1002) + u'\n' + text, !(refused && refused->shown()));
     }
     // Whatever happened above.
     AlbumOpen = m_db.connected() && currentSheetId() != 0;
@@ -247,7 +295,7 @@ void Album::openSteps(const QString &path, OpenKind kind)
     params.path = QFileInfo(path).absoluteFilePath();
     params.user = m_credentials.user;
     params.password = m_credentials.password;
-    params.localOnly = true;
+    params.cachePages = kAlbumCachePages;
     // Damage is found before the engine works on the file: a damaged page met later can leave
     // the engine unable to let the file go.
     db::Database::validate(params);
@@ -255,8 +303,13 @@ void Album::openSteps(const QString &path, OpenKind kind)
     m_path = path;
 
     checkAlbumShape(m_tr);
+    if (kind == OpenKind::Existing)
+        restoreForcedWrites(m_db, params);
+    // An album that missed its upgrade would show its texts and calendars empty (their content
+    // is still in the earlier column) and the next store would write them so: it is not opened.
+    // The upgrade's own box has told the user.
     if (!TfrmAktualizacjaDB(*this).UpgradeAlbumSchema())
-        throw AlbumRefused(QStringLiteral("The album could not be brought up to date."));
+        throw AlbumRefused(QStringLiteral("The album could not be brought up to date."), true);
 
     m_albumParam->open();
     setCurrentAlbumParams(m_params.get());
@@ -485,7 +538,11 @@ bool TfrmAktualizacjaDB::UpgradeAlbumSchema()
                                             "FULLBIN is not null and OBIEKTID in (select ID from OBIEKTY "
                                             "where TYP = 'TEKST' or TYP = 'KALENDARZ')"));
     } catch (const Exception &e) {
-        LogError(QStringLiteral("ADB.ADB.39"), e.message(), false);
+        LogError(QStringLiteral("ADB.ADB.39"),
+                 QStringLiteral("The album could not be brought up to date, so it is not opened: its texts and "
+                                "calendars would be empty. The file has been left as it is.\n")
+                     + e.message(),
+                 true);
         return false;
     }
     return true;

@@ -112,7 +112,7 @@ class TfrmAktualizacjaDB {
 public:
     explicit TfrmAktualizacjaDB(Album &album);
 
-    // False when it failed (logged): the album is then not opened.
+    // False when it failed (logged and shown): the album is then not opened.
     bool UpgradeAlbumSchema();
     bool ColumnExists(const QString &table, const QString &column);
     void AddColumn(const QString &table, const QString &column, const QString &type, const QString &comment);

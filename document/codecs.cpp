@@ -5,9 +5,8 @@
 #include "document/text_lines.h"
 #include "document/units.h"
 #include "platform/core/error.h"
+#include "platform/core/regular_file.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <cerrno>
@@ -138,6 +137,12 @@ void setDateErrorService(std::function<void(const QString &message)> service)
     dateErrorService() = std::move(service);
 }
 
+void ReportDateError(const QString &text)
+{
+    if (dateErrorService())
+        dateErrorService()(QStringLiteral("Date error: '") + text + u'\'');
+}
+
 QDate TextToDate(const QString &text)
 {
     const int day = strToIntDef(text.mid(0, 2), 1);
@@ -145,8 +150,7 @@ QDate TextToDate(const QString &text)
     const int year = strToIntDef(text.mid(6, 4), 2000);
     if (year >= 1 && year <= 9999 && QDate::isValid(year, month, day))
         return QDate(year, month, day);
-    if (dateErrorService())
-        dateErrorService()(QStringLiteral("Date error: '") + text + u'\'');
+    ReportDateError(text);
     return zeroDate();
 }
 
@@ -260,18 +264,7 @@ QString DecodeText(const QByteArray &bytes)
 QString ReadTextFile(const QString &path)
 {
     constexpr qint64 kMaxTextFileBytes = 16 * 1024 * 1024;
-    const QFileInfo info(path);
-    if (!info.exists())
-        throw Exception(QStringLiteral("The file %1 does not exist").arg(path), Exception::Kind::NotFound);
-    if (!info.isFile() || info.size() > kMaxTextFileBytes)
-        throw Exception(QStringLiteral("%1 is no text file of a sane size").arg(path), Exception::Kind::IO);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()), Exception::Kind::IO);
-    const QByteArray bytes = file.read(kMaxTextFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw Exception(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()), Exception::Kind::IO);
-    return DecodeText(bytes);
+    return DecodeText(ReadRegularFile(path, kMaxTextFileBytes));
 }
 
 } // namespace zv::doc

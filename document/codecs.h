@@ -68,6 +68,8 @@ QDate zeroDate();
 // Tells the user of an impossible date (the application beeps and shows a message box; tests
 // and tools leave none and nothing is shown).
 void setDateErrorService(std::function<void(const QString &message)> service);
+// "Date error: '<text>'" through the service, for a text that names no date.
+void ReportDateError(const QString &text);
 
 // Font of the skin table: name;size;style;colour;character set.
 struct FontSpec {

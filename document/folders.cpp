@@ -33,7 +33,7 @@ QString Folders::AlbumsDir() const
 
 Folders InitFolders()
 {
-    const QString temp = ensurePrivateFolder(privateBaseDir(), QStringLiteral("Qelvox_zr8"));
+    const QString temp = runTempFolder(privateBaseDir() + QStringLiteral("Qelvox_zr8"));
     return makeFolders(programDir(), documentsDir(), dataDir(), temp);
 }
 

@@ -12,7 +12,7 @@ struct Folders {
 
     QString ProgramDir;    // the executable's folder
     QString DocumentsDir;  // the user's documents
-    QString TempDir;       // "Qelvox_zr8/" in the user's private folder, created at start
+    QString TempDir;       // this run's own folder in "Qelvox_zr8/" in the user's private folder
     QString DataDir;       // the per-user data folder of the edition
     QString PalettesDir;   // DataDir + "Palettes/"
     // DataDir + "Themes/", "Frames/", "Masks/", "Effects/", "Cliparts/", "Calendars/", "Layouts/"
@@ -34,10 +34,11 @@ struct Folders {
 Folders makeFolders(const QString &programDir, const QString &documentsDir, const QString &dataDir,
                     const QString &tempDir);
 
-// The folders of this run. Only the temporary folder is created, one level inside the user's
-// private folder (mode 0700); one left over from an earlier run is reused, and one that is a
-// link or belongs to someone else is refused with zv::Exception. The data folder and its
-// libraries belong to the installation and are neither created nor checked.
+// The folders of this run. Only the temporary folder is created: this process's own folder
+// (zv::runTempFolder) in "Qelvox_zr8" inside the user's private folder (mode 0700), which is
+// reused from earlier runs, while a "Qelvox_zr8" that is a link or belongs to someone else is
+// refused with zv::Exception. The data folder and its libraries belong to the installation and
+// are neither created nor checked.
 Folders InitFolders();
 
 } // namespace zv::doc

@@ -2,8 +2,8 @@
 
 #include "document/text_lines.h"
 #include "platform/core/error.h"
+#include "platform/core/regular_file.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -79,14 +79,10 @@ void TIniStrings::setText(const QString &text)
 
 void TIniStrings::loadFromFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw Exception(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()),
-                        file.exists() ? Exception::Kind::IO : Exception::Kind::NotFound);
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Exception(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()), Exception::Kind::IO);
+    // Layouts, shadows and the customer data are a few KiB; the bound keeps a device or an endless
+    // file from being read.
+    constexpr qint64 kMaxIniBytes = 16 * 1024 * 1024;
+    const QByteArray data = ReadRegularFile(path, kMaxIniBytes);
     QStringDecoder decoder(QStringConverter::encodingForData(data).value_or(QStringConverter::Utf8));
     setText(decoder.decode(data));
 }

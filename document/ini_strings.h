@@ -22,7 +22,8 @@ public:
     // The lines as text, each followed by CR LF; reading splits at CR, LF or CR LF.
     QString text() const;
     void setText(const QString &text);
-    // UTF-8 (a byte-order mark, UTF-8 or UTF-16, is honoured and dropped). Throw zv::Exception.
+    // UTF-8 (a byte-order mark, UTF-8 or UTF-16, is honoured and dropped); only a regular file of
+    // at most 16 MiB is read. Throw zv::Exception.
     void loadFromFile(const QString &path);
     // ownerOnly: the file is readable and writable by its owner alone (mode 0600), also when it
     // was there before with wider rights; for personal data such as the customer's.

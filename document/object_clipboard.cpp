@@ -7,6 +7,7 @@
 #include "document/operation_helpers.h"
 #include "document/params_text.h"
 #include "document/text_lines.h"
+#include "platform/core/folders.h"
 #include "platform/db/database.h"
 
 #include <QClipboard>
@@ -109,17 +110,27 @@ std::optional<ClipboardObject> ParseClipboardObject(const QStringList &lines, QS
 void ObjectClipboard::aCopyExecute(std::optional<int> selectedId)
 {
     if (selectedId)
-        Copy(*selectedId);
+        copyOrTell(*selectedId);
     m_ctx.album.view().updateActions();
 }
 
 void ObjectClipboard::aCutExecute(std::optional<int> selectedId)
 {
-    if (selectedId) {
-        Copy(*selectedId);
+    // An object whose copy could not be written stays where it is.
+    if (selectedId && copyOrTell(*selectedId))
         ObjectOperations(m_ctx).DeleteObject(*selectedId);
-    }
     m_ctx.album.view().updateActions();
+}
+
+bool ObjectClipboard::copyOrTell(int objectId)
+{
+    try {
+        Copy(objectId);
+        return true;
+    } catch (const Exception &e) {
+        LogError(QStringLiteral("U1.CO.2470"), QStringLiteral("The object was not copied.\n") + e.message(), true);
+        return false;
+    }
 }
 
 void ObjectClipboard::aPasteExecute()
@@ -148,15 +159,28 @@ void ObjectClipboard::Copy(int objectId)
         if (!value.isEmpty())
             lines << field + u'=' + value;
     }
-    m_clipboard.setText(lines.join(QStringLiteral("\r\n")));
 
+    // The files first and the text that announces them last: a copy that cannot be written
+    // leaves no object on the clipboard, rather than the text of this one over another's files.
     const QString params = joinTextLines(splitTextLines(objects.asString(QStringLiteral("PARAMS"))));
-    writeFile(filePath(kClipboardParamsFile), params.toUtf8());
-    writeFile(filePath(kClipboardFullBinFile), images.asBlob(QStringLiteral("FULLBIN")));
-    writeFile(filePath(kClipboardViewBinFile), images.asBlob(QStringLiteral("VIEWBIN")));
-    writeFile(filePath(kClipboardTexturaFile), images.asBlob(QStringLiteral("TEXTURA")));
-    writeFile(filePath(kClipboardTexcienFile), images.asBlob(QStringLiteral("TEXCIEN")));
-    writeFile(filePath(kClipboardTrescFile), images.asBlob(QStringLiteral("TRESC")));
+    const std::pair<const char *, QByteArray> files[] = {
+        {kClipboardParamsFile, params.toUtf8()},
+        {kClipboardFullBinFile, images.asBlob(QStringLiteral("FULLBIN"))},
+        {kClipboardViewBinFile, images.asBlob(QStringLiteral("VIEWBIN"))},
+        {kClipboardTexturaFile, images.asBlob(QStringLiteral("TEXTURA"))},
+        {kClipboardTexcienFile, images.asBlob(QStringLiteral("TEXCIEN"))},
+        {kClipboardTrescFile, images.asBlob(QStringLiteral("TRESC"))},
+    };
+    try {
+        ensureTempFolder(m_tempDir);
+        for (const auto &[name, bytes] : files)
+            writeFile(filePath(name), bytes);
+    } catch (const Exception &) {
+        for (const auto &file : files)
+            QFile::remove(filePath(file.first));
+        throw;
+    }
+    m_clipboard.setText(lines.join(QStringLiteral("\r\n")));
 }
 
 bool ObjectClipboard::Paste()

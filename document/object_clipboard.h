@@ -64,6 +64,8 @@ public:
     bool Paste();
 
 private:
+    // Copy, a failure shown to the user; whether the object is on the clipboard.
+    bool copyOrTell(int objectId);
     QString filePath(const char *name) const { return m_tempDir + QString::fromLatin1(name); }
 
     OperationContext m_ctx;

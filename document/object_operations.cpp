@@ -608,10 +608,21 @@ void ObjectOperations::ApplyLayoutFile(const QString &path)
     TIniStrings layout;
     layout.loadFromFile(path);
     album.CommitAlbum();
-    m_ctx.layouts.ApplyPageLayout(layout, true);
-    RenumberObjects();
-    album.LoadSheetIntoWorkspace();
-    m_thumbnails.UpdateSheetThumbnail();
+    try {
+        m_ctx.layouts.ApplyPageLayout(layout, true);
+        RenumberObjects();
+        album.LoadSheetIntoWorkspace();
+        m_thumbnails.UpdateSheetThumbnail();
+    } catch (const Exception &e) {
+        // A layout half applied (a colour file that could not be written, say) is taken back
+        // whole: the sheet is as the commit above left it, and the user is told.
+        album.UndoToLastCommit();
+        album.sqlArkuszeAfterScroll();
+        LogError(QStringLiteral("U1.ALF.2550"),
+                 QStringLiteral("The layout was not applied; the sheet is as it was.\n") + e.message(), true);
+        album.view().updateActions();
+        return;
+    }
     album.Modified = true;
     album.view().updateActions();
 }

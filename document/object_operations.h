@@ -73,6 +73,8 @@ public:
 
     // The distinct files of all photos of the album.
     QStringList ListUsedPhotoFiles();
+    // Commits, then applies the layout file to the current sheet; a failure on the way takes the
+    // whole layout back and is shown (U1.ALF.2550).
     void ApplyLayoutFile(const QString &path);
     void OptionChanged(const QString &group, const QString &name, const QString &value);
 

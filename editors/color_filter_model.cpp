@@ -2,10 +2,10 @@
 
 #include "document/swatch.h"
 #include "platform/core/error.h"
+#include "platform/core/regular_file.h"
 #include "platform/imaging/bitmap.h"
 #include "platform/imaging/drawing.h"
 
-#include <QFile>
 #include <QPainter>
 #include <QSaveFile>
 
@@ -113,14 +113,9 @@ ColorMatrix ParseCmxText(const QByteArray &text)
 
 ColorMatrix ReadCmxFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
-        throw Exception(QStringLiteral("Cannot open file \"%1\". The file does not exist.").arg(path),
-                        Exception::Kind::NotFound);
     // A matrix file is a few hundred bytes; anything far larger is not one.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 1024 * 1024)
-        throw Exception(QStringLiteral("Cannot read the colour matrix \"%1\".").arg(path), Exception::Kind::IO);
-    return ParseCmxText(file.readAll());
+    constexpr qint64 kMaxCmxBytes = 64 * 1024;
+    return ParseCmxText(ReadRegularFile(path, kMaxCmxBytes));
 }
 
 void WriteCmxFile(const ColorMatrix &matrix, const QString &path)

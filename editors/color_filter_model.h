@@ -37,8 +37,9 @@ std::array<int, kColorFilterSliders> SlidersFromMatrix(const ColorMatrix &matrix
 // A ".cmx" file: five lines (matrix rows 0..4) of five entries, each written "0.00" with "." as
 // decimal point in every locale and followed by ",", lines ending in CR LF.
 // Reading starts from the identity; only the first five lines and five pieces of a line count, an
-// empty or unreadable piece gives 0 (so does one that is no finite number). Throws zv::Exception
-// (Kind::IO or NotFound) when the file cannot be read or written.
+// empty or unreadable piece gives 0 (so does one that is no finite number). Only a regular file
+// of at most 64 KiB is read. Throws zv::Exception (Kind::IO or NotFound) when the file cannot be
+// read or written.
 ColorMatrix ReadCmxFile(const QString &path);
 void WriteCmxFile(const ColorMatrix &matrix, const QString &path);
 QByteArray CmxText(const ColorMatrix &matrix);

@@ -7,15 +7,13 @@
 #include "document/log.h"
 #include "document/skin.h"
 #include "document/swatch.h"
+#include "editors/date_field.h"
 #include "editors/form_color.h"
 
 #include <QBoxLayout>
-#include <QCalendarWidget>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFontDatabase>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -281,10 +279,8 @@ TForm_ObjCalendar::TForm_ObjCalendar(const cal::CalendarNames &names, const cal:
     left->setFixedWidth(221);
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
-    DatePicker1 = new QDateEdit(left);
+    DatePicker1 = new DateField(left);
     DatePicker1->setObjectName(QStringLiteral("DatePicker1"));
-    DatePicker1->setCalendarPopup(true);
-    DatePicker1->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
     leftLayout->addWidget(DatePicker1);
     auto *splitter = new QSplitter(Qt::Vertical, left);
     TV1 = new QTreeWidget(splitter);
@@ -360,19 +356,23 @@ TForm_ObjCalendar::TForm_ObjCalendar(const cal::CalendarNames &names, const cal:
     timerZmianaDaty.setInterval(1000);
     timerPrzebudujPodglad.setInterval(500);
     timerZamknijOkno.setInterval(200);
-    connect(&timerZmianaDaty, &QTimer::timeout, this, [this] { ApplyDate(); });
+    // A pause in the middle of typing a date is no end of it.
+    connect(&timerZmianaDaty, &QTimer::timeout, this, [this] {
+        if (TypedDateComplete(DatePicker1->displayText()))
+            ApplyDate();
+    });
     connect(&timerPrzebudujPodglad, &QTimer::timeout, this, [this] { rebuildAfterResize(); });
     connect(&timerZamknijOkno, &QTimer::timeout, this, [this] { reject(); });
 
-    connect(DatePicker1, &QDateEdit::dateChanged, this, [this] {
+    connect(DatePicker1, &DateField::edited, this, [this] {
         if (m_loaded)
             timerZmianaDaty.start();
     });
-    connect(DatePicker1, &QDateEdit::editingFinished, this, [this] { ApplyDate(); });
-    // A day picked in the drop-down closes it.
-    connect(DatePicker1->calendarWidget(), &QCalendarWidget::clicked, this, [this] { ApplyDate(); });
-    connect(DatePicker1->calendarWidget(), &QCalendarWidget::activated, this, [this] { ApplyDate(); });
-    DatePicker1->installEventFilter(this);
+    connect(DatePicker1, &DateField::left, this, [this] { ApplyDate(); });
+    connect(DatePicker1, &DateField::enterPressed, this, [this] {
+        TV1->setFocus();
+        ApplyDate();
+    });
     TV1->installEventFilter(this);
     SG1->installEventFilter(this);
 
@@ -824,24 +824,26 @@ void TForm_ObjCalendar::PreviewClicked(QPoint p, bool doubleClick)
     SelectGroupPath(path);
 }
 
-void TForm_ObjCalendar::ApplyDate()
+bool TForm_ObjCalendar::ApplyDate()
 {
     timerZmianaDaty.stop();
     if (!m_loaded)
-        return;
+        return true;
+    const bool taken = DatePicker1->takeTyped();
     if (m_model.ApplyDate(DatePicker1->date()) && m_fittedOnce)
         RenderPreview();
+    return taken;
 }
 
 // --- OK and Cancel -------------------------------------------------------------------------------
 
 void TForm_ObjCalendar::aOKExecute()
 {
+    // A typed date counts; one that names no date has been told and the dialog stays.
+    if (!ApplyDate())
+        return;
     m_ok->setFocus();
     CommitCellEdit();
-    // A date still waiting for its timer counts.
-    if (timerZmianaDaty.isActive())
-        ApplyDate();
     if (!m_loaded)
         return;
     m_out = m_model.Outputs();
@@ -884,13 +886,6 @@ bool TForm_ObjCalendar::eventFilter(QObject *watched, QEvent *event)
     } else if ((watched == TV1 || watched == SG1)
                && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         ShowSelectionColors(static_cast<QWidget *>(watched), event->type() == QEvent::FocusIn);
-    } else if (watched == DatePicker1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            TV1->setFocus();
-            ApplyDate();
-            return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
 }

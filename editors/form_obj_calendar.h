@@ -17,7 +17,6 @@
 #include <functional>
 #include <vector>
 
-class QDateEdit;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -31,6 +30,7 @@ struct SkinCache;
 namespace zv::ed {
 
 class CalendarValueDelegate;
+class DateField;
 class CalendarFrameShape;
 
 class TForm_ObjCalendar : public QDialog {
@@ -66,8 +66,9 @@ public:
     // A press on the preview at a point of the image: the group of the area under it.
     void PreviewClicked(QPoint imagePoint, bool doubleClick);
     void PreviewHover(QPoint imagePoint);
-    // The date field's value applied (timer, drop-down closed, field left).
-    void ApplyDate();
+    // The date field's value applied (timer, drop-down closed, field left, OK); false when what
+    // was typed names no date (told, and the field shows the date in force again).
+    bool ApplyDate();
 
     void aOKExecute();
     void aCancelExecute();
@@ -80,7 +81,7 @@ public:
     const cal::CalendarGroup *selectedGroup() const { return m_group; }
     const std::vector<cal::CalendarParamRow> &rows() const { return m_rows; }
     int rowOf(const QString &name) const;
-    QDateEdit *datePicker() const { return DatePicker1; }
+    DateField *datePicker() const { return DatePicker1; }
     QTreeWidget *tree() const { return TV1; }
     QTableWidget *grid() const { return SG1; }
     QWidget *previewPanel() const { return AdvPanel2; }
@@ -139,7 +140,7 @@ private:
     OpenFile m_openFile;
     const doc::SkinCache *m_skin = nullptr;
 
-    QDateEdit *DatePicker1 = nullptr;
+    DateField *DatePicker1 = nullptr;
     QTreeWidget *TV1 = nullptr;
     QTableWidget *SG1 = nullptr;
     CalendarValueDelegate *m_delegate = nullptr;

@@ -2,11 +2,11 @@
 
 #include "document/obj.h"
 #include "document/shadow_frame.h"
+#include "editors/knob.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDial>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -190,20 +190,17 @@ TForm_ObjText::TForm_ObjText(ObjectDialogHost &host, QWidget *parent) : ObjectDi
         return b;
     };
     auto knob = [this](QWidget *page, const char *name) {
-        auto *d = new QDial(page);
-        d->setObjectName(QString::fromLatin1(name));
-        d->setRange(0, 359);
-        d->setWrapping(true);
-        d->setFixedSize(32, 32);
-        connect(d, &QDial::valueChanged, this, [this, d](int v) {
-            d->setToolTip(degreeHint(v));
+        auto *k = new TKnob(page);
+        k->setObjectName(QString::fromLatin1(name));
+        // Both angles follow whichever knob the user turns.
+        connect(k, &TKnob::angleChanged, this, [this] {
             if (m_loading || !m_obj)
                 return;
-            m_renderer->Param.FontGradKat = m_knob1->value();
-            m_renderer->Param.TloGradKat = m_knob2->value();
+            m_renderer->Param.FontGradKat = m_knob1->angle();
+            m_renderer->Param.TloGradKat = m_knob2->angle();
             restartTimer();
         });
-        return d;
+        return k;
     };
 
     // Font page.
@@ -212,10 +209,12 @@ TForm_ObjText::TForm_ObjText(ObjectDialogHost &host, QWidget *parent) : ObjectDi
     m_fontName = new QComboBox(font);
     m_fontName->setObjectName(QStringLiteral("cbFontName"));
     m_fontName->setEditable(true);
+    m_fontName->setInsertPolicy(QComboBox::NoInsert);
     m_fontName->setMinimumWidth(160);
     m_fontSize = new QComboBox(font);
     m_fontSize->setObjectName(QStringLiteral("cbFontSize"));
     m_fontSize->setEditable(true);
+    m_fontSize->setInsertPolicy(QComboBox::NoInsert);
     for (int s : TextFontSizes())
         m_fontSize->addItem(QString::number(s));
     fr->addWidget(m_fontName);
@@ -332,7 +331,7 @@ TForm_ObjText::TForm_ObjText(ObjectDialogHost &host, QWidget *parent) : ObjectDi
         if (!m_obj)
             return;
         m_renderer->Param.HasFontKolorB = on;
-        m_renderer->Param.FontGradKat = m_knob1->value();
+        m_renderer->Param.FontGradKat = m_knob1->angle();
         ApplyTextEdits();
         UpdateTextControls();
     });
@@ -349,7 +348,7 @@ TForm_ObjText::TForm_ObjText(ObjectDialogHost &host, QWidget *parent) : ObjectDi
         render::TTekstParam &p = m_renderer->Param;
         p.HasTloKolorA = m_bgEnable->isChecked();
         p.HasTloKolorB = m_bgGradient->isChecked() && p.HasTloKolorA;
-        p.TloGradKat = m_knob2->value();
+        p.TloGradKat = m_knob2->angle();
         UpdateTextControls();
         ApplyTextEdits();
     };
@@ -452,12 +451,12 @@ void TForm_ObjText::LoadEditorControls()
     if (align >= 0)
         m_align->setCurrentIndex(align);
     m_fontGradient->setChecked(p.HasFontKolorB);
-    m_knob1->setValue(p.FontGradKat);
+    m_knob1->setAngle(p.FontGradKat);
     m_knob1->setToolTip(degreeHint(p.FontGradKat));
     m_outline->setValue(p.ObwSzer);
     m_bgEnable->setChecked(p.HasTloKolorA);
     m_bgGradient->setChecked(p.HasTloKolorB);
-    m_knob2->setValue(p.TloGradKat);
+    m_knob2->setAngle(p.TloGradKat);
     m_knob2->setToolTip(degreeHint(p.TloGradKat));
     const int sides = m_frameSides->findData(p.TRamka);
     m_frameSides->setCurrentIndex(std::max(0, sides));
@@ -624,6 +623,19 @@ bool TForm_ObjText::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return ObjectDialog::eventFilter(watched, event);
+}
+
+void TForm_ObjText::keyPressEvent(QKeyEvent *event)
+{
+    // Enter in the font name or size ends that field's edit (the box has taken its text by now)
+    // and does not close the editor as the default button would.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget *focus = focusWidget();
+    if (enter && focus && (m_fontName->isAncestorOf(focus) || m_fontSize->isAncestorOf(focus))) {
+        event->accept();
+        return;
+    }
+    ObjectDialog::keyPressEvent(event);
 }
 
 void TForm_ObjText::changeEvent(QEvent *event)

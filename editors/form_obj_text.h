@@ -18,7 +18,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDial;
 class QLabel;
 class QPlainTextEdit;
 class QSlider;
@@ -68,6 +67,8 @@ private:
     bool m_dragHidden = false;
 };
 
+class TKnob;
+
 class TForm_ObjText : public ObjectDialog {
     Q_OBJECT
 public:
@@ -103,6 +104,7 @@ protected:
     void releaseState() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void ApplyTextEdits();
@@ -124,11 +126,11 @@ private:
     QToolButton *m_underline = nullptr;
     QComboBox *m_align = nullptr;
     QCheckBox *m_fontGradient = nullptr;
-    QDial *m_knob1 = nullptr;
+    TKnob *m_knob1 = nullptr;
     QSlider *m_outline = nullptr;
     QCheckBox *m_bgEnable = nullptr;
     QCheckBox *m_bgGradient = nullptr;
-    QDial *m_knob2 = nullptr;
+    TKnob *m_knob2 = nullptr;
     QLabel *m_frameLabel = nullptr;
     QComboBox *m_frameSides = nullptr;
     QSlider *m_frameWidth = nullptr;

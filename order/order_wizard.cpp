@@ -14,20 +14,22 @@ OrderStepState ComputeOrderSteps(const OrderStepInput &in)
 {
     OrderStepState s;
     const bool ready = in.step != 2 || in.descriptionLines > 0;
-    s.stepControl = !in.running;
+    const bool enable = in.enable && !in.fetchingReply;
+    const bool busy = in.running || in.fetchingReply;
+    s.stepControl = !busy;
     for (int i = 0; i < kOrderStepCount; ++i)
         s.items[i] = ready ? i < in.step + 1 : i < in.step;
-    s.aBack = in.enable && in.step > 1;
-    s.aNext = in.enable && in.step < kOrderStepCount && ready;
-    s.aCancel = in.enable;
+    s.aBack = enable && in.step > 1;
+    s.aNext = enable && in.step < kOrderStepCount && ready;
+    s.aCancel = in.enable || in.fetchingReply;
     if (in.step == 3) {
         const bool complete = in.generatedCount != 0 && in.everyTickedGenerated;
-        s.aGenPage = !in.running;
-        s.aGenAllPages = !in.running;
-        s.aSave = !in.running && complete;
-        s.aSend = !in.running && complete && in.ftpUsable;
+        s.aGenPage = !busy;
+        s.aGenAllPages = !busy;
+        s.aSave = !busy && complete;
+        s.aSend = !busy && complete && in.ftpUsable;
         s.aStop = in.running;
-        s.pageGrid = !in.running;
+        s.pageGrid = !busy;
     }
     return s;
 }

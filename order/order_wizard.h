@@ -37,6 +37,8 @@ struct OrderStepInput {
     int generatedCount = 0;
     bool everyTickedGenerated = false;
     bool ftpUsable = false;
+    // The lab's reply is being fetched: only Cancel, which stops the fetch, stays enabled.
+    bool fetchingReply = false;
 };
 
 struct OrderStepState {
@@ -83,8 +85,10 @@ bool IsReplyAddress(const QUrl &target, const QString &customerDataAddress);
 
 // The reply's lines: decoded as UTF-8 when utf8, else by its byte-order mark or as Latin-1.
 QStringList DecodeReply(const QByteArray &bytes, bool utf8);
-// The reply is fetched into memory up to this size; a larger one is refused.
+// The reply is fetched into memory up to this size and within this time; a larger or slower
+// one is refused.
 inline constexpr qint64 kReplyMaxBytes = 1 << 20;
+inline constexpr int kReplyTimeoutMs = 60000;
 
 // One row of the album's KALKULATOR.
 struct CalculatorRow {

@@ -7,6 +7,7 @@
 #include "document/params.h"
 #include "document/params_text.h"
 #include "platform/core/error.h"
+#include "platform/core/folders.h"
 #include "platform/core/memory.h"
 #include "platform/db/database.h"
 #include "platform/imaging/codec.h"
@@ -258,6 +259,7 @@ void PrintFiles::GenerateSheetExport(int row)
 
     const QString path = ExportFileName(m_config.TempDir, m_grid.row(row).sheetNumber());
     try {
+        ensureTempFolder(m_config.TempDir);
         SaveExportFile(stream.data(), path);
     } catch (const Exception &e) {
         doc::LogError(kTag, e.message(), true);

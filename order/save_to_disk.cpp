@@ -2,6 +2,7 @@
 
 #include "document/lang_text.h"
 #include "document/log.h"
+#include "platform/core/folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,7 +87,8 @@ SaveOutcome SaveExportsToFolder(const std::vector<SaveRow> &rows, const QString 
 
 SaveOutcome SaveToDisk(const std::vector<SaveRow> &rows, QString &lastExportDir, SaveToDiskView &view)
 {
-    const QString chosen = view.ChooseFolder(lastExportDir);
+    // No folder kept yet: the documents folder, as every other folder starts.
+    const QString chosen = view.ChooseFolder(lastExportDir.isEmpty() ? documentsDir() : lastExportDir);
     if (chosen.isEmpty()) {
         SaveOutcome out;
         out.cancelled = true;

@@ -51,8 +51,9 @@ QString ExistingExportsMessage(const QString &folder, const QStringList &names);
 // (text 19044); only when every copy succeeded does text 19042 say so.
 SaveOutcome SaveExportsToFolder(const std::vector<SaveRow> &rows, const QString &folder, SaveToDiskView &view);
 
-// The Save to disk action: asks for the folder (starting at the last export folder), stores it
-// with a trailing "/" and copies. A cancelled question changes nothing.
+// The Save to disk action: asks for the folder (starting at the last export folder, or the
+// documents folder when there is none), stores it with a trailing "/" and copies. A cancelled
+// question changes nothing.
 SaveOutcome SaveToDisk(const std::vector<SaveRow> &rows, QString &lastExportDir, SaveToDiskView &view);
 
 } // namespace zv::order

@@ -5,6 +5,7 @@
 #include "document/log.h"
 #include "document/params.h"
 #include "platform/core/error.h"
+#include "platform/core/folders.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +20,7 @@ namespace {
 const QString kDashes20 = QString(20, QLatin1Char('-'));
 const QString kDashes21 = QString(21, QLatin1Char('-'));
 const QString kInfoFileName = QStringLiteral("DataInfo.txt");
-constexpr int kTries = 10;
+constexpr int kTries = 10; // folder and rename tries
 constexpr int kLastCounter = 998;
 
 } // namespace
@@ -88,6 +89,11 @@ void SaveOrderInfo(const QString &path, const QStringList &lines)
         throw Exception(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()), Exception::Kind::IO);
 }
 
+int RetryPauseMs(int failedTries)
+{
+    return failedTries <= 1 ? 200 : failedTries == 2 ? 400 : 800;
+}
+
 void UploadBar::begin(qint64 expectedSize)
 {
     size = expectedSize;
@@ -148,6 +154,7 @@ bool OrderUpload::ConnectFtp()
     try {
         m_ftp->connect();
     } catch (const Exception &e) {
+        m_connectError = e.message();
         m_view.Beep(false);
         LogSendLine(m_view, e.message(), true);
         LogSendLine(m_view, LangText(19024), true);
@@ -178,6 +185,7 @@ SendSummary OrderUpload::Send(const UploadRequest &request, QStringList &descrip
 bool OrderUpload::UploadOrder(const UploadRequest &request, QStringList &description)
 {
     m_sent.clear();
+    m_infoRow = -1;
     m_final.clear();
     m_temp.clear();
     if (!m_ftp)
@@ -214,6 +222,8 @@ bool OrderUpload::UploadOrder(const UploadRequest &request, QStringList &descrip
             if (allSent) {
                 for (const int row : m_sent)
                     m_view.RowSent(row, false);
+                if (m_infoRow >= 0)
+                    m_view.RowSent(m_infoRow, false);
                 m_sent.clear();
             }
         }
@@ -296,9 +306,14 @@ bool OrderUpload::UploadFile(const QString &folder, int row, const QString &loca
     const QString remote = folder + name;
     bool done = false;
     bool begun = false;
-    for (int t = 0; t < kTries && !done && m_view.Running(); ++t) {
-        if (!m_ftp->connected() && !ConnectFtp())
+    QString reason; // the server's or the network's word on the last try
+    for (int t = 0; t < kFileTries && !done && m_view.Running(); ++t) {
+        if (t > 0 && !PauseBeforeTry(t + 1))
+            break;
+        if (!m_ftp->connected() && !ConnectFtp()) {
+            reason = m_connectError;
             continue;
+        }
         LogSendLine(m_view, LangText(19028, name));
         m_currentRow = row;
         try {
@@ -306,14 +321,18 @@ bool OrderUpload::UploadFile(const QString &folder, int row, const QString &loca
             sent << name;
             done = true;
         } catch (const Exception &e) {
+            reason = e.message();
             const auto *net = dynamic_cast<const net::NetError *>(&e);
             if (net && net->stopped())
                 break;
             begun = begun || (net && net->transferBegan());
-            if (begun)
-                continue; // a transfer that broke off is simply tried again
+            if (begun) {
+                // A transfer that broke off is simply tried again; the log says why.
+                LogSendLine(m_view, QStringLiteral("  * ") + reason);
+                continue;
+            }
             const int code = net ? net->replyCode() : 0;
-            LogSendLine(m_view, LangText(19029), true);
+            LogSendLine(m_view, LangText(19029, name), true);
             LogSendLine(m_view, QStringLiteral("  * ") + e.message(), true);
             LogSendLine(m_view, QStringLiteral("  * (%1) %2").arg(code).arg(QString::number(code)), true);
             doc::LogError(QStringLiteral("USO.FTPWP.1927"), e.message(), false);
@@ -322,9 +341,21 @@ bool OrderUpload::UploadFile(const QString &folder, int row, const QString &loca
             DeleteRemoteFile(remote);
         }
     }
-    if (!done)
-        m_view.ShowMessage(LangText(19029));
+    if (!done) {
+        if (!m_view.Running())
+            reason = LangText(19027);
+        m_view.ShowMessage(LangText(19029, name) + QLatin1Char('\n') + reason);
+    }
     return done;
+}
+
+bool OrderUpload::PauseBeforeTry(int nextTry)
+{
+    const int ms = RetryPauseMs(nextTry - 1);
+    LogSendLine(m_view, LangText(19045, ms / 1000.0, nextTry, kFileTries));
+    net::TransferControl control;
+    control.keepRunning = [this] { return m_view.Running(); };
+    return net::PauseUnlessStopped(ms, control);
 }
 
 void OrderUpload::DeleteRemoteFile(const QString &path)
@@ -348,11 +379,9 @@ bool OrderUpload::UploadOrderInfo(const UploadRequest &request, QStringList &des
     m_block = UploadedBlock(m_temp, int(request.rows.size()), sent);
     m_blockAt = description.size();
     description += m_block;
-    QString dir = request.tempDir;
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    const QString path = dir + kInfoFileName;
+    QString path;
     try {
+        path = tempFilePath(request.tempDir, kInfoFileName);
         SaveOrderInfo(path, description);
     } catch (const Exception &e) {
         LogSendLine(m_view, e.message(), true);
@@ -360,6 +389,7 @@ bool OrderUpload::UploadOrderInfo(const UploadRequest &request, QStringList &des
     }
     const int row = m_view.AddRow(kInfoFileName, path);
     m_currentRow = row;
+    m_infoRow = row;
     if (!UploadFile(m_temp, row, path, sent))
         return false;
     m_view.RowSent(row, true);

@@ -49,6 +49,12 @@ QStringList UploadedBlock(const QString &tempFolder, int sheetRowCount, const QS
 // Throws zv::Exception (IO) when the file cannot be written.
 void SaveOrderInfo(const QString &path, const QStringList &lines);
 
+// The pause before the next try of a file after failedTries failed ones: it grows from 200 ms
+// and stays at 800 ms, a few seconds over all the tries of one file.
+int RetryPauseMs(int failedTries);
+// How often a file is tried.
+inline constexpr int kFileTries = 10;
+
 // The progress bar of one page row: to the size, or to 500 when the size is unknown (0), when
 // it then advances one step per work event and ends at 500.
 struct UploadBar {
@@ -146,6 +152,8 @@ private:
     bool MakeOrderFolder(const QString &base, const QDate &today);
     void CountMissingFolder(const QString &path, int &counter);
     bool UploadFile(const QString &folder, int row, const QString &localPath, QStringList &sent);
+    // The pause before try number nextTry (from 2), logged; false when Stop ended it.
+    bool PauseBeforeTry(int nextTry);
     void DeleteRemoteFile(const QString &path);
     bool UploadOrderInfo(const UploadRequest &request, QStringList &description, QStringList &sent);
     bool RenameOrderFolder(const QString &from, const QString &to);
@@ -159,6 +167,8 @@ private:
     std::unique_ptr<net::FtpClient> m_ftp;
     int m_currentRow = 0;
     std::set<int> m_sent;
+    int m_infoRow = -1;          // the row of "DataInfo.txt" in the last send, -1 none
+    QString m_connectError;      // why the last ConnectFtp failed
     QString m_final;
     QString m_temp;
     // Where this wizard's upload block starts in the description, and the block itself.

@@ -326,16 +326,19 @@ QImage BackgroundService::RenderPouchWindow(const doc::ParamsText &params, int s
     QImage picture;
     QRectF src;
     if (bytes.isEmpty()) {
-        // No photo in the window yet: the placeholder asks for one.
-        if (auto placeholder = [&]() -> std::optional<QImage> {
-                try {
-                    return imaging::loadImageFileIfExists(m_imagesDir + QStringLiteral("InsertBgPhoto.png"));
-                } catch (const Exception &e) {
-                    doc::LogError(tag("RPW", 2), e.message());
-                    return std::nullopt;
-                }
-            }())
-            picture = *placeholder;
+        // No photo in the window yet: the placeholder asks for one, on screen only; in print
+        // the window stays blank paper, since the editor's hint is no part of the book.
+        if (mode != rmPrint) {
+            if (auto placeholder = [&]() -> std::optional<QImage> {
+                    try {
+                        return imaging::loadImageFileIfExists(m_imagesDir + QStringLiteral("InsertBgPhoto.png"));
+                    } catch (const Exception &e) {
+                        doc::LogError(tag("RPW", 2), e.message());
+                        return std::nullopt;
+                    }
+                }())
+                picture = *placeholder;
+        }
         src = QRectF(picture.rect());
     } else {
         picture = decodeBytes(bytes, column, tag("RPW", 3), true);

@@ -55,6 +55,11 @@ QSize headerSize(const QByteArray &bytes)
 
 } // namespace
 
+bool IsEmptyPhotoPlace(const doc::TObj &obj)
+{
+    return obj.TYP.contains(QStringLiteral("FOTKA")) && obj.PLIK.isEmpty();
+}
+
 PhotoSource DecodeForArea(const QByteArray &bytes, const QRectF &area, QSize target, const QString &what)
 {
     const QSize full = headerSize(bytes);
@@ -172,6 +177,8 @@ QImage PhotoRenderer::RenderPhotoFrom(const doc::TObj &obj, int mode, const Phot
         return QImage();
     }
     QImage result = imaging::newBitmap(size.width(), size.height(), obj.TYP == u"XFOTKA" ? kWhite : 0);
+    if (!source && mode == rmPrint && IsEmptyPhotoPlace(obj))
+        return result; // an empty place prints as its blank paper
     {
         QPainter painter(&result);
         const QRectF target(0, 0, size.width(), size.height());

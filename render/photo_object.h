@@ -29,6 +29,12 @@ struct PhotoSource {
     double scaleY = 1.0;
 };
 
+// Whether the object is a photo place ("FOTKA" or "XFOTKA") still waiting for its photo.
+// Such a place shows the placeholder picture that asks for one on the canvas, the strip, the
+// full view and the library, but draws nothing in print: the editor's hint is no part of the
+// customer's book.
+bool IsEmptyPhotoPlace(const doc::TObj &obj);
+
 // Decodes a stored picture for drawing area (in the stored picture's own pixels) onto target
 // pixels (an empty area: the whole picture): reduced while decoding as far as that keeps the area at least target's size (a JPEG
 // through its DCT scaling), never enlarged. Safe to call from any thread. Throws
@@ -51,7 +57,8 @@ public:
 
     // The photo in a mode: 512 x 512 in mode 1 (the photo in (1, 1, 510, 510)), else SZER x WYS.
     // source: a decoded source picture (stays the caller's); none: the image row's VIEWBIN in
-    // mode 1, FULLBIN otherwise, or the placeholder picture when PLIK is empty. None (logged)
+    // mode 1, FULLBIN otherwise, or the placeholder picture when PLIK is empty (in print: the
+    // blank bitmap, transparent or white, without effect, mask or frame). None (logged)
     // when the object has no size or its stored picture cannot be decoded. Opacity is the
     // caller's.
     QImage RenderPhotoObject(const doc::TObj &obj, int mode, const QImage *source, const ObjectImageRow &images);

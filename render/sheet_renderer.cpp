@@ -25,10 +25,12 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <deque>
 #include <future>
 #include <optional>
+#include <utility>
 
 namespace zv::render {
 
@@ -65,6 +67,7 @@ struct DecodeResult {
     PhotoSource source;
     QString error;
     bool inPlace = false; // drawn straight onto the sheet
+    bool placeTouched = false; // a decode onto the sheet that failed: rows may have been written
 };
 
 // What drawing the object may paint, for telling whether a photo decoded ahead straight onto
@@ -115,7 +118,10 @@ struct SheetRenderer::Prepared {
     bool decodeAhead = false;
     QRect place;         // where on the sheet it may be decoded straight onto (empty: not)
     bool inPlace = false; // it was
+    bool placeTouched = false; // its decode onto the sheet failed part way
+    bool drawsNothing = false; // an empty photo place in print
     std::future<DecodeResult> decoded;
+    std::optional<QImage> bitmap; // made ahead, while a photo before it decoded
 };
 
 SheetRenderer::SheetRenderer(TGenArkusz &geometry, BackgroundService &background, PhotoRenderer &photos,
@@ -149,11 +155,12 @@ QImage SheetRenderer::RenderSheet(int mode, int side, const doc::ParamsText &par
     if (mode == rmPrint && ((side == sideLeft && uklad == u"XR") || (side == sideRight && uklad == u"LX")))
         return QImage(); // the absent page of a one-sided sheet
     QImage image = RenderSheetBackground(params, mode, side, sheet);
+    Tick();
     if (image.isNull())
         return image;
     ComputeScale(image, mode, side);
     m_geometry.setOrigin(QPoint(truncToInt(m_origin.x()), truncToInt(m_origin.y())));
-    DrawSheetObjects(image, mode, sheet);
+    DrawSheetObjects(image, mode, side, params, sheet);
     if (mode != rmPrint) {
         CoverUnusedHalf(image, params, mode, sheet);
         DrawPouchOverlay(image, params, mode);
@@ -201,7 +208,6 @@ QImage SheetRenderer::RenderSheetBackground(const doc::ParamsText &params, int m
     } else {
         image = m_background.RenderBackgroundHalf(params, side, mode, row);
     }
-    Tick();
     return image.isNull() ? image : imaging::toPremultiplied(image);
 }
 
@@ -273,51 +279,20 @@ void SheetRenderer::ComputeScale(const QImage &image, int mode, int side)
         m_origin.setX(-double(g.Width / 2) * m_sx);
 }
 
-void SheetRenderer::DrawSheetObjects(QImage &image, int mode, SheetSource &sheet)
+void SheetRenderer::DrawSheetObjects(QImage &image, int mode, int side, const doc::ParamsText &params,
+                                     SheetSource &sheet)
 {
-    SheetObjectCursor &cursor = sheet.objects();
-    std::deque<Prepared> entries;
-    for (bool more = cursor.first(); more; more = cursor.next()) {
-        Prepared p;
-        p.obj = cursor.object();
-        const ObjectImageRow &images = cursor.images();
-        if (!p.obj.PARAMS.value(QStringLiteral("Cien")).isEmpty())
-            p.shadow = images.blob(QStringLiteral("TEXCIEN"));
-        if (mode == rmCached) {
-            p.texture = images.blob(QStringLiteral("TEXTURA"));
-        } else if (isPhoto(p.obj) && !p.obj.PLIK.isEmpty()) {
-            p.area = PhotoRenderer::SourceRect(p.obj, mode);
-            p.target = PhotoRenderer::OutputSize(p.obj, mode);
-            p.decodeAhead = !p.area.isEmpty() && !p.target.isEmpty();
-        } else if (isClipart(p.obj)) {
-            p.target = ClipartOutputSize(p.obj, mode);
-            p.decodeAhead = !p.target.isEmpty();
-        }
-        if (p.decodeAhead)
-            p.picture = images.blob(PhotoRenderer::SourceColumn(mode));
-        entries.push_back(std::move(p));
-    }
-
     // A plain photo at full scale whose rectangle lies on the sheet and under nothing drawn
     // before it is decoded straight onto its place (no picture of its own, no copy); its decode
     // may run while earlier objects are drawn, since they touch other pixels, and the drawing
     // waits for it before anything later, which may lie over it.
-    if ((mode == rmPrint || mode == rmFullSize) && m_sx == 1.0f && m_sy == 1.0f) {
-        std::vector<QRectF> before;
-        for (Prepared &p : entries) {
-            const QRect r(truncToInt(p.obj.POZX * m_sx + m_origin.x()), truncToInt(p.obj.POZY * m_sy + m_origin.y()),
-                          p.obj.SZER, p.obj.WYS);
-            const bool free = std::none_of(before.begin(), before.end(), [&](const QRectF &b) { return b.intersects(QRectF(r)); });
-            if (p.decodeAhead && isPlainPhoto(p.obj) && r.size() == p.target && image.rect().contains(r) && free)
-                p.place = r;
-            if (p.obj.SZER > 0 && p.obj.WYS > 0)
-                before.push_back(paintedBounds(p.obj, m_sx, m_sy, m_origin));
-        }
-    }
+    const bool mayDecodeInPlace = (mode == rmPrint || mode == rmFullSize) && m_sx == 1.0f && m_sy == 1.0f;
+    std::vector<QRectF> paintedBefore;
 
     // The decodes run ahead of the drawing, a few at a time, so that no more decoded pictures
-    // are held than there are cores to make them.
+    // are held than there are cores to make them; the first ones start as their rows are read.
     const size_t ahead = size_t(std::max(2, QThread::idealThreadCount()));
+    std::deque<Prepared> entries;
     size_t launched = 0;
     uchar *const sheetBits = image.bits();
     const qsizetype sheetStride = image.bytesPerLine();
@@ -341,11 +316,48 @@ void SheetRenderer::DrawSheetObjects(QImage &image, int mode, SheetSource &sheet
                         r.source = DecodeForArea(bytes, area, target, what);
                 } catch (const Exception &e) {
                     r.error = e.message();
+                    // A decode straight onto the sheet may have written rows before it failed.
+                    r.placeTouched = place.topLeft != nullptr;
                 }
                 return r;
             });
         }
     };
+
+    SheetObjectCursor &cursor = sheet.objects();
+    for (bool more = cursor.first(); more; more = cursor.next()) {
+        Prepared p;
+        p.obj = cursor.object();
+        const ObjectImageRow &images = cursor.images();
+        if (!p.obj.PARAMS.value(QStringLiteral("Cien")).isEmpty())
+            p.shadow = images.blob(QStringLiteral("TEXCIEN"));
+        if (mode == rmCached) {
+            p.texture = images.blob(QStringLiteral("TEXTURA"));
+        } else if (mode == rmPrint && IsEmptyPhotoPlace(p.obj)) {
+            p.drawsNothing = true;
+        } else if (isPhoto(p.obj) && !p.obj.PLIK.isEmpty()) {
+            p.area = PhotoRenderer::SourceRect(p.obj, mode);
+            p.target = PhotoRenderer::OutputSize(p.obj, mode);
+            p.decodeAhead = !p.area.isEmpty() && !p.target.isEmpty();
+        } else if (isClipart(p.obj)) {
+            p.target = ClipartOutputSize(p.obj, mode);
+            p.decodeAhead = !p.target.isEmpty();
+        }
+        if (p.decodeAhead)
+            p.picture = images.pictureToDecode(PhotoRenderer::SourceColumn(mode));
+        if (mayDecodeInPlace) {
+            const QRect r(truncToInt(p.obj.POZX * m_sx + m_origin.x()), truncToInt(p.obj.POZY * m_sy + m_origin.y()),
+                          p.obj.SZER, p.obj.WYS);
+            const bool free = std::none_of(paintedBefore.begin(), paintedBefore.end(),
+                                           [&](const QRectF &b) { return b.intersects(QRectF(r)); });
+            if (p.decodeAhead && isPlainPhoto(p.obj) && r.size() == p.target && image.rect().contains(r) && free)
+                p.place = r;
+            if (p.obj.SZER > 0 && p.obj.WYS > 0 && !p.drawsNothing)
+                paintedBefore.push_back(paintedBounds(p.obj, m_sx, m_sy, m_origin));
+        }
+        entries.push_back(std::move(p));
+        launchUpTo(ahead);
+    }
 
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -360,11 +372,61 @@ void SheetRenderer::DrawSheetObjects(QImage &image, int mode, SheetSource &sheet
                 p.decoded.wait();
             continue;
         }
+        if (p.drawsNothing) {
+            Tick(); // drawn as it should be: not at all
+            p = Prepared();
+            continue;
+        }
+        if (p.decoded.valid())
+            PrepareWhileDecoding(entries, i, mode);
         DrawObjectShadow(painter, p.obj, p.shadow);
         const QImage bitmap = RenderPrepared(p, mode);
+        if (p.placeTouched)
+            RestoreBackground(painter, p.place, params, mode, side, sheet);
         if (p.inPlace || DrawObject(painter, p.obj, bitmap))
             Tick();
         p = Prepared(); // what is drawn is let go at once
+    }
+}
+
+// A photo decoded straight onto its place that failed part way leaves nothing of it there, as
+// an unreadable photo draws nothing: only the background lay under that place (nothing drawn
+// before it touches it, nothing after it is drawn yet), so the place is painted from the
+// background again. This costs a background render, but only on such a failure.
+void SheetRenderer::RestoreBackground(QPainter &painter, const QRect &place, const doc::ParamsText &params, int mode,
+                                      int side, const SheetSource &sheet)
+{
+    QImage background;
+    try {
+        background = RenderSheetBackground(params, mode, side, sheet);
+    } catch (const Exception &e) {
+        doc::LogError(tag("RB", 1), e.message());
+    }
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (background.isNull())
+        painter.fillRect(place, Qt::white);
+    else
+        painter.drawImage(place.topLeft(), background, place);
+    painter.restore();
+}
+
+// While the photo about to be drawn is still decoding, the thread that draws makes the bitmaps
+// of the objects after it that no decode waits on (texts, calendars): they do not depend on the
+// sheet, so only when they are drawn matters. (What making one logs may then come before the
+// failure of a photo drawn under it.)
+void SheetRenderer::PrepareWhileDecoding(std::deque<Prepared> &entries, size_t current, int mode)
+{
+    if (mode == rmCached)
+        return;
+    for (size_t k = current + 1; k < entries.size(); ++k) {
+        if (entries[current].decoded.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            return;
+        Prepared &later = entries[k];
+        const bool drawnFromItsRecord = later.obj.TYP == u"TEKST" || later.obj.TYP == u"KALENDARZ";
+        if (!drawnFromItsRecord || later.bitmap || later.obj.SZER <= 0 || later.obj.WYS <= 0)
+            continue;
+        later.bitmap = RenderObjectBitmap(later.obj, mode, nullptr, EmptyObjectImageRow());
     }
 }
 
@@ -382,6 +444,7 @@ QImage SheetRenderer::RenderPrepared(Prepared &p, int mode)
             p.inPlace = true;
             return QImage();
         }
+        p.placeTouched = r.placeTouched;
         if (!r.error.isEmpty()) {
             doc::LogError(tag("ROB", 2), r.error);
             if (isPhoto(p.obj))
@@ -393,6 +456,8 @@ QImage SheetRenderer::RenderPrepared(Prepared &p, int mode)
             ApplyObjectOpacity(bitmap, p.obj);
         return bitmap;
     }
+    if (p.bitmap)
+        return *std::exchange(p.bitmap, std::nullopt);
     return RenderObjectBitmap(p.obj, mode, nullptr, EmptyObjectImageRow());
 }
 

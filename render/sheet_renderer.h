@@ -2,7 +2,10 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <QString>
+
+#include <deque>
 
 class QPainter;
 
@@ -82,10 +85,13 @@ private:
     QImage RenderSheetBackground(const doc::ParamsText &params, int mode, int side, const SheetSource &sheet);
     QImage RenderPrintSpreadBackground(const doc::ParamsText &params, const SheetSource &sheet);
     void ComputeScale(const QImage &image, int mode, int side);
-    void DrawSheetObjects(QImage &image, int mode, SheetSource &sheet);
+    void DrawSheetObjects(QImage &image, int mode, int side, const doc::ParamsText &params, SheetSource &sheet);
+    void RestoreBackground(QPainter &painter, const QRect &place, const doc::ParamsText &params, int mode, int side,
+                           const SheetSource &sheet);
     void DrawObjectShadow(QPainter &painter, const doc::TObj &obj, const QByteArray &shadowTexture) const;
     bool DrawObject(QPainter &painter, const doc::TObj &obj, const QImage &bitmap) const;
     QImage RenderPrepared(Prepared &entry, int mode);
+    void PrepareWhileDecoding(std::deque<Prepared> &entries, size_t current, int mode);
     void CoverUnusedHalf(QImage &image, const doc::ParamsText &params, int mode, const SheetSource &sheet);
     void DrawPouchOverlay(QImage &image, const doc::ParamsText &params, int mode) const;
     void Tick();

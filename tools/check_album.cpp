@@ -23,7 +23,6 @@ int main(int argc, char **argv)
     params.path = args[1];
     params.user = in.readLine();
     params.password = in.readLine();
-    params.localOnly = true;
     try {
         zv::db::Database::validateHere(params);
         return 0;

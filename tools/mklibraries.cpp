@@ -1,8 +1,9 @@
-// Draws the demo edition's small resource libraries: zv-mklibraries editionDir
+// Draws the demo edition's small resource libraries: zv-mklibraries editionDir [programDir]
 // A few photos, themes (pictures and colour files), frames with their masks, masks, effects,
 // cliparts into the edition (its calendar templates are data/edition/Calendars), each library in
 // sub-folders: a library's folder tree shows its sub-folders, and each lists its own files. Every picture is drawn from code with fixed values, so a build gives the
-// same files again; nothing here is committed.
+// same files again; nothing here is committed. With the program folder as second argument, the
+// library bar's panel pictures go into its Images.
 
 #include "render/bgcolor_file.h"
 
@@ -25,10 +26,13 @@ using namespace zv;
 namespace {
 
 bool g_failed = false;
+// Every file drawn, so the build can remove what an earlier version drew and this one does not.
+QStringList g_drawn;
 
 void save(const QImage &img, const QString &path, const char *format, int quality = -1)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    g_drawn << path;
     if (!img.save(path, format, quality)) {
         std::fprintf(stderr, "zv-mklibraries: cannot write %s\n", qPrintable(path));
         g_failed = true;
@@ -38,11 +42,18 @@ void save(const QImage &img, const QString &path, const char *format, int qualit
 void writeText(const QString &path, const QByteArray &text)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
+    g_drawn << path;
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text) != text.size()) {
         std::fprintf(stderr, "zv-mklibraries: cannot write %s\n", qPrintable(path));
         g_failed = true;
     }
+}
+
+void writeBgColor(const QString &path, const render::BgColorFile &file)
+{
+    g_drawn << path;
+    render::WriteBgColorFile(path, file);
 }
 
 QImage blank(int w, int h, QColor fill = Qt::transparent)
@@ -172,9 +183,9 @@ void themes(const QString &dir)
         save(img, dir + QStringLiteral("Patterns/Warm hearts.png"), "PNG");
     }
     QDir().mkpath(dir + QStringLiteral("Colours"));
-    render::WriteBgColorFile(dir + QStringLiteral("Colours/Cream.bgcolor"), {QStringLiteral("F5EBD7"), std::nullopt, QStringLiteral("0")});
-    render::WriteBgColorFile(dir + QStringLiteral("Colours/Sunset.bgcolor"),
-                             {QStringLiteral("F6A04D"), QStringLiteral("7B3F8C"), QStringLiteral("90")});
+    writeBgColor(dir + QStringLiteral("Colours/Cream.bgcolor"), {QStringLiteral("F5EBD7"), std::nullopt, QStringLiteral("0")});
+    writeBgColor(dir + QStringLiteral("Colours/Sunset.bgcolor"),
+                 {QStringLiteral("F6A04D"), QStringLiteral("7B3F8C"), QStringLiteral("90")});
 }
 
 // A frame: an opaque border round a transparent window of the mask's shape.
@@ -200,10 +211,12 @@ QImage frame(int w, int h, QColor colour, const QPainterPath &window, bool patte
     return img;
 }
 
-// A mask: the shape opaque black on transparency.
+// A mask as the photo renderer reads it: the photo stays where the mask is black and goes where
+// it is white (the new alpha is the old one less the mask's blue), so the shape is black on
+// opaque white. Transparency would read as black, and keep the whole photo.
 QImage mask(int w, int h, const QPainterPath &shape)
 {
-    QImage img = blank(w, h);
+    QImage img = blank(w, h, Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
@@ -220,9 +233,23 @@ void framesAndMasks(const QString &frames, const QString &masks)
     oval.addEllipse(QRectF(70, 60, 660, 480));
     QPainterPath rounded;
     rounded.addRoundedRect(QRectF(50, 50, 700, 500), 60, 60);
-    save(frame(800, 600, QColor(0xc9, 0xa2, 0x3f), rect, false), frames + QStringLiteral("Classic/Gold.png"), "PNG");
-    save(frame(800, 600, QColor(0x6b, 0x45, 0x2a), oval, true), frames + QStringLiteral("Classic/Walnut oval.png"), "PNG");
-    save(frame(800, 600, QColor(0xee, 0xee, 0xee), rounded, false), frames + QStringLiteral("Modern/White rounded.png"), "PNG");
+    // Each frame picture with its companion mask (its path + ".mask"), which cuts the photo to
+    // the frame's window when the frame is dropped on it.
+    const struct {
+        const char *file;
+        QColor colour;
+        const QPainterPath &window;
+        bool pattern;
+    } framed[] = {
+        {"Classic/Gold.png", QColor(0xc9, 0xa2, 0x3f), rect, false},
+        {"Classic/Walnut oval.png", QColor(0x6b, 0x45, 0x2a), oval, true},
+        {"Modern/White rounded.png", QColor(0xee, 0xee, 0xee), rounded, false},
+    };
+    for (const auto &f : framed) {
+        const QString path = frames + QLatin1String(f.file);
+        save(frame(800, 600, f.colour, f.window, f.pattern), path, "PNG");
+        save(mask(800, 600, f.window), path + QStringLiteral(".mask"), "PNG");
+    }
     // The masks of the frames' windows, and two more shapes.
     save(mask(800, 600, oval), masks + QStringLiteral("Shapes/Oval.png"), "PNG");
     save(mask(800, 600, rounded), masks + QStringLiteral("Shapes/Rounded.png"), "PNG");
@@ -313,6 +340,134 @@ void cliparts(const QString &dir)
     }
 }
 
+// The library bar's panel pictures: "IconRP32" and "IconRP16" with the panel's image index
+// (three digits) in the program's Images folder. Each is drawn at 64 pixels and reduced, one
+// sign a panel: photo, backgrounds, frame, mask, effect, clipart, calendar, layout, options.
+void panelPictures(const QString &images)
+{
+    const QColor ink(0x2e, 0x4a, 0x62);
+    const QColor accent(0xdc, 0x6e, 0x2e);
+    const QColor sky(0x9f, 0xc4, 0xe0);
+    const QColor hill(0x5d, 0x8a, 0x4e);
+    using Draw = void (*)(QPainter &, QColor, QColor, QColor, QColor);
+    const Draw signs[] = {
+        // Files: a photo with sky, sun and hill.
+        [](QPainter &p, QColor ink, QColor accent, QColor sky, QColor hill) {
+            p.setPen(QPen(ink, 3));
+            p.setBrush(sky);
+            p.drawRoundedRect(QRectF(6, 12, 52, 40), 4, 4);
+            p.setPen(Qt::NoPen);
+            p.setBrush(accent);
+            p.drawEllipse(QPointF(44, 24), 6, 6);
+            QPainterPath h;
+            h.moveTo(8, 50);
+            h.quadTo(24, 26, 40, 50);
+            h.closeSubpath();
+            p.setBrush(hill);
+            p.drawPath(h);
+        },
+        // Themes: two background swatches, a colour over a gradient.
+        [](QPainter &p, QColor ink, QColor accent, QColor, QColor) {
+            QLinearGradient g(0, 8, 0, 44);
+            g.setColorAt(0, QColor(0xf3, 0xa2, 0x5b));
+            g.setColorAt(1, QColor(0x6b, 0x3a, 0x7a));
+            p.setPen(QPen(ink, 3));
+            p.setBrush(g);
+            p.drawRect(QRectF(22, 6, 36, 36));
+            p.setBrush(QColor(0xf6, 0xec, 0xda));
+            p.drawRect(QRectF(6, 22, 36, 36));
+            p.setPen(Qt::NoPen);
+            p.setBrush(accent);
+            p.drawEllipse(QPointF(24, 40), 6, 6);
+        },
+        // Frames: a gilt frame around an empty window.
+        [](QPainter &p, QColor ink, QColor, QColor, QColor) {
+            QPainterPath f;
+            f.addRect(QRectF(6, 10, 52, 44));
+            f.addRect(QRectF(16, 20, 32, 24));
+            p.setPen(QPen(ink, 2));
+            p.setBrush(QColor(0xc9, 0xa2, 0x3f));
+            p.drawPath(f);
+        },
+        // Masks: a heart cut out of a card.
+        [](QPainter &p, QColor ink, QColor, QColor, QColor) {
+            p.setPen(QPen(ink, 3));
+            p.setBrush(Qt::white);
+            p.drawRoundedRect(QRectF(6, 6, 52, 52), 6, 6);
+            p.setPen(Qt::NoPen);
+            p.setBrush(ink);
+            p.drawPath(heart(QRectF(14, 16, 36, 34)));
+        },
+        // Effects: a sparkle with its rays.
+        [](QPainter &p, QColor ink, QColor accent, QColor, QColor) {
+            p.setPen(QPen(ink, 3, Qt::SolidLine, Qt::RoundCap));
+            for (int i = 0; i < 8; ++i) {
+                const double a = i * M_PI / 4;
+                p.drawLine(QPointF(32 + 20 * std::cos(a), 32 + 20 * std::sin(a)),
+                           QPointF(32 + 28 * std::cos(a), 32 + 28 * std::sin(a)));
+            }
+            p.setPen(Qt::NoPen);
+            p.setBrush(accent);
+            p.drawPath(star(QPointF(32, 32), 17, 6, 4));
+        },
+        // Cliparts: a star sticker beside a balloon.
+        [](QPainter &p, QColor ink, QColor, QColor sky, QColor) {
+            p.setPen(QPen(ink, 2));
+            p.setBrush(sky);
+            p.drawEllipse(QRectF(34, 6, 24, 30));
+            p.drawLine(QPointF(46, 36), QPointF(44, 58));
+            p.setBrush(QColor(0xff, 0xc8, 0x2e));
+            p.drawPath(star(QPointF(24, 38), 20, 8, 5));
+        },
+        // Calendars: a month page under its title band.
+        [](QPainter &p, QColor ink, QColor accent, QColor, QColor) {
+            p.setPen(QPen(ink, 3));
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(8, 8, 48, 50));
+            p.fillRect(QRectF(9.5, 9.5, 45, 12), accent);
+            p.setPen(Qt::NoPen);
+            p.setBrush(ink);
+            for (int row = 0; row < 3; ++row)
+                for (int column = 0; column < 4; ++column)
+                    p.drawRect(QRectF(14 + column * 10, 27 + row * 9, 6, 5));
+        },
+        // Layouts: a page divided into three places.
+        [](QPainter &p, QColor ink, QColor, QColor sky, QColor) {
+            p.setPen(QPen(ink, 3));
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(6, 8, 52, 48));
+            p.setPen(Qt::NoPen);
+            p.setBrush(sky);
+            p.drawRect(QRectF(11, 13, 24, 38));
+            p.drawRect(QRectF(39, 13, 14, 17));
+            p.drawRect(QRectF(39, 34, 14, 17));
+        },
+        // Options: three sliders.
+        [](QPainter &p, QColor ink, QColor accent, QColor, QColor) {
+            const double knobs[] = {40, 20, 32};
+            for (int i = 0; i < 3; ++i) {
+                const double y = 14 + i * 18;
+                p.setPen(QPen(ink, 4, Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(QPointF(8, y), QPointF(56, y));
+                p.setPen(QPen(ink, 2));
+                p.setBrush(accent);
+                p.drawEllipse(QPointF(knobs[i], y), 6, 6);
+            }
+        },
+    };
+    for (int i = 0; i < int(std::size(signs)); ++i) {
+        QImage big = blank(64, 64);
+        {
+            QPainter p(&big);
+            p.setRenderHint(QPainter::Antialiasing);
+            signs[i](p, ink, accent, sky, hill);
+        }
+        for (int size : {32, 16})
+            save(big.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                 images + QStringLiteral("IconRP%1%2.png").arg(size).arg(i, 3, 10, QLatin1Char('0')), "PNG");
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -321,22 +476,39 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: zv-mklibraries editionDir\n");
+    if (args.size() != 2 && args.size() != 3) {
+        std::fprintf(stderr, "usage: zv-mklibraries editionDir [programDir]\n");
         return 2;
     }
     const QString edition = QDir(args[1]).absolutePath() + u'/';
+    const QString program = args.size() == 3 ? QDir(args[2]).absolutePath() + u'/' : QString();
     try {
         photos(edition + QStringLiteral("Photos/"));
         themes(edition + QStringLiteral("Themes/"));
         framesAndMasks(edition + QStringLiteral("Frames/"), edition + QStringLiteral("Masks/"));
         effects(edition + QStringLiteral("Effects/"));
         cliparts(edition + QStringLiteral("Cliparts/"));
+        if (!program.isEmpty())
+            panelPictures(program + QStringLiteral("Images/"));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "zv-mklibraries: %s\n", e.what());
         return 1;
     }
-    if (!g_failed)
-        writeText(edition + QStringLiteral(".libraries"), "drawn by zv-mklibraries\n");
+    if (!g_failed) {
+        // The stamp lists what was drawn, one path under the edition a line; the panel pictures
+        // are listed beside the program in ".panelpictures", one path under the program folder
+        // a line.
+        QByteArray list;
+        QByteArray panels;
+        for (const QString &path : std::as_const(g_drawn)) {
+            if (path.startsWith(edition))
+                list += path.mid(edition.size()).toUtf8() + '\n';
+            else if (!program.isEmpty() && path.startsWith(program))
+                panels += path.mid(program.size()).toUtf8() + '\n';
+        }
+        if (!program.isEmpty())
+            writeText(program + QStringLiteral(".panelpictures"), panels);
+        writeText(edition + QStringLiteral(".libraries"), list);
+    }
     return g_failed ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 // Draws the preview picture of each scenario of the demo edition from the scenario itself: the
 // opening layout, a middle one and the closing one as small spreads with their backgrounds and
-// photo and text places, on the scenario's preview colour. The info box stays clear of them.
+// photo, text and calendar places, on the scenario's preview colour. The info box stays clear
+// of them.
 //   zv-mkscenariopreviews <output folder> <scenario files...>
 // Each preview is written as the scenario's file name with ".png" appended.
 
@@ -31,6 +32,35 @@ QColor colorOf(const QString &text)
     return QColor(qRed(c), qGreen(c), qBlue(c));
 }
 
+// A calendar place: a month page with its title band and a grid of days, the last column the
+// Sundays. The band's colour marks a calendar in the preview and is used for nothing else.
+const QColor kCalendarBand(0xB8, 0x3A, 0x46);
+
+void drawCalendar(QPainter &p, const QRectF &place)
+{
+    p.fillRect(place, Qt::white);
+    p.setPen(QPen(QColor(0x99, 0x99, 0x99), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(place);
+    const QRectF band(place.left(), place.top(), place.width(), place.height() * 0.22);
+    p.fillRect(band, kCalendarBand);
+    p.fillRect(QRectF(band.left() + band.width() * 0.3, band.top() + band.height() * 0.35, band.width() * 0.4,
+                      band.height() * 0.3),
+               Qt::white);
+    const QRectF days = place.adjusted(place.width() * 0.06, band.height() + place.height() * 0.06,
+                                       -place.width() * 0.06, -place.height() * 0.06);
+    const qreal cw = days.width() / 7.0;
+    const qreal ch = days.height() / 5.0;
+    p.setPen(Qt::NoPen);
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 7; ++column) {
+            p.setBrush(column == 6 ? QColor(0xE8, 0xA8, 0xA8) : QColor(0xB4, 0xBC, 0xC6));
+            p.drawRect(QRectF(days.left() + column * cw + cw * 0.18, days.top() + row * ch + ch * 0.2, cw * 0.64,
+                              ch * 0.6));
+        }
+    }
+}
+
 // One spread: both halves' colours, a fold, then the places of the layout's objects.
 void drawSpread(QPainter &p, const QRect &box, const QDomElement &layout)
 {
@@ -49,7 +79,12 @@ void drawSpread(QPainter &p, const QRect &box, const QDomElement &layout)
         const doc::RectF r = doc::TextToRectF(wizard::ScenarioInfoText(o, QStringLiteral("Rect"), QString()));
         const QRectF place(box.left() + r.X * box.width() / 100.0, box.top() + r.Y * box.height() / 100.0,
                            r.Width * box.width() / 100.0, r.Height * box.height() / 100.0);
-        if (wizard::ScenarioInfoText(o, QStringLiteral("Type"), QString()) == u"TEKST") {
+        const QString type = wizard::ScenarioInfoText(o, QStringLiteral("Type"), QString());
+        if (type == u"KALENDARZ") {
+            drawCalendar(p, place);
+            continue;
+        }
+        if (type == u"TEKST") {
             p.setPen(QPen(QColor(0x33, 0x33, 0x33), 2));
             for (int i = 1; i <= 2; ++i) {
                 const qreal y = place.top() + place.height() * i / 3.0;

@@ -296,6 +296,21 @@ QDate NextCalendarDate(const QDate &date, const QString &calendarType)
     return date;
 }
 
+QString UnreadablePhotosText(const QStringList &unreadable)
+{
+    if (unreadable.isEmpty())
+        return {};
+    constexpr int kNamed = 10;
+    QStringList lines{doc::LangTextOr(18034, QStringLiteral("These photos could not be read, so their places in the album are left empty:"))};
+    lines << unreadable.mid(0, kNamed);
+    if (unreadable.size() > kNamed) {
+        const int rest = int(unreadable.size()) - kNamed;
+        const QString more = doc::LangText(18035, rest);
+        lines << (more.isEmpty() ? QStringLiteral("... and %1 more.").arg(rest) : more);
+    }
+    return lines.join(u'\n');
+}
+
 bool CopyAlbumTemplate(const QString &templatePath, const QString &target)
 {
     // A target left read-only (a copy of a read-only template, say) must not stop the copy.
@@ -306,7 +321,8 @@ bool CopyAlbumTemplate(const QString &templatePath, const QString &target)
     }
     if (!QFile::copy(templatePath, target))
         return false;
-    return QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // The album will hold the customer's photos: for the owner's eyes only, as the settings are.
+    return QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 // --- The run -------------------------------------------------------------------------------------
@@ -336,6 +352,7 @@ public:
 
     GenerationResult run(const QString &path);
     const QStringList &remainingPhotos() const { return m_photos; }
+    const QStringList &unreadablePhotos() const { return m_unreadable; }
     QDate calendarStart() const { return m_calendar; }
 
 private:
@@ -370,6 +387,7 @@ private:
     ScenarioDocument m_scenario;
     QList<QDomElement> m_sheetLayouts;
     QStringList m_photos;
+    QStringList m_unreadable;
     PhotoPrefetch m_prefetch;
     QDate m_calendar;
     int m_coverWidth = 0, m_coverHeight = 0, m_spineWidth = 0;
@@ -684,6 +702,7 @@ void Generator::placeNextPhoto(const QString &stepText)
     DecodedPhoto photo = m_prefetch.take(path, m_photos.isEmpty() ? QString() : m_photos.first());
     if (!photo.error.isEmpty()) {
         doc::LogError(QStringLiteral("UAW.UO.3170"), path + QStringLiteral(": ") + photo.error);
+        m_unreadable << path;
         return;
     }
     const QByteArray bytes = std::move(photo.bytes);
@@ -813,7 +832,6 @@ public:
         m_params.path = QFileInfo(path).absoluteFilePath();
         m_params.user = credentials.user;
         m_params.password = credentials.password;
-        m_params.localOnly = true;
         try {
             if (db::Database::forcedWrites(m_params)) {
                 db::Database::setForcedWrites(m_params, false);
@@ -881,6 +899,7 @@ GenerationResult GenerateAlbumFile(const GenerationRequest &request, const QStri
         result.message = r.message;
         result.sheetsMade = r.sheetsMade;
         result.remaining = generator.remainingPhotos();
+        result.unreadable = generator.unreadablePhotos();
         result.calendarStart = generator.calendarStart();
     } catch (const Exception &e) {
         doc::LogError(QStringLiteral("UAW.aGE.2027"),

@@ -73,6 +73,7 @@ struct GenerationResult {
     Status status = Status::Failed;
     QString message;          // of a failure
     QStringList remaining;    // photos that got no place (or were not reached)
+    QStringList unreadable;   // photos that could not be read: their places stay empty
     QDate calendarStart;      // advanced past the dates placed
     int sheetsMade = 0;
 };
@@ -117,10 +118,15 @@ doc::TIniStrings CoverPhotoWindows(const doc::TIniStrings &product, int coverWid
 // The next calendar date: a month on for "Month" (the day clamped), a week for "Week".
 QDate NextCalendarDate(const QDate &date, const QString &calendarType);
 
+// What the box that ends a run adds about the photos it could not read (their places stay
+// empty): text 18034, then the first ten paths a line each, then text 18035 with the number of
+// the rest; empty when every photo was read.
+QString UnreadablePhotosText(const QStringList &unreadable);
+
 // --- The run -------------------------------------------------------------------------------------
 
-// Copies the template over the target (an existing file removed first) and makes it writable
-// by its owner. False (logged) when that fails.
+// Copies the template over the target (an existing file removed first) and leaves it readable
+// and writable by its owner alone. False (logged) when that fails.
 bool CopyAlbumTemplate(const QString &templatePath, const QString &target);
 
 // Generates the album file at path from programDir + "NewAlbum.fdot". Retaining commits after

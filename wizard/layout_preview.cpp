@@ -91,6 +91,13 @@ void LayoutPreview::DrawLayoutPreview(QImage &target, const QString &path, int s
         doc::LogError(kTag, e.message());
         return;
     }
+    QStringList sections;
+    layout.ReadSections(sections);
+    // The same bound as applying: drawing thousands of objects would hold the window for minutes.
+    if (const std::optional<QString> refusal = TooManyLayoutObjects(sections)) {
+        doc::LogError(kTag, *refusal + QStringLiteral("; %1 is not previewed.").arg(path));
+        return;
+    }
     const int w = target.width();
     const int h = target.height();
     loadPlaceholders();
@@ -102,8 +109,6 @@ void LayoutPreview::DrawLayoutPreview(QImage &target, const QString &path, int s
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     drawBackground(painter, layout, w, h);
 
-    QStringList sections;
-    layout.ReadSections(sections);
     QSet<QString> drawn;
     for (const QString &section : sections) {
         // Repeated headers are one section: it is drawn once, where it first stands.

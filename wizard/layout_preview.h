@@ -27,7 +27,8 @@ public:
 
     // Draws the layout file over the whole target (its size: the sheet's proportions at the
     // thumbnail's scale). sheetWidth and sheetHeight are the current sheet geometry in pixels.
-    // A file that cannot be read is logged and leaves the target as it was.
+    // A file that cannot be read, or that holds more objects than a layout may
+    // (kMaxLayoutObjects), is logged and leaves the target as it was.
     void DrawLayoutPreview(QImage &target, const QString &path, int sheetWidth, int sheetHeight);
 
     // The shadow offsets' scale of the last preview.

@@ -10,6 +10,7 @@
 #include "document/obj.h"
 #include "document/operation_helpers.h"
 #include "document/params_text.h"
+#include "platform/core/folders.h"
 #include "platform/db/database.h"
 
 #include <QDate>
@@ -137,18 +138,8 @@ void TForm_PageLayout::ApplyPageLayout(const doc::TIniStrings &layout, ProgressF
 
     QStringList sections;
     layout.ReadSections(sections);
-    // A layout places a page's few pictures and texts; one past this is no layout but a way to
-    // keep the window busy for minutes.
-    const qsizetype objectSections =
-        std::count_if(sections.cbegin(), sections.cend(),
-                      [](const QString &s) { return s.left(6) == kLayoutObjectPrefix; });
-    if (objectSections > kMaxLayoutObjects) {
-        doc::LogError(QStringLiteral("U1.ALF.2552"),
-                      QStringLiteral("The layout holds %1 objects, more than the %2 a layout may hold; it is not "
-                                     "applied.")
-                          .arg(objectSections)
-                          .arg(kMaxLayoutObjects),
-                      true);
+    if (const std::optional<QString> refusal = TooManyLayoutObjects(sections)) {
+        doc::LogError(QStringLiteral("U1.ALF.2552"), *refusal + QStringLiteral("; it is not applied."), true);
         return;
     }
 
@@ -339,7 +330,7 @@ void TForm_PageLayout::applySide(const doc::TIniStrings &layout, int side, const
         line("ColorA", value("KolorA", QStringLiteral("FFFFFF")));
         line("ColorB", value("KolorB", QString()));
         line("GradAngle", value("GradKat", QString()));
-        const QString path = m_folders.TempDir + QStringLiteral("PageLayout.bgcolor");
+        const QString path = zv::tempFilePath(m_folders.TempDir, QStringLiteral("PageLayout.bgcolor"));
         RemoveOnExit remove(path);
         writeTextFile(path, lines);
         backgrounds.SetSheetBackgroundFromFile(path, side, QString());

@@ -30,7 +30,7 @@ namespace zv::wizard {
 class TForm_PageLayout : public doc::PageLayouts {
 public:
     // Object sections a layout may hold; a larger one is refused (logged and shown).
-    static constexpr int kMaxLayoutObjects = 250;
+    static constexpr int kMaxLayoutObjects = wizard::kMaxLayoutObjects;
 
     // Receives the caller's user data and one progress text.
     using ProgressFunction = std::function<void(void *userData, const QString &text)>;

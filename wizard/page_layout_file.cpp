@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zv::wizard {
@@ -67,6 +68,16 @@ doc::RectF PixelsToPercent(const doc::Rect &r, const PageArea &area)
 int LayoutSectionOrder(const QString &section)
 {
     return strToIntDef(section.mid(kLayoutObjectPrefix.size(), 3), 0);
+}
+
+std::optional<QString> TooManyLayoutObjects(const QStringList &sections)
+{
+    const qsizetype objects = std::count_if(sections.cbegin(), sections.cend(), [](const QString &s) {
+        return s.left(kLayoutObjectPrefix.size()) == kLayoutObjectPrefix;
+    });
+    if (objects <= kMaxLayoutObjects)
+        return std::nullopt;
+    return QStringLiteral("The layout holds %1 objects, more than the %2 a layout may hold").arg(objects).arg(kMaxLayoutObjects);
 }
 
 QString LayoutFileMask(const QString &kind, const QString &division, int aspect)

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -44,6 +45,13 @@ doc::RectF PixelsToPercent(const doc::Rect &pixels, const PageArea &area);
 
 // KOLEJ of an object section: at most three characters after "Object", 0 when no number.
 int LayoutSectionOrder(const QString &section);
+
+// A layout places a page's few pictures and texts: one with more object sections than this
+// (a repeated header counted each time) is no layout but a way to keep the window busy for
+// minutes, and is neither applied nor previewed.
+inline constexpr int kMaxLayoutObjects = 250;
+// Why a layout with these sections is refused; none when it is not.
+std::optional<QString> TooManyLayoutObjects(const QStringList &sections);
 
 // "*.<kind><division><aspect>.layout", the aspect with at least two digits.
 QString LayoutFileMask(const QString &kind, const QString &division, int aspect);

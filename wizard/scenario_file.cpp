@@ -2,20 +2,17 @@
 
 #include "document/ini_strings.h"
 #include "document/text_lines.h"
+#include "document/xml_reader.h"
 #include "platform/core/error.h"
 
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 
 namespace zv::wizard {
 
 namespace {
-
-constexpr qint64 kMaxScenarioBytes = 16 * 1024 * 1024;
 
 // The text of an element when its content is text (or empty), else none.
 std::optional<QString> textOf(const QDomElement &e)
@@ -181,51 +178,13 @@ ScenarioGroup ReadScenarioGroup(const QDomElement &group)
 void ScenarioDocument::Load(const QString &path)
 {
     Clear();
-    // Only a regular file: a pipe or a device would block or never end.
-    const QFileInfo info(path);
-    if (!info.exists())
-        throw Exception(QStringLiteral("%1 does not exist").arg(path), Exception::Kind::NotFound);
-    if (!info.isFile())
-        throw Exception(QStringLiteral("%1 is no regular file").arg(path), Exception::Kind::IO);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()),
-                        file.exists() ? Exception::Kind::IO : Exception::Kind::NotFound);
-    if (file.size() > kMaxScenarioBytes)
-        throw Exception(QStringLiteral("%1 is too large for a scenario").arg(path), Exception::Kind::IO);
-    const QByteArray bytes = file.read(kMaxScenarioBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw Exception(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()), Exception::Kind::IO);
-    LoadText(doc::DecodeText(bytes));
+    LoadText(doc::ReadTextFile(path));
 }
 
 void ScenarioDocument::LoadText(const QString &text)
 {
     Clear();
-    // A scenario needs no document type; refusing one keeps every entity (external or
-    // expanding) out of the parse.
-    {
-        QXmlStreamReader probe(text);
-        while (!probe.atEnd()) {
-            if (probe.readNext() == QXmlStreamReader::DTD)
-                throw Exception(QStringLiteral("A document type declaration is not allowed in a scenario"),
-                                Exception::Kind::Protocol);
-        }
-        if (probe.hasError())
-            throw Exception(QStringLiteral("Line %1, column %2: %3")
-                                .arg(probe.lineNumber())
-                                .arg(probe.columnNumber())
-                                .arg(probe.errorString()),
-                            Exception::Kind::Protocol);
-    }
-    QDomDocument document;
-    QString error;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(text, false, &error, &line, &column))
-        throw Exception(QStringLiteral("Line %1, column %2: %3").arg(line).arg(column).arg(error),
-                        Exception::Kind::Protocol);
-    m_doc = document;
+    m_doc = doc::ParseXmlDocument(text);
     m_root = m_doc.documentElement();
 }
 

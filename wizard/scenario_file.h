@@ -79,10 +79,10 @@ ScenarioGroup ReadScenarioGroup(const QDomElement &group);
 // A loaded scenario document.
 class ScenarioDocument {
 public:
-    // Reads the file: the bytes decoded by doc::DecodeText, then parsed as XML with no document
-    // type declaration allowed (so no entity of any kind is defined or fetched). Text nodes of
-    // blanks only are no children; comments are. Throws zv::Exception for a file that cannot be
-    // read or is no well-formed XML.
+    // Reads the file: the bytes decoded by doc::DecodeText, then parsed by the one reader of
+    // outside XML (document/xml_reader.h: no document type, nesting, attributes and elements
+    // bounded). Text nodes of blanks only are no children; comments are. Throws zv::Exception
+    // for a file that cannot be read, is refused or is no well-formed XML.
     void Load(const QString &path);
     void LoadText(const QString &text);
     void Clear();

@@ -5,6 +5,7 @@
 #include "document/image_blob.h"
 #include "document/log.h"
 #include "platform/core/error.h"
+#include "platform/core/folders.h"
 #include "render/arkusz.h"
 #include "render/bgcolor_file.h"
 #include "workspace/apply_to_all.h"
@@ -423,8 +424,15 @@ void CanvasWindow::CopyBackgroundColorToOtherHalf(const QString &suffix)
     if (!album)
         return;
     const doc::ParamsText params(album->sqlArkusze().asString(QStringLiteral("PARAMS")));
-    const QString path = m_commands.tempDir() + QStringLiteral("ThemeColor.bgcolor");
-    render::WriteBgColorFile(path, bgColorOfHalf(params, suffix));
+    QString path;
+    try {
+        path = tempFilePath(m_commands.tempDir(), QStringLiteral("ThemeColor.bgcolor"));
+        render::WriteBgColorFile(path, bgColorOfHalf(params, suffix));
+    } catch (const Exception &e) {
+        doc::LogError(QStringLiteral("UWS.UB.1"),
+                      QStringLiteral("The background was not copied to the other half.\n") + e.message(), true);
+        return;
+    }
     struct Remove {
         QString path;
         ~Remove() { QFile::remove(path); }

@@ -1,5 +1,9 @@
 #include "workspace/dialog_service.h"
 
+#include "document/external_address.h"
+#include "document/log.h"
+
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -116,13 +120,38 @@ QString DialogService::saveFile(const QString &caption, const QString &folder, c
 
 namespace zv::ws {
 
-void DialogService::openUrl(const QUrl &url)
+bool DialogService::openUrl(const QUrl &url)
 {
     if (responder()) {
-        responder()({Request::Kind::OpenUrl, {}, url.toString(), {}, {}});
-        return;
+        const Answer answer = responder()({Request::Kind::OpenUrl, {}, url.toString(), {}, {}}).answer;
+        return answer == Answer::Ok || answer == Answer::Yes;
     }
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
+}
+
+void DialogService::flashMainWindow()
+{
+    QApplication::beep();
+    if (QWidget *window = parentWindow())
+        QApplication::alert(window, 6 * 150);
+}
+
+void DialogService::openExternalAddress(const QString &address, const QString &tag)
+{
+    if (address.trimmed().isEmpty())
+        return;
+    const std::optional<QUrl> url = doc::safeExternalUrl(address);
+    QString problem;
+    if (!url)
+        problem = QStringLiteral("This is not a web or mail address, so it is not opened:\n") + address;
+    else if (!openUrl(*url))
+        problem = QStringLiteral("The address could not be opened: no web browser or mail program was found on "
+                                 "this computer. Open it yourself:\n")
+                  + url->toString();
+    if (problem.isEmpty())
+        return;
+    doc::LogError(tag, problem);
+    warning(tag, problem);
 }
 
 } // namespace zv::ws

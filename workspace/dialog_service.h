@@ -47,8 +47,18 @@ public:
     // Asks before replacing an existing file; a name without a suffix gets defaultSuffix.
     static QString saveFile(const QString &caption, const QString &folder, const QStringList &filters,
                             const QString &defaultSuffix);
-    // Hands an address to the desktop's "open" (a browser, a mail program).
-    static void openUrl(const QUrl &url);
+    // Hands an address to the desktop's "open" (a browser, a mail program); false when the
+    // desktop has nothing to open it with. A responder's reply says so by any answer but Ok
+    // and Yes.
+    static bool openUrl(const QUrl &url);
+    // The one way an address of the lab's data or texts is opened: only a web or mail address
+    // passes the address check (doc::safeExternalUrl). One that is refused, or that the desktop
+    // cannot open (no web browser on the machine), is logged under tag and shown to the user
+    // with the address, so they can open it themselves. An empty address offers nothing.
+    static void openExternalAddress(const QString &address, const QString &tag);
+    // Draws the user back to the program when a long job is done: the information beep, then
+    // the main window (the boxes' parent) flashes on the task bar for six blinks of 150 ms.
+    static void flashMainWindow();
 };
 
 } // namespace zv::ws

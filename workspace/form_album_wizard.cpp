@@ -1,7 +1,6 @@
 #include "workspace/form_album_wizard.h"
 
 #include "document/codecs.h"
-#include "document/external_address.h"
 #include "document/lang_text.h"
 #include "document/log.h"
 #include "document/master_database.h"
@@ -46,6 +45,14 @@
 namespace zv::ws {
 
 namespace {
+
+// The scenario panel's own text, behind the preview while no scenario is chosen.
+QString noScenarioHtml()
+{
+    return QStringLiteral("<P align=\"center\">") + doc::LangTextOr(18025, QStringLiteral("No scenario chosen."))
+           + QStringLiteral("<BR><BR>") + doc::LangTextOr(18026, QStringLiteral("The album is created with empty pages."))
+           + QStringLiteral("</P>");
+}
 
 constexpr int kPanelMargin = 3;
 constexpr int kRowHeight = 26;
@@ -199,6 +206,7 @@ QWidget *TForm_AlbumWizard::makePhotoPage()
     auto *page = new QWidget;
     auto *outer = new QVBoxLayout(page);
     auto *split = new QSplitter;
+    m_photoSplit = split;
     AdvPanel4 = new QWidget;
     AdvPanel4->setObjectName(QStringLiteral("AdvPanel4"));
     auto *left = new QVBoxLayout(AdvPanel4);
@@ -293,6 +301,7 @@ QWidget *TForm_AlbumWizard::makePhotoPage()
     connect(AdvTrackBar2, &QSlider::valueChanged, this, &TForm_AlbumWizard::AdvTrackBar2Change);
     split->addWidget(right);
     split->setStretchFactor(1, 1);
+    split->setSizes({m_layout.PanelFilesSize, 600});
     outer->addWidget(split, 1);
 
     // The counters bar.
@@ -325,7 +334,9 @@ QWidget *TForm_AlbumWizard::makePhotoPage()
     Label11->setObjectName(QStringLiteral("Label11"));
     bar->addWidget(Label11);
     bar->addSpacing(12);
-    bar->addWidget(new QLabel(QStringLiteral("Photos per page:")));
+    auto *perPage = new QLabel(QStringLiteral("Photos per page:"));
+    perPage->setObjectName(QStringLiteral("Label12"));
+    bar->addWidget(perPage);
     Label13 = new QLabel;
     Label13->setObjectName(QStringLiteral("Label13"));
     bar->addWidget(Label13);
@@ -511,9 +522,7 @@ void TForm_AlbumWizard::FormCreate()
         m_noScenario->setAlignment(Qt::AlignCenter);
         m_noScenario->setWordWrap(true);
         m_noScenario->setTextFormat(Qt::RichText);
-        m_noScenario->setText(QStringLiteral("<P align=\"center\">") + doc::LangTextOr(18025, QStringLiteral("No scenario chosen."))
-                              + QStringLiteral("<BR><BR>")
-                              + doc::LangTextOr(18026, QStringLiteral("The album is created with empty pages.")) + QStringLiteral("</P>"));
+        m_noScenario->setText(noScenarioHtml());
         Image1 = new QLabel(AdvPanel2);
         Image1->setObjectName(QStringLiteral("Image1"));
         Image1->setAlignment(Qt::AlignCenter);
@@ -550,6 +559,7 @@ void TForm_AlbumWizard::FormCreate()
     // Bottom bar: page count, price, the slider and the buttons.
     auto *bar = new QHBoxLayout;
     Label3 = new QLabel(QStringLiteral("Number of spreads:"));
+    Label3->setObjectName(QStringLiteral("Label3"));
     Label4 = new QLabel;
     Label4->setObjectName(QStringLiteral("Label4"));
     Label14 = new QLabel(QStringLiteral("Price:"));
@@ -609,12 +619,18 @@ void TForm_AlbumWizard::LoadWizardLayout(const doc::SettingsFile &file)
     timerRozmiarMiniaturTimer();
     const QList<int> sizes = m_scenarioSplit->sizes();
     m_scenarioSplit->setSizes({m_layout.PanelScenariosSize, std::max(1, sizes.value(1, 600))});
+    const QList<int> photoSizes = m_photoSplit->sizes();
+    m_photoSplit->setSizes({m_layout.PanelFilesSize, std::max(1, photoSizes.value(1, 600))});
+    if (m_photoSource.loadSettings)
+        m_photoSource.loadSettings(QStringLiteral("WizardPanelFiles"), file);
 }
 
 void TForm_AlbumWizard::SaveWizardLayout(doc::SettingsFile &file)
 {
     try {
         wizard::WriteWizardLayout(file, m_layout);
+        if (m_photoSource.saveSettings)
+            m_photoSource.saveSettings(QStringLiteral("WizardPanelFiles"), file);
     } catch (const Exception &e) {
         doc::LogError(QStringLiteral("U1.ZINI.316"), e.message());
     }
@@ -673,7 +689,11 @@ void TForm_AlbumWizard::FormShow()
         m_running = false;
         CalendarStart = wizard::DefaultCalendarStart(QDate::currentDate());
         ScenarioFolder = m_dataDir + QStringLiteral("Scenarios/");
+        // Read at each showing: the language file is applied after the wizard is made.
+        m_noScenario->setText(noScenarioHtml());
         LoadScenario(QString());
+        if (m_photoSource.startBrowsing)
+            m_photoSource.startBrowsing();
         layout()->activate();
         LoadCategories();
         LoadProducts();
@@ -686,9 +706,13 @@ void TForm_AlbumWizard::FormShow()
 void TForm_AlbumWizard::FormClose()
 {
     try {
-        // The list's width as the user left it, once the scenario page was laid out.
+        // The panels' widths as the user left them, once their pages were laid out.
         if (m_scenarioPageShown && m_scenarioSplit->sizes().value(0) > 0)
             m_layout.PanelScenariosSize = m_scenarioSplit->sizes().value(0);
+        if (m_photoPageShown && m_photoSplit->sizes().value(0) > 0)
+            m_layout.PanelFilesSize = m_photoSplit->sizes().value(0);
+        if (m_photoSource.stopBrowsing)
+            m_photoSource.stopBrowsing();
         UpdateWizardButtons(false);
         m_photos.deleteAll();
         FlowPanel3->panelsChanged();
@@ -836,8 +860,10 @@ void TForm_AlbumWizard::AfterPageChange()
         SG1->setFocus();
     if (page == wizard::WizardPage::Scenario)
         m_scenarioPageShown = true;
-    if (page == wizard::WizardPage::Photos)
+    if (page == wizard::WizardPage::Photos) {
+        m_photoPageShown = true;
         UpdatePhotoMatch();
+    }
     if (page == wizard::WizardPage::Generator)
         ShowSummary();
 }
@@ -923,11 +949,7 @@ void TForm_AlbumWizard::PanelX_OnMouseLeave(ThumbPanel *panel)
 
 void TForm_AlbumWizard::PanelX_OnAnchorClick(const QString &link)
 {
-    // Only web and mail addresses of the lab's texts reach the desktop.
-    if (const std::optional<QUrl> url = doc::safeExternalUrl(link))
-        DialogService::openUrl(*url);
-    else
-        doc::LogError(QStringLiteral("Wizard.Link"), QStringLiteral("Link refused: %1").arg(link));
+    DialogService::openExternalAddress(link, QStringLiteral("UAW.L.1"));
 }
 
 // --- Wheel and keys -----------------------------------------------------------------------------
@@ -1825,11 +1847,14 @@ void TForm_AlbumWizard::aGenerateExecute()
     btnStop->hide();
     AdvSmoothProgressBar1->hide();
     AdvSmoothProgressBar1->setValue(0);
+    // Every box that ends a run names the photos it could not read: their places stay empty.
+    const QString unreadable = wizard::UnreadablePhotosText(m_lastGeneration.unreadable);
+    auto withUnreadable = [&](const QString &text) { return unreadable.isEmpty() ? text : text + QStringLiteral("\n\n") + unreadable; };
     using Status = wizard::GenerationResult::Status;
     switch (m_lastGeneration.status) {
     case Status::Completed:
-        QApplication::alert(parentWidget() ? parentWidget() : this);
-        DialogService::information(windowTitle(), doc::LangTextOr(18032, QStringLiteral("The album is ready.")));
+        DialogService::flashMainWindow();
+        DialogService::information(windowTitle(), withUnreadable(doc::LangTextOr(18032, QStringLiteral("The album is ready."))));
         if (m_generation.openAlbum)
             m_generation.openAlbum(file);
         m_finishing = false;
@@ -1837,13 +1862,15 @@ void TForm_AlbumWizard::aGenerateExecute()
         return;
     case Status::Failed:
         if (!m_lastGeneration.message.isEmpty())
-            DialogService::warning(windowTitle(), doc::LangTextOr(18014, QStringLiteral("The album was not generated.")) + u'\n'
-                                                      + m_lastGeneration.message);
+            DialogService::warning(windowTitle(), withUnreadable(doc::LangTextOr(18014, QStringLiteral("The album was not generated."))
+                                                                 + u'\n' + m_lastGeneration.message));
         else
-            DialogService::information(windowTitle(), doc::LangTextOr(18033, QStringLiteral("The album was not completed.")));
+            DialogService::information(windowTitle(),
+                                       withUnreadable(doc::LangTextOr(18033, QStringLiteral("The album was not completed."))));
         break;
     case Status::Stopped:
-        DialogService::information(windowTitle(), doc::LangTextOr(18033, QStringLiteral("The album was not completed.")));
+        DialogService::information(windowTitle(),
+                                   withUnreadable(doc::LangTextOr(18033, QStringLiteral("The album was not completed."))));
         break;
     case Status::NoTemplate:
     case Status::CopyFailed:

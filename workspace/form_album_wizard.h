@@ -95,14 +95,20 @@ public:
         std::function<void(const QString &path)> openAlbum; // the main window's ordinary opening
     };
     // The photo source of the photo step: its widget (placed on the left of the page), the
-    // paths chosen in it, its current folder, the photo preview shown next to a control, and
-    // the marks of the photos already added (its list repaints with them).
+    // paths chosen in it, its current folder, the photo preview shown next to a control, the
+    // marks of the photos already added (its list repaints with them), its browsing started at
+    // each showing (at the folder it keeps) and stopped at each close, and its own section of
+    // the settings file (its folder and tree height), read and written after the wizard's.
     struct PhotoSource {
         QWidget *widget = nullptr;
         std::function<QStringList()> selectedPaths;
         std::function<QString()> currentFolder;
         std::function<void(const QString &path, QWidget *anchor)> showPreview;
         std::function<void(const QSet<QString> &added)> markAdded;
+        std::function<void()> startBrowsing;
+        std::function<void()> stopBrowsing;
+        std::function<void(const QString &section, const doc::SettingsFile &file)> loadSettings;
+        std::function<void(const QString &section, doc::SettingsFile &file)> saveSettings;
     };
 
     TForm_AlbumWizard(doc::MasterDatabase &master, const QString &dataDir, const QString &programDir,
@@ -285,6 +291,7 @@ private:
     bool m_gridDirty = true; // the price query is "closed": build the grid on the options page
     bool m_filterInstalled = false;
     bool m_scenarioPageShown = false;
+    bool m_photoPageShown = false;
     wizard::PriceGrid m_grid;
     QList<wizard::Product> m_products;
     QList<ThumbPanel *> m_productPanels;
@@ -349,6 +356,7 @@ private:
     QWidget *FlowPanel2 = nullptr;
     QHBoxLayout *m_materialRow = nullptr;
     QSplitter *m_scenarioSplit = nullptr;
+    QSplitter *m_photoSplit = nullptr; // the photo source's panel and the photo area
     wizard::WizardLayout m_layout;
     QWidget *AdvPanel3 = nullptr;
     QListWidget *FScenar = nullptr;

@@ -34,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <climits>
+#include <utility>
 
 namespace zv::ws {
 
@@ -217,14 +218,14 @@ TForm_SendOrder::TForm_SendOrder(SendOrderContext context, QWidget *parent) : QD
     AdvMemo1 = new QPlainTextEdit(m_pages[2]);
     AdvMemo1->setObjectName(QStringLiteral("AdvMemo1"));
     AdvMemo1->setReadOnly(true);
-    AdvMemo1->hide();
+    // In the preview's place, so the grid's upload bars and Stop stay in view during a send.
+    m_pageGrid->setLogWidget(AdvMemo1);
     auto *sendBar = new QHBoxLayout;
     sendBar->addStretch();
     sendBar->addWidget(actionButton(m_aSave, m_pages[2]));
     sendBar->addWidget(actionButton(m_aSend, m_pages[2]));
     auto *page3 = static_cast<QVBoxLayout *>(m_pages[2]->layout());
     page3->addWidget(m_pageGrid, 1);
-    page3->addWidget(AdvMemo1, 1);
     page3->addLayout(sendBar);
 
     auto *bottom = new QHBoxLayout;
@@ -306,6 +307,7 @@ void TForm_SendOrder::UpdateOrderSteps(bool enable)
     in.generatedCount = m_pageGrid->model().GeneratedCount;
     in.everyTickedGenerated = everyTickedGenerated();
     in.ftpUsable = m_upload && m_upload->ftpUsable();
+    in.fetchingReply = m_replyFetch;
     const order::OrderStepState s = order::ComputeOrderSteps(in);
     m_stepControl->setEnabled(s.stepControl);
     for (int i = 0; i < order::kOrderStepCount; ++i)
@@ -528,32 +530,53 @@ void TForm_SendOrder::SetupCustomerDataPage()
 
 bool TForm_SendOrder::WB1_OnBeforeNavigate2(const QUrl &target)
 {
+    // One reply at a time: the page stays where it is while one is fetched.
+    if (m_replyFetch)
+        return true;
     bool cancel = false;
     if (order::IsReplyExtension(target.toString(QUrl::FullyEncoded))) {
         if (!order::IsReplyAddress(target, m_address)) {
             // Only the lab's own site may answer; anything else is followed as a page.
             doc::LogError(kTag, QStringLiteral("A reply from another site was not taken: ") + target.host());
         } else {
-            try {
-                net::HttpOptions options;
-                options.maxBytes = order::kReplyMaxBytes;
-                options.caFile = m_caFile;
-                options.maxRedirects = 0; // the reply comes from the lab's own site only
-                const net::HttpReply reply = net::HttpGet(target.toString(QUrl::FullyEncoded), options);
-                const bool utf8 =
-                    m_ctx.master.MasterParam(QStringLiteral("klient"), QStringLiteral("utf8-unicode"), {}) == u"1";
-                m_description = order::DecodeReply(reply.body, utf8);
-                BuildOrderDescription();
-                cancel = true;
-            } catch (const std::exception &e) {
-                // The description keeps its lines; the browser stays where it is.
-                doc::LogError(kTag, QString::fromUtf8(e.what()));
-                cancel = true;
-            }
+            FetchReply(target);
+            cancel = true; // the browser stays on its page, whatever the fetch gave
         }
     }
     UpdateOrderSteps(true);
     return cancel;
+}
+
+void TForm_SendOrder::FetchReply(const QUrl &target)
+{
+    m_replyFetch = true;
+    m_stopReply = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    UpdateOrderSteps(true);
+    try {
+        net::HttpOptions options;
+        options.maxBytes = order::kReplyMaxBytes;
+        options.totalTimeoutMs = order::kReplyTimeoutMs;
+        options.caFile = m_caFile;
+        options.maxRedirects = 0; // the reply comes from the lab's own site only
+        net::TransferControl control;
+        control.keepRunning = [this] { return !m_stopReply; };
+        const net::HttpReply reply = net::HttpGet(target.toString(QUrl::FullyEncoded), options, control);
+        const bool utf8 = m_ctx.master.MasterParam(QStringLiteral("klient"), QStringLiteral("utf8-unicode"), {}) == u"1";
+        m_description = order::DecodeReply(reply.body, utf8);
+        BuildOrderDescription();
+    } catch (const net::NetError &e) {
+        // The description keeps its lines. A Stop is the user's, no failure.
+        if (!e.stopped())
+            doc::LogError(kTag, e.message());
+    } catch (const std::exception &e) {
+        doc::LogError(kTag, QString::fromUtf8(e.what()));
+    }
+    QApplication::restoreOverrideCursor();
+    m_replyFetch = false;
+    // The close asked for meanwhile, once the web view's callback has returned.
+    if (const std::optional<int> result = std::exchange(m_closeAfterReply, std::nullopt))
+        QTimer::singleShot(0, this, [this, r = *result] { done(r); });
 }
 
 void TForm_SendOrder::CustomerDataChanged()
@@ -600,6 +623,7 @@ void TForm_SendOrder::SaveCustomerData()
         m_customerGrid = nullptr;
     }
     if (m_web) {
+        // Never while its navigation callback runs: done() waits for a reply fetch to end.
         delete m_web;
         m_web = nullptr;
     }
@@ -617,8 +641,7 @@ std::vector<order::UploadRow> TForm_SendOrder::uploadRows() const
 
 void TForm_SendOrder::showLogMemo(bool memo)
 {
-    m_pageGrid->setVisible(!memo);
-    AdvMemo1->setVisible(memo);
+    m_pageGrid->showLog(memo);
     if (memo)
         AdvMemo1->clear();
 }
@@ -759,6 +782,12 @@ void TForm_SendOrder::done(int result)
 {
     if (running())
         return;
+    // Cancel or closing during the lab's reply stops the fetch; the window closes after it.
+    if (m_replyFetch) {
+        m_stopReply = true;
+        m_closeAfterReply = result;
+        return;
+    }
     if (isVisible())
         FormClose();
     QDialog::done(result);

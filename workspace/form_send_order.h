@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QGroupBox;
@@ -76,6 +77,8 @@ public:
     void UpdateOrderSteps(bool enable);
     int step() const { return m_step; }
     bool running() const;
+    // The lab's reply is being fetched (Cancel or closing stops it, then the window closes).
+    bool fetchingReply() const { return m_replyFetch; }
 
     // What a double click chose.
     int problemSheetId() const { return m_problemSheet; }
@@ -135,6 +138,8 @@ private:
     void CustomerDataChanged();
     void RebuildOrderDescription();
     void BuildOrderDescription();
+    // The lab's reply into the order description (the description stays on any failure).
+    void FetchReply(const QUrl &target);
     void aSendExecute();
     void aStopExecute();
     void aSaveExecute();
@@ -160,6 +165,10 @@ private:
     int m_problemObject = 0;
     bool m_activationPending = false;
     bool m_sending = false;
+    bool m_replyFetch = false;
+    bool m_stopReply = false;
+    // A close asked for while the reply was fetched, done once the fetch has returned.
+    std::optional<int> m_closeAfterReply;
     QString m_mode;
     QString m_address;
     QString m_caFile;

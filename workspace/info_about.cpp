@@ -1,6 +1,5 @@
 #include "workspace/info_about.h"
 
-#include "document/external_address.h"
 #include "document/lang_text.h"
 #include "document/log.h"
 #include "platform/core/error.h"
@@ -129,11 +128,7 @@ void TInfoAbout::hideEvent(QHideEvent *event)
 bool TInfoAbout::eventFilter(QObject *watched, QEvent *event)
 {
     if ((watched == Label3 || watched == Label4) && event->type() == QEvent::MouseButtonRelease) {
-        const QString address = static_cast<QLabel *>(watched)->toolTip();
-        if (const std::optional<QUrl> url = doc::safeExternalUrl(address))
-            DialogService::openUrl(*url);
-        else
-            doc::LogError(QStringLiteral("UIA.L.1"), QStringLiteral("Not a web or mail address: ") + address);
+        DialogService::openExternalAddress(static_cast<QLabel *>(watched)->toolTip(), QStringLiteral("UIA.L.1"));
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -118,6 +118,23 @@ TFramePageGrid::TFramePageGrid(doc::Album &album, render::GenArkuszRender &rende
 
 TFramePageGrid::~TFramePageGrid() = default;
 
+void TFramePageGrid::setLogWidget(QWidget *log)
+{
+    m_log = log;
+    m_log->setParent(this);
+    m_log->hide();
+    layout()->addWidget(m_log);
+    static_cast<QHBoxLayout *>(layout())->setStretchFactor(m_log, 1);
+}
+
+void TFramePageGrid::showLog(bool shown)
+{
+    if (!m_log)
+        return;
+    m_preview->setVisible(!shown);
+    m_log->setVisible(shown);
+}
+
 void TFramePageGrid::FillPageGrid(const doc::MasterParamSource &master)
 {
     m_files->FillPageGrid(master);

@@ -62,6 +62,11 @@ public:
     void UpdateActions();
     void setUpdateHook(std::function<void()> hook) { m_updateHook = std::move(hook); }
 
+    // The send log in the preview panel's place (log shown) or the preview again; the grid with
+    // its bars and Stop stays in view either way. setLogWidget adopts the log, hidden.
+    void setLogWidget(QWidget *log);
+    void showLog(bool shown);
+
     // A row of the upload's own (columns 2 and 3 merged, no box), made current; its row number.
     int AddUploadRow(const QString &label, const QString &path);
     // Shows the model's row again.
@@ -99,6 +104,7 @@ private:
     QToolButton *m_generateButton = nullptr;
     QToolButton *m_stopButton = nullptr;
     QWidget *m_preview = nullptr;
+    QWidget *m_log = nullptr;
     QLabel *m_text = nullptr;
     QLabel *m_picture = nullptr;
     QButtonGroup *m_photoButtons = nullptr;

@@ -35,6 +35,7 @@ public:
     int thumbSize() const { return m_geometry.size; }
     void setThumbnail(const QString &path, const QImage &thumb);
     bool hasThumbnail(const QString &path) const { return m_thumbs.contains(path); }
+    QImage thumbnail(const QString &path) const { return m_thumbs.value(path); }
     // Thumbnails of photos no longer in the panels are dropped; the height follows the rows.
     void panelsChanged();
     void setInactive(bool grey); // no scenario: the area is light grey

@@ -6,10 +6,14 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,6 +164,166 @@ bool removeTree(const QString &path)
     while (p.size() > 1 && p.endsWith(u'/'))
         p.chop(1);
     return removeAt(AT_FDCWD, QFile::encodeName(p).constData());
+}
+
+// --- The run's temporary folder -----------------------------------------------------------------
+
+namespace {
+
+constexpr char kLockName[] = ".lock";
+constexpr char kNewLockName[] = ".lock.new";
+
+[[noreturn]] void failOn(const QString &what, const QString &path)
+{
+    throw Exception(QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(strerror(errno))),
+                    Exception::Kind::IO);
+}
+
+QString withoutTrailingSlash(const QString &path)
+{
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    return p;
+}
+
+// Takes a folder's lock: the file is made under another name, locked and only then put in place,
+// so whoever finds the lock file finds it held. The descriptor stays open for the run.
+int lockFolder(const QString &folder)
+{
+    const QByteArray dir = QFile::encodeName(folder);
+    const int dfd = open(dir.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dfd < 0)
+        failOn(QStringLiteral("Cannot open folder"), folder);
+    unlinkat(dfd, kNewLockName, 0);
+    const int fd = openat(dfd, kNewLockName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 || flock(fd, LOCK_EX) != 0 || renameat(dfd, kNewLockName, dfd, kLockName) != 0) {
+        const int saved = errno;
+        if (fd >= 0)
+            close(fd);
+        close(dfd);
+        errno = saved;
+        failOn(QStringLiteral("Cannot lock folder"), folder);
+    }
+    close(dfd);
+    return fd;
+}
+
+// Removes the run folders in parent whose lock nobody holds: their runs have ended. A folder
+// without a lock file is being made (or is no run folder) and is left alone.
+void removeEndedRuns(const QString &parent)
+{
+    const QStringList names = QDir(parent).entryList({QStringLiteral("run-??????")},
+                                                     QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const QString folder = parent + name;
+        try {
+            checkPrivate(QFile::encodeName(folder), true);
+        } catch (const Exception &) {
+            continue;
+        }
+        const int fd = open(QFile::encodeName(folder + u'/' + QLatin1String(kLockName)).constData(),
+                            O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+            removeTree(folder);
+        close(fd);
+    }
+}
+
+// Every missing folder of the path, from the top down, made with mode 0700 and checked to be ours.
+void makeMissingFolders(const QString &folder)
+{
+    QStringList missing;
+    for (QString p = withoutTrailingSlash(folder); p.size() > 1;) {
+        struct stat st {};
+        if (lstat(QFile::encodeName(p).constData(), &st) == 0)
+            break;
+        if (errno != ENOENT)
+            failOn(QStringLiteral("Cannot inspect folder"), p);
+        missing.prepend(p);
+        p = p.left(std::max<qsizetype>(1, p.lastIndexOf(u'/')));
+    }
+    for (const QString &p : missing)
+        makePrivate(p, true);
+}
+
+struct RunFolder {
+    QString parent; // both end with '/'
+    QString folder;
+    int lockFd = -1;
+};
+
+std::mutex g_runMutex;
+RunFolder g_run; // the process's one run folder; its lock is let go when the process ends
+
+// The run folder as it must be: there, ours, and holding the lock file this process holds.
+void ensureRunFolder()
+{
+    const QByteArray path = QFile::encodeName(withoutTrailingSlash(g_run.folder));
+    struct stat st {};
+    if (lstat(path.constData(), &st) != 0) {
+        if (errno != ENOENT)
+            failOn(QStringLiteral("Cannot inspect folder"), g_run.folder);
+        makeMissingFolders(g_run.folder);
+    } else {
+        checkPrivate(path, true);
+    }
+    struct stat lock {};
+    if (fstat(g_run.lockFd, &lock) != 0 || lock.st_nlink == 0) {
+        const int fd = lockFolder(g_run.folder);
+        close(g_run.lockFd);
+        g_run.lockFd = fd;
+    }
+}
+
+} // namespace
+
+QString runTempFolder(const QString &parentFolder)
+{
+    const std::lock_guard<std::mutex> guard(g_runMutex);
+    const QString parent = makePrivate(withoutTrailingSlash(parentFolder), true);
+    if (g_run.parent == parent && g_run.lockFd >= 0) {
+        ensureRunFolder();
+        return g_run.folder;
+    }
+    removeEndedRuns(parent);
+    QByteArray made = QFile::encodeName(parent + QStringLiteral("run-XXXXXX"));
+    if (!mkdtemp(made.data()))
+        failOn(QStringLiteral("Cannot create a folder in"), parent);
+    checkPrivate(made, true);
+    const QString folder = withTrailingSlash(QFile::decodeName(made));
+    const int fd = lockFolder(folder);
+    if (g_run.lockFd >= 0)
+        close(g_run.lockFd);
+    g_run = {parent, folder, fd};
+    return folder;
+}
+
+void ensureTempFolder(const QString &folder)
+{
+    const QString f = withTrailingSlash(folder);
+    if (f.isEmpty())
+        throw Exception(QStringLiteral("There is no temporary folder"), Exception::Kind::IO);
+    const std::lock_guard<std::mutex> guard(g_runMutex);
+    if (g_run.lockFd >= 0 && f == g_run.folder) {
+        ensureRunFolder();
+        return;
+    }
+    const QByteArray path = QFile::encodeName(withoutTrailingSlash(f));
+    struct stat st {};
+    if (lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return;
+    makeMissingFolders(f);
+    if (stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        throw Exception(QStringLiteral("Refusing %1: not a folder").arg(f), Exception::Kind::IO);
+}
+
+QString tempFilePath(const QString &folder, const QString &name)
+{
+    ensureTempFolder(folder);
+    return withTrailingSlash(folder) + name;
 }
 
 } // namespace zv

@@ -34,4 +34,20 @@ QString ensurePrivateFolder(const QString &parent, const QString &name);
 // what it points to. Returns false when something could not be removed.
 bool removeTree(const QString &path);
 
+// This process's own temporary folder: a fresh folder "run-XXXXXX" inside parent (itself made
+// private when missing) that no other process uses or removes. A lock file inside, held until
+// the process ends however it ends, tells other runs that it is in use; folders of runs that
+// ended without removing theirs are removed here. Every later call of the process with the same
+// parent gives the same folder, made again when it has gone. Throws Exception when it cannot.
+QString runTempFolder(const QString &parent);
+
+// Makes a temporary folder again when it has gone (removed by a cleaner or by hand), with mode
+// 0700 like any missing folder above it, before a file is written into it; the process's run
+// folder gets its lock back too. A folder that is there is left as it is. Throws Exception when
+// the folder cannot be made, or when a link or someone else's folder stands in its place.
+void ensureTempFolder(const QString &folder);
+
+// folder + name, for a file about to be written: the folder made again first when it has gone.
+QString tempFilePath(const QString &folder, const QString &name);
+
 } // namespace zv

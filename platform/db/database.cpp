@@ -125,13 +125,6 @@ bool isFatal(const ISC_STATUS *status)
     throw DbError(operation, QStringLiteral("the database is not connected"), 0, 0, Exception::Kind::Database);
 }
 
-QString sqlQuoted(const QString &text)
-{
-    QString s = text;
-    s.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + s + u'\'';
-}
-
 bool isPlainName(const QString &name)
 {
     if (name.isEmpty())
@@ -319,31 +312,45 @@ Database::~Database()
 
 namespace {
 
-// The connection block shared by a normal attach and a validating one. Database triggers never
-// run (an album file is outside input), and the file is always opened by the embedded engine:
-// the remote provider would read a path such as "a:b/x" as host "a".
+// Appends one clumplet of a connection block: its tag, a length byte and the value.
+void addClumplet(QByteArray &dpb, char tag, const QByteArray &value, const QString &operation)
+{
+    if (value.size() > 255)
+        throw DbError(operation, QStringLiteral("connection parameter too long"), 0, 0, Exception::Kind::Database);
+    dpb += tag;
+    dpb += char(value.size());
+    dpb += value;
+}
+
+void addClumplet(QByteArray &dpb, char tag, quint32 value, const QString &operation)
+{
+    QByteArray bytes(4, Qt::Uninitialized);
+    qToLittleEndian(value, bytes.data());
+    addClumplet(dpb, tag, bytes, operation);
+}
+
+// Every attach, validation and creation goes through the embedded engine alone. The client's
+// default provider list ends with the loopback provider, which answers a file the engine cannot
+// open (a missing master, say) by sending its path, the user name, the login and the host name to
+// whatever listens on 127.0.0.1:3050; and the remote provider would read a path such as "a:b/x"
+// as host "a". Database triggers never run either: a file from outside runs no code of its own.
 QByteArray connectionBlock(const ConnectParams &params, const QString &operation)
 {
     QByteArray dpb;
     dpb += char(isc_dpb_version1);
-    auto add = [&](char tag, const QByteArray &value) {
-        if (value.size() > 255)
-            throw DbError(operation, QStringLiteral("connection parameter too long"), 0, 0, Exception::Kind::Database);
-        dpb += tag;
-        dpb += char(value.size());
-        dpb += value;
-    };
+    QByteArray config = QByteArrayLiteral("Providers = Engine12\n");
+    if (params.cachePages > 0)
+        config += "DefaultDbCachePages = " + QByteArray::number(params.cachePages) + '\n';
+    addClumplet(dpb, isc_dpb_config, config, operation);
     if (!params.user.isEmpty())
-        add(isc_dpb_user_name, params.user.toUtf8());
+        addClumplet(dpb, isc_dpb_user_name, params.user.toUtf8(), operation);
     if (!params.password.isEmpty())
-        add(isc_dpb_password, params.password.toUtf8());
+        addClumplet(dpb, isc_dpb_password, params.password.toUtf8(), operation);
     if (!params.charset.isEmpty())
-        add(isc_dpb_lc_ctype, params.charset.toLatin1());
+        addClumplet(dpb, isc_dpb_lc_ctype, params.charset.toLatin1(), operation);
     dpb += char(isc_dpb_no_db_triggers);
     dpb += char(1);
     dpb += char(1);
-    if (params.localOnly)
-        add(isc_dpb_config, QByteArrayLiteral("Providers = Engine12"));
     return dpb;
 }
 
@@ -378,7 +385,7 @@ void removeLink(QString &link)
 // The name the engine is given for a local file.
 QString engineFileName(const ConnectParams &params, QString &link)
 {
-    if (!params.localOnly || !params.path.contains(u':'))
+    if (!params.path.contains(u':'))
         return params.path;
     link = colonFreeLink(QFileInfo(params.path).absoluteFilePath());
     if (link.isEmpty())
@@ -503,10 +510,17 @@ struct OwnAttachment {
 
 } // namespace
 
+namespace {
+constexpr int kValidationCachePages = 256;
+} // namespace
+
 void Database::validateHere(const ConnectParams &params)
 {
     const QString operation = QStringLiteral("The database %1 is damaged").arg(params.path);
-    QByteArray dpb = connectionBlock(params, operation);
+    // Every page is read once: a cache would only hold what was checked.
+    ConnectParams checking = params;
+    checking.cachePages = kValidationCachePages;
+    QByteArray dpb = connectionBlock(checking, operation);
     // Pages and records are checked and nothing is mended or written, like a read-only validation.
     dpb += char(isc_dpb_verify);
     dpb += char(1);
@@ -569,20 +583,43 @@ void withAttachment(const ConnectParams &params, const QByteArray &extraDpb, con
 
 } // namespace
 
+namespace {
+
+// The header's forced-writes flag as the engine reports it for an attachment; false with st
+// holding the engine's answer when it cannot say.
+bool readForcedWrites(isc_db_handle &h, Status &st, bool &on)
+{
+    static const char items[] = {isc_info_forced_writes, isc_info_end};
+    char result[32] = {};
+    isc_database_info(st, &h, short(sizeof items), items, short(sizeof result), result);
+    if ((st[0] == 1 && st[1]) || result[0] != isc_info_forced_writes)
+        return false;
+    const short len = short(isc_vax_integer(result + 1, 2));
+    on = isc_vax_integer(result + 3, len) != 0;
+    return true;
+}
+
+} // namespace
+
 bool Database::forcedWrites(const ConnectParams &params)
 {
     bool on = true;
     withAttachment(params, {}, QStringLiteral("Cannot read the write mode of %1").arg(params.path),
-                   [&](isc_db_handle &h, Status &st) {
-                       static const char items[] = {isc_info_forced_writes, isc_info_end};
-                       char result[32] = {};
-                       isc_database_info(st, &h, short(sizeof items), items, short(sizeof result), result);
-                       if ((st[0] == 1 && st[1]) || result[0] != isc_info_forced_writes)
-                           return false;
-                       const short len = short(isc_vax_integer(result + 1, 2));
-                       on = isc_vax_integer(result + 3, len) != 0;
-                       return true;
-                   });
+                   [&](isc_db_handle &h, Status &st) { return readForcedWrites(h, st, on); });
+    return on;
+}
+
+bool Database::forcedWritesOn()
+{
+    const QString operation = QStringLiteral("Cannot read the write mode of %1").arg(m_impl->path);
+    if (!m_impl->handle || m_impl->dead)
+        throwNotConnected(operation);
+    Status st{};
+    bool on = true;
+    if (!readForcedWrites(m_impl->handle, st, on)) {
+        m_impl->check(st, operation);
+        throw DbError(operation, QStringLiteral("the engine did not say"), 0, 0, Exception::Kind::Database);
+    }
     return on;
 }
 
@@ -631,21 +668,19 @@ void Database::create(const ConnectParams &params, int pageSize)
     const QString operation = QStringLiteral("Cannot create database %1").arg(params.path);
     if (!params.charset.isEmpty() && !isPlainName(params.charset))
         throw DbError(operation, QStringLiteral("invalid character set name"), 0, 0, Exception::Kind::Database);
-    QString sql = QStringLiteral("CREATE DATABASE %1").arg(sqlQuoted(params.path));
-    if (!params.user.isEmpty())
-        sql += QStringLiteral(" USER %1").arg(sqlQuoted(params.user));
-    if (!params.password.isEmpty())
-        sql += QStringLiteral(" PASSWORD %1").arg(sqlQuoted(params.password));
-    sql += QStringLiteral(" PAGE_SIZE %1").arg(pageSize);
+    // Created through the same connection block as every attach (the embedded engine alone),
+    // with the file's page size, dialect and default character set added.
+    QByteArray dpb = connectionBlock(params, operation);
+    addClumplet(dpb, isc_dpb_page_size, quint32(pageSize), operation);
+    addClumplet(dpb, isc_dpb_sql_dialect, quint32(SQL_DIALECT_V6), operation);
     if (!params.charset.isEmpty())
-        sql += QStringLiteral(" DEFAULT CHARACTER SET %1").arg(params.charset);
+        addClumplet(dpb, isc_dpb_set_db_charset, params.charset.toLatin1(), operation);
 
+    const QByteArray file = QFile::encodeName(params.path);
     g_engineUsed = true;
     Status st;
     isc_db_handle h = 0;
-    isc_tr_handle t = 0;
-    const QByteArray text = sql.toUtf8();
-    isc_dsql_execute_immediate(st, &h, &t, 0, text.constData(), SQL_DIALECT_V6, nullptr);
+    isc_create_database(st, short(file.size()), file.constData(), &h, short(dpb.size()), dpb.constData(), 0);
     if (h) {
         Status ignored;
         isc_detach_database(ignored, &h);

@@ -2,8 +2,8 @@
 
 // Our own small layer over the Firebird client: a database connection, one transaction with
 // retaining commit and rollback, buffered datasets with generated statements, and a free query.
-// A path without a host opens the file in-process through the embedded engine.
-// The client's headers stay in the .cpp files.
+// Every database is a local file opened in-process through the embedded engine, never through a
+// server or the network. The client's headers stay in the .cpp files.
 
 #include "platform/core/error.h"
 
@@ -41,13 +41,14 @@ private:
 void prepareEmbeddedEngine(const QString &lockFolder);
 
 struct ConnectParams {
-    QString path;              // a file path (embedded) or host:path
+    QString path;              // a file path; one holding ':' is a file name too, never host:path
     QString user;              // "user_name"
     QString password;          // "password"
     QString charset = QStringLiteral("UNICODE_FSS"); // "lc_ctype"
-    // Through the embedded engine only, never over the network (album files); a path with ':'
-    // is then a file name and never host:path.
-    bool localOnly = false;
+    // Pages of the engine's own cache for the file (0: the engine's default, 2048). An album is
+    // mostly photo blobs, which the datasets hold themselves once read: a large cache only kept a
+    // second copy of each.
+    int cachePages = 0;
 };
 
 class Transaction;
@@ -79,6 +80,8 @@ public:
     // throw DbError on failure.
     static bool forcedWrites(const ConnectParams &params);
     static void setForcedWrites(const ConnectParams &params, bool on);
+    // The same setting of the connected file, asked of this connection (no attachment of its own).
+    bool forcedWritesOn();
 
     // Creates a new database file and leaves it disconnected.
     static void create(const ConnectParams &params, int pageSize = 8192);
@@ -233,6 +236,9 @@ public:
     qint64 asInt64(const QString &column) const;
     double asDouble(const QString &column) const;
     QByteArray asBlob(const QString &column) const;  // binary blob contents, or a text blob as UTF-8
+    // A binary blob's contents read for one use: a blob the row has not read yet is read from the
+    // database and not kept in the row, so its memory goes when the caller lets it go.
+    QByteArray readBlobOnce(const QString &column) const;
     // Exact fixed point (e.g. a NUMERIC(18,4) price): the value times 10^scale; 0 for NULL.
     qint64 asScaled(const QString &column, int scale) const;
 

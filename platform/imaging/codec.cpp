@@ -1,5 +1,7 @@
 #include "platform/imaging/codec.h"
 
+#include "platform/core/regular_file.h"
+#include "platform/imaging/jpeg_decoder.h"
 #include "platform/imaging/jpeg_encoder.h"
 
 #include <QBuffer>
@@ -8,12 +10,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zv::imaging {
 
@@ -85,6 +81,9 @@ QImage decodeImage(const QByteArray &data, const DecodeOptions &options, const Q
 {
     if (data.isEmpty())
         throw ImageError(QStringLiteral("%1: no data").arg(what));
+    // JPEGs through our own decoder, which refuses a damaged file the way the print render does.
+    if (detail::startsLikeJpeg(data))
+        return detail::decodeJpeg(data, options.scaledSize, what);
     QByteArray copy = data; // shares the bytes; QBuffer needs a non-const array
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
@@ -93,41 +92,19 @@ QImage decodeImage(const QByteArray &data, const DecodeOptions &options, const Q
 
 QImage decodeImage(QIODevice &device, const DecodeOptions &options, const QString &what)
 {
+    if (detail::startsLikeJpeg(device.peek(2)))
+        return detail::decodeJpeg(device, options.scaledSize, what);
     QImageReader reader(&device);
     return readWith(reader, options, what);
 }
 
 std::unique_ptr<QFile> openPictureFile(const QString &path)
 {
-    if (path.isEmpty())
-        throw fileError(path, QStringLiteral("no file name"), Exception::Kind::NotFound);
-    const QByteArray native = QFile::encodeName(path);
-    // Non-blocking, so that a FIFO put in a picture's place cannot hang the program.
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int e = errno;
-        const bool missing = e == ENOENT || e == ENOTDIR;
-        throw fileError(path, QString::fromLocal8Bit(std::strerror(e)),
-                        missing ? Exception::Kind::NotFound : Exception::Kind::IO);
+    try {
+        return OpenRegularFile(path, kMaxPictureFileBytes);
+    } catch (const Exception &e) {
+        throw ImageError(e.message(), e.kind());
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw fileError(path, QStringLiteral("not a regular file"), Exception::Kind::IO);
-    }
-    if (st.st_size > kMaxPictureFileBytes) {
-        ::close(fd);
-        throw fileError(path, QStringLiteral("larger than %1 bytes").arg(kMaxPictureFileBytes), Exception::Kind::IO);
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    auto file = std::make_unique<QFile>();
-    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        throw fileError(path, file->errorString(), Exception::Kind::IO);
-    }
-    return file;
 }
 
 bool pictureFileExists(const QString &path)

@@ -2,7 +2,8 @@
 
 // Decoding and encoding of pictures. Decoding finds the format from the content (JPEG, PNG, BMP,
 // GIF, and TIFF where Qt has the plugin); encoders are chosen by MIME type. Every failure throws
-// ImageError, so a picture that is returned is always a sound one.
+// ImageError, so a picture that is returned is always a sound one: a JPEG that ends early or
+// whose data is corrupt is refused (jpeg_errors.h decides which of libjpeg's warnings pass).
 
 #include "platform/imaging/bitmap.h"
 
@@ -36,8 +37,9 @@ QImage decodeImage(QIODevice &device, const DecodeOptions &options = {},
                    const QString &what = QStringLiteral("Picture"));
 
 // Opens a picture file for reading only when it is a regular file (not a FIFO, device or folder)
-// of at most kMaxPictureFileBytes; never blocks on a FIFO. Throws ImageError: Kind::NotFound
-// when nothing is there, Kind::IO otherwise.
+// of at most kMaxPictureFileBytes, through the one opener of outside files
+// (platform/core/regular_file.h). Throws ImageError: Kind::NotFound when nothing is there,
+// Kind::IO otherwise.
 std::unique_ptr<QFile> openPictureFile(const QString &path);
 // Whether something is there (a dangling link counts as nothing).
 bool pictureFileExists(const QString &path);

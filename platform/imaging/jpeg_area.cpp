@@ -20,16 +20,7 @@ namespace zv::imaging {
 
 namespace {
 
-struct Decoder {
-    jpeg_decompress_struct cinfo{};
-    detail::JpegErrorManager err{};
-    bool created = false;
-    ~Decoder()
-    {
-        if (created)
-            jpeg_destroy_decompress(&cinfo);
-    }
-};
+using Decoder = detail::JpegDecompressor;
 
 // What the start of a decode found out and set up; plain data, filled under setjmp.
 struct Plan {

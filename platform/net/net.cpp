@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -44,6 +45,32 @@ QString MaskProtocolLine(const QString &line, bool &inAuthExchange)
                + (body.section(QLatin1Char(' '), 2).isEmpty() ? QString() : QLatin1Char(' ') + kMask);
     }
     return line;
+}
+
+namespace {
+
+// Keeps the window painting and lets Stop be pressed while a call blocks.
+void pumpEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+bool PauseUnlessStopped(int ms, const TransferControl &control)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        pumpEvents();
+        if (control.keepRunning && !control.keepRunning())
+            return false;
+        const qint64 left = ms - clock.elapsed();
+        if (left <= 0)
+            return true;
+        QThread::msleep(ulong(std::min<qint64>(left, 10)));
+    }
 }
 
 namespace {
@@ -109,8 +136,7 @@ int onProgress(void *p, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     Call &call = *static_cast<Call *>(p);
     if (!call.pumped.isValid() || call.pumped.elapsed() >= 25) {
         call.pumped.restart();
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents();
+        pumpEvents();
     }
     if (call.control->keepRunning && !call.control->keepRunning()) {
         call.stopped = true;
@@ -242,6 +268,12 @@ void throwFailure(CURLcode code, const Call &call, long reply, const char *error
     throw NetError(message, int(reply), call.began, false);
 }
 
+// The URL path of a request that only sends commands: "/" + an absolute "/", so curl never
+// changes folder around the commands on its own (a relative path on a connection curl opened
+// by itself sends "CWD" to the login folder after them, which resets a server's RNFR and the
+// folder an earlier CWD chose).
+const QString kCommandPath = QStringLiteral("//");
+
 } // namespace
 
 struct MultiDeleter {
@@ -316,9 +348,12 @@ bool FtpClient::connected() const
 namespace {
 
 // One request on the FTP handle: the quote commands, then, when a source is given, the upload
-// to path; without one, nothing is transferred.
+// to path followed by the post-quote commands; without one, nothing is transferred. A command
+// marked "*" may be refused without failing the request (curl closes the connection after a
+// failed command otherwise); the last reply tells its outcome.
 void ftpPerform(FtpClient::Impl &impl, const FtpOptions &o, const TransferControl &control, const QString &path,
-                const QStringList &quote, QFile *source, int &lastCode, QString &lastText)
+                const QStringList &quote, QFile *source, int &lastCode, QString &lastText,
+                const QStringList &postQuote = {})
 {
     CURL *h = impl.handle.get();
     Call call;
@@ -329,8 +364,10 @@ void ftpPerform(FtpClient::Impl &impl, const FtpOptions &o, const TransferContro
     bindCall(h, call);
     const QByteArray url = makeUrl(QStringLiteral("ftp"), o.host, o.port, path);
     List quoteList = makeList(quote);
+    List postQuoteList = makeList(postQuote);
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_QUOTE, quoteList.get());
+    curl_easy_setopt(h, CURLOPT_POSTQUOTE, postQuoteList.get());
     curl_easy_setopt(h, CURLOPT_UPLOAD, source ? 1L : 0L);
     curl_easy_setopt(h, CURLOPT_NOBODY, source ? 0L : 1L);
     curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(source ? source->size() : -1));
@@ -338,6 +375,7 @@ void ftpPerform(FtpClient::Impl &impl, const FtpOptions &o, const TransferContro
     InMulti request(impl.multi.get(), h);
     const CURLcode rc = request.perform();
     curl_easy_setopt(h, CURLOPT_QUOTE, nullptr);
+    curl_easy_setopt(h, CURLOPT_POSTQUOTE, nullptr);
     long reply = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &reply);
     curl_socket_t socket = CURL_SOCKET_BAD;
@@ -384,7 +422,7 @@ void FtpClient::connect()
         curl_easy_setopt(h, CURLOPT_USERNAME, m_options.user.toLatin1().constData());
         curl_easy_setopt(h, CURLOPT_PASSWORD, m_options.password.toLatin1().constData());
     }
-    ftpPerform(*m_impl, m_options, m_control, QStringLiteral("/"), {}, nullptr, m_lastCode, m_lastText);
+    ftpPerform(*m_impl, m_options, m_control, kCommandPath, {}, nullptr, m_lastCode, m_lastText);
     m_impl->connected = true;
     if (m_control.status)
         m_control.status(QStringLiteral("Connected."));
@@ -399,7 +437,7 @@ void FtpClient::disconnect()
     CURL *h = m_impl->handle.get();
     curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
     try {
-        ftpPerform(*m_impl, m_options, m_control, QStringLiteral("/"), {}, nullptr, m_lastCode, m_lastText);
+        ftpPerform(*m_impl, m_options, m_control, kCommandPath, {}, nullptr, m_lastCode, m_lastText);
     } catch (const Exception &) {
         // closed either way
     }
@@ -417,13 +455,17 @@ void FtpClient::commands(const QStringList &list)
     // One command per request, marked "*" so that a refusal leaves the connection open (curl
     // closes it after a failed command otherwise); the reply code tells the outcome.
     for (const QString &c : list) {
-        ftpPerform(*m_impl, m_options, m_control, QStringLiteral("/"), {QLatin1Char('*') + c}, nullptr, m_lastCode,
-                   m_lastText);
+        request({QLatin1Char('*') + c});
         if (m_lastCode >= 400 || m_lastCode < 100)
             throw NetError(m_lastText.isEmpty() ? QStringLiteral("%1 failed").arg(c.section(QLatin1Char(' '), 0, 0))
                                                 : m_lastText,
                            m_lastCode, false, false);
     }
+}
+
+void FtpClient::request(const QStringList &quote)
+{
+    ftpPerform(*m_impl, m_options, m_control, kCommandPath, quote, nullptr, m_lastCode, m_lastText);
 }
 
 void FtpClient::makeDir(const QString &path)
@@ -443,7 +485,16 @@ void FtpClient::deleteFile(const QString &path)
 
 void FtpClient::rename(const QString &from, const QString &to)
 {
-    commands({QStringLiteral("RNFR ") + from, QStringLiteral("RNTO ") + to});
+    const QString rnfr = QStringLiteral("RNFR ") + from;
+    const QString rnto = QStringLiteral("RNTO ") + to;
+    checkProtocolText(rnfr);
+    checkProtocolText(rnto);
+    connect();
+    // One request: curl sends the pair back to back on one connection. A refused RNFR fails the
+    // request there, so no RNTO follows it; RNTO's own reply is the last one.
+    request({rnfr, QLatin1Char('*') + rnto});
+    if (m_lastCode < 200 || m_lastCode >= 300)
+        throw NetError(m_lastText.isEmpty() ? QStringLiteral("RNTO failed") : m_lastText, m_lastCode, false, false);
 }
 
 void FtpClient::put(const QString &localPath, const QString &remotePath)
@@ -455,8 +506,18 @@ void FtpClient::put(const QString &localPath, const QString &remotePath)
     if (!file.open(QIODevice::ReadOnly))
         throw NetError(QStringLiteral("Cannot open file '%1': %2").arg(localPath, file.errorString()), 0, false, false);
     connect();
-    // The URL's path is relative to the login folder; a second "/" makes it absolute.
-    ftpPerform(*m_impl, m_options, m_control, QLatin1Char('/') + remotePath, {}, &file, m_lastCode, m_lastText);
+    const qint64 size = file.size();
+    // The URL's path is relative to the login folder; a second "/" makes it absolute. SIZE goes
+    // on the same connection right after the 226; a server without it ("*") is taken at its word.
+    ftpPerform(*m_impl, m_options, m_control, QLatin1Char('/') + remotePath, {}, &file, m_lastCode, m_lastText,
+               {QStringLiteral("*SIZE ") + remotePath});
+    if (m_lastCode != 213)
+        return;
+    bool ok = false;
+    const qint64 stored = m_lastText.mid(4).trimmed().toLongLong(&ok);
+    if (ok && stored != size)
+        throw NetError(QStringLiteral("The server kept %1 of the %2 bytes of %3.").arg(stored).arg(size).arg(remotePath),
+                       m_lastCode, true, false);
 }
 
 void SendMail(const SmtpOptions &o, const QString &from, const QStringList &recipients, const QByteArray &message,
@@ -575,6 +636,7 @@ HttpReply HttpGet(const QString &address, const HttpOptions &o, const TransferCo
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, long(o.maxRedirects));
     curl_easy_setopt(h, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(o.maxBytes));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(o.totalTimeoutMs));
     curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
     if (!o.caFile.isEmpty())
         curl_easy_setopt(h, CURLOPT_CAINFO, o.caFile.toLocal8Bit().constData());
@@ -602,7 +664,8 @@ HttpReply HttpGet(const QString &address, const HttpOptions &o, const TransferCo
         throw NetError(QStringLiteral("Too many redirects from '%1'").arg(address), int(reply), false, false);
     if (rc != CURLE_OK)
         throwFailure(rc, c.call, reply, errorBuffer);
-    if (reply >= 400)
+    // Only a 2xx answer is the thing asked for: a redirect that is not followed is no answer.
+    if (reply < 200 || reply >= 300)
         throw NetError(QStringLiteral("HTTP %1 from '%2'").arg(reply).arg(address), int(reply), true, false);
     HttpReply out;
     out.body = std::move(c.body);

@@ -50,6 +50,11 @@ struct TransferControl {
     std::function<void(const QString &line)> trace;
 };
 
+// Waits about ms milliseconds between two tries of a call, pumping Qt events meanwhile so that
+// the window keeps painting and Stop can be pressed; returns false at once when the control's
+// keep-running test answers false (true when the whole pause went by).
+bool PauseUnlessStopped(int ms, const TransferControl &control);
+
 // Masks the secrets of one protocol line of a trace: the argument of "USER" and "PASS", the
 // argument of "AUTH" beyond the mechanism's name, and every client line of an authentication
 // exchange (inAuthExchange, kept by the caller: set by an outgoing "AUTH", cleared by an incoming
@@ -89,8 +94,12 @@ public:
     void makeDir(const QString &path);                 // MKD
     void changeDir(const QString &path);               // CWD
     void deleteFile(const QString &path);              // DELE
-    void rename(const QString &from, const QString &to); // RNFR, RNTO
-    // Stores the local file at the absolute remote path, overwriting.
+    // RNFR and RNTO as one adjacent pair on one connection (servers forget an RNFR that is not
+    // followed directly by its RNTO); a refused RNFR sends no RNTO.
+    void rename(const QString &from, const QString &to);
+    // Stores the local file at the absolute remote path, overwriting. Where the server answers
+    // SIZE, the stored size must be the size sent: a server that took the file only in part (or
+    // answered 226 without keeping it) fails the put with transferBegan() set.
     void put(const QString &localPath, const QString &remotePath);
 
     // The last reply of the server: its code (0 when none) and its text.
@@ -101,6 +110,8 @@ public:
 
 private:
     void commands(const QStringList &list);
+    // The commands in one request, in order, on one connection; see ftpPerform for the "*".
+    void request(const QStringList &quote);
 
     TransferControl m_control;
     FtpOptions m_options;
@@ -134,7 +145,10 @@ struct HttpOptions {
     QString caFile;               // trust anchors for https; empty: the system's store
     QString userAgent;
     int connectTimeoutMs = 10000;
-    int readTimeoutMs = 20000;
+    int readTimeoutMs = 20000;    // a stall: less than a byte a second for this long
+    // The whole fetch, however steadily the server trickles: a server sending a byte now and
+    // then is ended by this limit, not by the stall test.
+    int totalTimeoutMs = 120000;
 };
 
 struct HttpReply {
@@ -144,9 +158,11 @@ struct HttpReply {
 };
 
 // One GET of an http or https address (any other scheme is refused before anything is sent),
-// TLS 1.2 or later with the peer and host name verified, into memory. An HTTP status of 400 or
-// more, a body over the limit or too many redirects throw NetError. control's work events
-// carry the expected size (0 unknown) and the received byte count.
+// TLS 1.2 or later with the peer and host name verified, into memory. A final HTTP status other
+// than 2xx (also a redirect that is not followed), a body over the limit, too many redirects or
+// the overall time limit throw NetError, and so does control's keep-running test answering false
+// (stopped() set). control's work events carry the expected size (0 unknown) and the received
+// byte count.
 HttpReply HttpGet(const QString &url, const HttpOptions &options = {}, const TransferControl &control = {});
 
 } // namespace zv::net

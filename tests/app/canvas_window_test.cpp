@@ -20,12 +20,12 @@
 #include "workspace/library/mouse_drag.h"
 #include "document/drag_objects.h"
 #include "editors/form_obj_calendar.h"
+#include "editors/date_field.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDir>
@@ -166,21 +166,8 @@ struct CanvasWindowTest : test::GlWindowTest {
     }
 
     RecordingEditors editors;
-    ws::CanvasEditor &ed() { return cw().editor(); }
-    QWidget *gl() { return &cw().workSpace(); }
     void goToSheet(int id) { album().sqlArkusze().locate(QStringLiteral("ID"), id); }
 
-    // Window point of the centre of an object of the sheet on screen.
-    QPoint centreOf(int id)
-    {
-        const doc::TObj *o = ed().FindSceneObject(id);
-        EXPECT_NE(o, nullptr) << id;
-        if (!o)
-            return {};
-        const ws::CanvasView &v = ed().View;
-        return {int(v.Viewport.x() + (o->POZX + o->SZER / 2) * 0.3 * v.ScaleX),
-                int(v.ViewportTop() + (o->POZY + o->WYS / 2) * 0.3 * v.ScaleY)};
-    }
     QPoint emptyPagePoint(bool left)
     {
         const ws::CanvasView &v = ed().View;
@@ -214,16 +201,6 @@ struct CanvasWindowTest : test::GlWindowTest {
     QAction *act(const char *name) { return cw().action(QString::fromLatin1(name)); }
 
     // What the album's own transaction sees.
-    QString paramsOf(int id, const char *key)
-    {
-        db::Query q(album().IBTransactionAlbum());
-        q.setSql(QStringLiteral("select PARAMS from OBIEKTY where ID = :id"));
-        q.bind(QStringLiteral("id"), id);
-        q.exec();
-        const QString text = q.next() ? q.asString(QStringLiteral("PARAMS")) : QString();
-        q.close();
-        return doc::ParamsText(text).value(QString::fromLatin1(key));
-    }
     QString sheetParams(int id, const char *key)
     {
         db::Query q(album().IBTransactionAlbum());
@@ -555,6 +532,21 @@ TEST_F(CanvasWindowTest, BackgroundOfTheLeftHalfToTheSpreadAndToEverySheet)
     EXPECT_FALSE(cw().progressBar()->isVisible());
     EXPECT_EQ(sheetParams(12, "KolorA1"), QStringLiteral("FF0000"));
     EXPECT_EQ(sheetParams(10, "KolorA1"), QStringLiteral("FFFFFF"));
+}
+
+// The colour file cannot be written (the temporary folder cannot be made): the user is told and
+// the sheet keeps its halves.
+TEST_F(CanvasWindowTest, ABackgroundThatCannotBeCopiedToTheOtherHalfIsShown)
+{
+    ASSERT_TRUE(test::blockFolder(window->folders().TempDir));
+    const QString szyk = sheetParams(11, "SZYK");
+    dialogs.clear();
+    rightClick(emptyPagePoint(true));
+    act("aUseBackground1")->trigger();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].caption, QStringLiteral("UWS.UB.1"));
+    EXPECT_EQ(sheetParams(11, "SZYK"), szyk);
+    EXPECT_FALSE(album().Modified);
 }
 
 TEST_F(CanvasWindowTest, TheDropPanelTakesOnlyThisProgramsDragsAndAppliesTheHalf)

@@ -8,7 +8,10 @@
 #include "document/sheet_thumbnails.h"
 #include "order/album_price.h"
 #include "editors/frame_tabela.h"
+#include "platform/imaging/codec.h"
 #include "platform/imaging/texture.h"
+#include "render/arkusz.h"
+#include "render/gen_arkusz_render.h"
 #include "tests/app/window_fixture.h"
 #include "workspace/thumb_bar.h"
 #include "workspace/thumb_bar_layout.h"
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDirIterator>
 #include <QFile>
 #include <QImageReader>
 #include <QTableWidget>
@@ -53,6 +57,17 @@ struct DemoAlbumTest : test::MainWindowTest {
     }
 
     doc::Album &album() { return window->album(); }
+
+    // The record of the first photo of the current sheet, its image row current.
+    doc::TObj firstPhoto()
+    {
+        db::DataSet &objects = album().sqlObiekty();
+        for (objects.first(); !objects.isEmpty() && !objects.eof(); objects.next())
+            if (objects.asString(QStringLiteral("TYP")) == u"FOTKA")
+                return doc::TObj(objects, album().sqlObiektyBin(), window->sheetServices().qualityThresholds());
+        ADD_FAILURE() << "no photo on the sheet";
+        return {};
+    }
 
     // Every row of a query in the album's own transaction, its columns by name.
     QList<QVariantMap> rows(const QString &sql)
@@ -203,4 +218,75 @@ TEST_F(DemoAlbumTest, OptionsPanelShowsTheAlbumsEditorOptionsAndWritesAnEdit)
     window->CloseAlbum();
     EXPECT_EQ(m.rowCount(), 0);
     EXPECT_FALSE(grid->grid()->isEnabled());
+}
+
+// Each mask of the edition dropped on a photo of the sample album cuts the photo to its shape,
+// in the canvas texture and in print: the photo stays in the middle and goes in the corners
+// and at a point outside each shape. And each frame's companion mask keeps the photo exactly
+// where the frame picture lets it show.
+TEST_F(DemoAlbumTest, EveryMaskCutsAPhotoToItsShapeAndEveryFrameHasItsWindowsMask)
+{
+    ASSERT_TRUE(album().AlbumOpen);
+    const struct {
+        const char *mask;
+        QPointF outside; // a point of the photo, in parts of its size, outside the shape
+    } masks[] = {
+        {"Heart.png", {0.5, 0.25}},  // the notch at the top
+        {"Oval.png", {0.5, 0.05}},   // above the ellipse
+        {"Rounded.png", {0.5, 0.04}}, // above the rounded rectangle
+        {"Star.png", {0.5, 0.85}},   // between the two lower points
+    };
+    QStringList found;
+    for (QDirIterator it(dataDir + "Masks", {"*.png"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        found << QFileInfo(it.next()).fileName();
+    found.sort();
+    ASSERT_EQ(found, QStringList({"Heart.png", "Oval.png", "Rounded.png", "Star.png"}));
+
+    for (const auto &m : masks) {
+        SCOPED_TRACE(m.mask);
+        doc::TObj obj = firstPhoto();
+        ASSERT_FALSE(obj.PLIK.isEmpty());
+        window->ApplyLibraryItem(obj, QStringLiteral("MASKA"), dataDir + "Masks/Shapes/" + m.mask);
+        const doc::TObj stored = firstPhoto();
+        ASSERT_EQ(stored.PARAMS.value("Maska"), dataDir + "Masks/Shapes/" + m.mask);
+        const QImage texture = imaging::textureFromBytes(album().sqlObiektyBin().asBlob(QStringLiteral("TEXTURA")));
+        const QImage print = window->renderers().RenderObjectBitmap(stored, render::rmPrint);
+        ASSERT_EQ(print.size(), QSize(stored.SZER, stored.WYS));
+        // The texture holds the photo in (1, 1, 510, 510).
+        auto alphaAt = [](const QImage &image, QPointF at, int border) {
+            const int w = image.width() - 2 * border, h = image.height() - 2 * border;
+            return qAlpha(image.pixel(border + int(at.x() * (w - 1)), border + int(at.y() * (h - 1))));
+        };
+        for (const auto &[image, border] : {std::pair{texture, 1}, std::pair{print, 0}}) {
+            SCOPED_TRACE(border ? "texture" : "print");
+            EXPECT_EQ(alphaAt(image, {0.5, 0.55}, border), 255);
+            EXPECT_EQ(alphaAt(image, {0.02, 0.02}, border), 0);
+            EXPECT_EQ(alphaAt(image, {0.98, 0.98}, border), 0);
+            EXPECT_EQ(alphaAt(image, m.outside, border), 0);
+        }
+    }
+
+    int frames = 0;
+    for (QDirIterator it(dataDir + "Frames", {"*.png"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); ++frames) {
+        const QString frame = it.next();
+        SCOPED_TRACE(frame.toStdString());
+        doc::TObj obj = firstPhoto();
+        window->ApplyLibraryItem(obj, QStringLiteral("RAMKA"), frame);
+        EXPECT_EQ(firstPhoto().PARAMS.value("Maska"), frame + ".mask");
+        const QImage picture = imaging::loadImageFile(frame).convertToFormat(QImage::Format_ARGB32);
+        const QImage mask = imaging::loadImageFile(frame + ".mask").convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(mask.size(), picture.size());
+        // Away from the window's soft edge: the mask keeps the photo where the frame is open.
+        int disagree = 0;
+        for (int y = 0; y < picture.height(); y += 7)
+            for (int x = 0; x < picture.width(); x += 7) {
+                const int open = 255 - qAlpha(picture.pixel(x, y));
+                const int keep = qAlpha(mask.pixel(x, y)) & ~qBlue(mask.pixel(x, y)) & 0xFF;
+                if (std::abs(open - keep) > 128)
+                    ++disagree;
+            }
+        EXPECT_EQ(disagree, 0);
+        EXPECT_EQ(qAlpha(mask.pixel(0, 0)), 255); // opaque white, not transparency
+    }
+    EXPECT_EQ(frames, 3);
 }

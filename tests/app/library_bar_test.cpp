@@ -4,8 +4,10 @@
 
 #include "app/form_app_zr8.h"
 #include "app/side_widgets.h"
+#include "app/skin_images.h"
 #include "document/settings_file.h"
 #include "tests/app/window_fixture.h"
+#include "tests/support/x11_input.h"
 #include "workspace/library/folder_tree.h"
 #include "workspace/library/frame_files.h"
 #include "workspace/library/photo_view.h"
@@ -14,7 +16,11 @@
 #include <QApplication>
 #include <QListView>
 #include <QTest>
+#include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
+
+#include <optional>
 
 using namespace zv;
 using test::MainWindowTest;
@@ -34,15 +40,10 @@ void start(app::TFormAppZR8 &window)
 TEST_F(MainWindowTest, LibraryPanelsBrowseTheEditionsLibrariesAndKeepTheirSettings)
 {
     // The user's documents folder holds the edition's photos.
-    library::SysTreeView::Places places;
-    places.documents = dataDir;
-    places.home = dataDir + "Photos";
-    places.volumes = {QStringLiteral("/")};
-    library::SysTreeView::setPlacesOverride(&places);
-    const QString docs = QDir(dataDir).dirName();
+    std::optional<test::PlacesInDataFolder> places(std::in_place, dataDir);
     {
         doc::SettingsFile ini(doc::settingsFilePath(dataDir));
-        ini.writeString("RPanelFiles", "TreePath", "Desktop;" + docs + ";Photos;");
+        ini.writeString("RPanelFiles", "TreePath", "Desktop;" + places->docs + ";Photos;");
         ini.writeInteger("RPanelThemes", "ThumbSize", 80);
         ini.writeString("RPanelThemes", "TreePath", "Patterns;");
     }
@@ -133,7 +134,7 @@ TEST_F(MainWindowTest, LibraryPanelsBrowseTheEditionsLibrariesAndKeepTheirSettin
         photos->treeView()->setCurrentItem(photos->treeView()->topLevelItem(0));
         window.close();
     }
-    library::SysTreeView::setPlacesOverride(nullptr);
+    places.reset();
     doc::SettingsFile ini(doc::settingsFilePath(dataDir));
     EXPECT_EQ(ini.readString("RPanelFiles", "TreePath", ""), "Desktop;");
     EXPECT_EQ(ini.readString("RPanelThemes", "TreePath", ""), "Patterns;") << "left as it was";
@@ -144,4 +145,94 @@ TEST_F(MainWindowTest, LibraryPanelsBrowseTheEditionsLibrariesAndKeepTheirSettin
         EXPECT_TRUE(ini.keyExists(section, "ThumbSize"));
         EXPECT_GE(ini.readInteger(section, "TreeViewHeight", 0), 60);
     }
+}
+
+// The bar collapsed to its column of small buttons: the pointer resting on one, as the user's
+// mouse puts it there, shows the panel's caption.
+TEST_F(MainWindowTest, EveryPanelShownAsASmallButtonNamesItselfInItsToolTip)
+{
+    app::TFormAppZR8 window;
+    start(window);
+    QApplication::setActiveWindow(&window);
+    window.AdvSplitter2DblClick(); // collapsed
+    ASSERT_TRUE(window.navBar()->collapsed());
+    QCoreApplication::processEvents();
+    test::X11Input input;
+    ASSERT_TRUE(input.ok());
+    for (int i : {5, 6}) { // Cliparts and Calendars, the two whose initial is "C"
+        SCOPED_TRACE(i);
+        QToolButton *tab = window.navBar()->tabButton(i);
+        ASSERT_NE(tab, nullptr);
+        ASSERT_TRUE(tab->isVisible());
+        EXPECT_EQ(tab->toolTip(), window.navBar()->panel(i)->caption());
+        QToolTip::hideText();
+        input.moveTo(tab, tab->rect().center() - QPoint(3, 0));
+        input.moveTo(tab, tab->rect().center());
+        ZV_WAIT_TRUE(QToolTip::isVisible() && QToolTip::text() == window.navBar()->panel(i)->caption(), 10000);
+    }
+    QToolTip::hideText();
+    window.close();
+}
+
+// The demo edition's panel pictures: one for each panel of the bar, in both sizes, each its
+// own, and on the small buttons in place of the panels' initials.
+TEST(LibraryBarPictures, TheDemoEditionGivesEveryPanelItsOwnPicture)
+{
+    app::NavBar bar;
+    const char *captions[] = {"Files", "Themes", "Frames", "Masks", "Effects", "Cliparts", "Calendars", "Layouts", "Options"};
+    for (int i = 0; i < 9; ++i)
+        bar.addPanel(QStringLiteral("Panel%1").arg(i), QString::fromLatin1(captions[i]), i);
+    QList<QImage> large(9), small(9);
+    app::LoadImageListPngs(large, test::programDir(), QStringLiteral("IconRP32"));
+    app::LoadImageListPngs(small, test::programDir(), QStringLiteral("IconRP16"));
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(captions[i]);
+        EXPECT_EQ(large[i].size(), QSize(32, 32));
+        EXPECT_EQ(small[i].size(), QSize(16, 16));
+        for (int j = 0; j < i; ++j) {
+            EXPECT_NE(large[i], large[j]) << captions[j];
+            EXPECT_NE(small[i], small[j]) << captions[j];
+        }
+    }
+    bar.setTabImages(large, small);
+    bar.setSplitterPosition(4);
+    bar.resize(240, 600);
+    bar.show();
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(captions[i]);
+        QToolButton *tab = bar.tabButton(i);
+        ASSERT_NE(tab, nullptr);
+        EXPECT_FALSE(tab->icon().isNull());
+        EXPECT_EQ(tab->toolTip(), i < 4 ? QString() : QString::fromLatin1(captions[i])) << "large tabs show their caption";
+        if (i >= 4)
+            EXPECT_EQ(tab->toolButtonStyle(), Qt::ToolButtonIconOnly) << "the picture, not the initial";
+    }
+}
+
+// At the bar's default width (a fresh data folder) every file button a panel shows reads whole:
+// none is narrower than its caption needs or reaches out of the bar.
+TEST_F(MainWindowTest, TheLibraryPanelsButtonsReadWholeAtTheBarsDefaultWidth)
+{
+    app::TFormAppZR8 window;
+    start(window);
+    int checked = 0;
+    for (int i = 0; i < window.navBar()->panelCount(); ++i) {
+        window.navBar()->setActivePanelIndex(i);
+        QCoreApplication::processEvents();
+        for (library::TFrame_Files *frame : window.navBar()->panel(i)->findChildren<library::TFrame_Files *>()) {
+            for (const char *name : {"aFileOpen", "aFileAdd", "aFileReplace", "aFileDelete", "aFileDownload"}) {
+                auto *button = frame->findChild<QToolButton *>(QStringLiteral("btn") + QString::fromLatin1(name));
+                ASSERT_NE(button, nullptr) << name;
+                if (!button->isVisibleTo(frame))
+                    continue;
+                ++checked;
+                EXPECT_GE(button->width(), button->sizeHint().width())
+                    << frame->objectName().toStdString() << ": " << button->text().toStdString();
+                EXPECT_TRUE(window.navBar()->rect().contains(QRect(button->mapTo(window.navBar(), QPoint(0, 0)), button->size())))
+                    << frame->objectName().toStdString() << ": " << button->text().toStdString();
+            }
+        }
+    }
+    EXPECT_GE(checked, 8);
+    window.close();
 }

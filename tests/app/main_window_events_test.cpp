@@ -516,7 +516,28 @@ TEST_F(MainWindowTest, HelpOpensOnlyAWebAddressOfTheLab)
     startAndActivate(window);
     dialogs.clear();
     window.action("aHelp")->trigger();
-    EXPECT_TRUE(dialogs.isEmpty());
+    // Nothing is opened; the user is told which address was refused.
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].kind, ws::DialogService::Request::Kind::Warning);
+    EXPECT_TRUE(dialogs[0].text.contains("file:///etc/passwd"));
+    window.close();
+}
+
+// No web browser on the machine: the desktop cannot open the help page, and the user reads
+// its address in a box instead of seeing nothing happen.
+TEST_F(MainWindowTest, HelpThatNoBrowserCanOpenTellsTheUserItsAddress)
+{
+    app::TFormAppZR8 window;
+    startAndActivate(window);
+    dialogs.clear();
+    answer = ws::DialogService::Answer::No; // the desktop's "open" found nothing to open it with
+    window.action("aHelp")->trigger();
+    ASSERT_EQ(dialogs.size(), 2);
+    EXPECT_EQ(dialogs[0].kind, ws::DialogService::Request::Kind::OpenUrl);
+    EXPECT_EQ(dialogs[1].kind, ws::DialogService::Request::Kind::Warning);
+    EXPECT_TRUE(dialogs[1].text.contains("http://127.0.0.1:8080/help/index.html"));
+    EXPECT_TRUE(readFile(dataDir + "Zorvintelle.log").contains("http://127.0.0.1:8080/help/index.html"));
+    answer = ws::DialogService::Answer::Yes;
     window.close();
 }
 

@@ -7,9 +7,11 @@
 #include "tests/support/test_env.h"
 #include "tests/app/window_fixture.h"
 #include "workspace/dialog_service.h"
+#include "workspace/form_send_order.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -227,6 +229,31 @@ TEST_F(MainWindowTest, TheFirstOpenDialogStartsInTheDataFoldersAlbums)
     EXPECT_EQ(dialogs[0].kind, ws::DialogService::Request::Kind::OpenFile);
     EXPECT_EQ(dialogs[0].folder, dataDir + "Albums/");
     window.close();
+}
+
+// Save to disk starts in the documents folder until a folder is chosen, and the folder chosen is
+// the one the next start offers.
+TEST_F(MainWindowTest, SaveToDiskStartsInTheDocumentsFolderAndKeepsTheChosenOne)
+{
+    const QString chosen = test::newTempFolder("export");
+    for (const QString &expected : {documentsDir(), chosen}) {
+        SCOPED_TRACE(qPrintable(expected));
+        app::TFormAppZR8 window;
+        window.show();
+        ASSERT_TRUE(waitFor([&] { return window.firstStartTimerRan(); }));
+        dialogs.clear();
+        openFileAnswer = chosen;
+        // The action waits for generated pages; its handler is what is asked of here.
+        QAction *save = window.sendOrderWizard()->findChild<QAction *>("aSave");
+        ASSERT_NE(save, nullptr);
+        save->setEnabled(true);
+        save->trigger();
+        ASSERT_FALSE(dialogs.isEmpty());
+        EXPECT_EQ(dialogs[0].kind, ws::DialogService::Request::Kind::ChooseFolder);
+        EXPECT_EQ(dialogs[0].folder, expected);
+        window.close();
+    }
+    EXPECT_TRUE(readFile(dataDir + "Zorvintelle.ini").contains("LastHDDExportDir=" + chosen));
 }
 
 // The work panels carry the skin key "TWorkSpace" as a hint that is not shown: never a tooltip.

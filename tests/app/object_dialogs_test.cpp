@@ -117,7 +117,6 @@ struct ObjectDialogsTest : test::GlWindowTest {
         dialogs.clear();
     }
 
-    ws::CanvasEditor &ed() { return cw().editor(); }
     doc::TObj &rec(int id)
     {
         doc::TObj *o = ed().FindSceneObject(id);
@@ -171,11 +170,6 @@ struct ObjectDialogsTest : test::GlWindowTest {
             v = q.asString(q.columnNames().value(0));
         q.close();
         return v;
-    }
-    QString paramsOf(int id, const char *key)
-    {
-        return doc::ParamsText(column(id, "select PARAMS from OBIEKTY where ID = :id").toString())
-            .value(QString::fromLatin1(key));
     }
     int krycieOf(int id) { return column(id, "select KRYCIE from OBIEKTY where ID = :id").toInt(); }
     QString trescOf(int id) { return column(id, "select TRESC from OBIEKTYBIN where OBIEKTID = :id").toString(); }

@@ -157,6 +157,25 @@ TEST_F(OperationsTest, CopyThenPasteOnAnotherSheetAndCutThenUndo)
     EXPECT_EQ(objectCount(11), 2);
 }
 
+// A copy whose files cannot be written is shown, leaves the clipboard as it was (nothing to paste)
+// and a cut keeps its object.
+TEST_F(OperationsTest, ACopyThatCannotBeWrittenIsShownAndACutKeepsItsObject)
+{
+    ASSERT_TRUE(test::blockFolder(window->folders().TempDir));
+    clipboard.value = "some text";
+    for (const char *action : {"aCopy", "aCut"}) {
+        SCOPED_TRACE(action);
+        dialogs.clear();
+        select(201);
+        ASSERT_TRUE(run(action));
+        ASSERT_EQ(dialogs.size(), 1);
+        EXPECT_EQ(dialogs[0].caption, "U1.CO.2470");
+        EXPECT_EQ(clipboard.value, "some text");
+        EXPECT_EQ(objectCount(11), 2);
+        EXPECT_FALSE(window->actionEnabled("aPaste"));
+    }
+}
+
 TEST_F(OperationsTest, WithoutAnObjectOnTheClipboardPasteStaysDisabled)
 {
     select(201);

@@ -1,4 +1,5 @@
 #include "document/params_text.h"
+#include "platform/core/folders.h"
 #include "platform/imaging/texture.h"
 #include "render/bgcolor_file.h"
 #include "render/sheet_services.h"
@@ -117,4 +118,37 @@ TEST_F(OperationsTest, LayoutFileFillsTheSheetThroughThePageLayoutsAndUndoTakesI
     EXPECT_TRUE(album().Modified);
     ASSERT_TRUE(run("aUndo"));
     EXPECT_EQ(objectCount(12), 0);
+}
+
+// The temporary folder taken away under the running program (another program's exit, a cleaner):
+// a layout's colour background still reaches the sheet. Where the folder cannot be made again,
+// the layout is taken back whole and the user is told.
+TEST_F(OperationsTest, ALayoutsColourSurvivesALostTemporaryFolderOrTheLayoutIsTakenBackAndShown)
+{
+    const QString layout = dataDir + "Layouts/Pages/Photos2Cream.ID72.layout";
+    ASSERT_TRUE(QFileInfo::exists(layout));
+    const QString temp = window->folders().TempDir;
+    ASSERT_TRUE(temp.startsWith(privateBaseDir() + "Qelvox_zr8/"));
+    ASSERT_TRUE(removeTree(privateBaseDir() + "Qelvox_zr8")); // with every run's folder
+    goToSheet(12);
+    window->ApplyLayoutFile(layout);
+    EXPECT_TRUE(dialogs.isEmpty());
+    EXPECT_EQ(doc::ParamsText(scalar("select PARAMS from ARKUSZE where ID = 12").toString()).value("KolorA1"), "F5F0E6");
+    EXPECT_EQ(scalar("select count(*) from OBIEKTY where ARKUSZ_ID = 12 and TYP = 'FOTKA'").toInt(), 2);
+    EXPECT_FALSE(QFileInfo::exists(temp + "PageLayout.bgcolor"));
+
+    goToSheet(11);
+    const QString params = scalar("select PARAMS from ARKUSZE where ID = 11").toString();
+    ASSERT_TRUE(test::blockFolder(temp));
+    dialogs.clear();
+    window->ApplyLayoutFile(layout);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].caption, "U1.ALF.2550");
+    EXPECT_TRUE(dialogs[0].text.contains(temp.chopped(1))) << qPrintable(dialogs[0].text);
+    // Its photos were placed before its background failed: they are gone again.
+    EXPECT_EQ(scalar("select PARAMS from ARKUSZE where ID = 11").toString(), params);
+    EXPECT_EQ(scalar("select count(*) from OBIEKTY where ARKUSZ_ID = 11 and ID in (200, 201)").toInt(), 2);
+    EXPECT_EQ(objectCount(11), 2);
+    EXPECT_EQ(album().sqlObiekty().recordCount(), 2);
+    EXPECT_FALSE(album().Modified);
 }

@@ -295,11 +295,13 @@ TEST_F(PhotoEditorTest, AToolClosedWithOkButNoChangeLeavesTheStoredPhoto)
         colourFilter(d, 0); // no filter
         EXPECT_TRUE(d.modified());
         EXPECT_FALSE(d.fullImageChanged());
-        // The effects closed with OK before any effect was chosen.
+        // The effects closed with OK before any effect was chosen. The dialog keeps its values
+        // from its last use (another test's, in this program): Reset gives the neutral ones.
         bool shown = false;
         QTimer::singleShot(0, [&] {
             ed::TForm_Effects &f = ed::Form_Effects();
             shown = f.isVisible();
+            f.aResetExecute();
             f.aOKExecute();
         });
         d.action(QStringLiteral("aEffects"))->trigger();

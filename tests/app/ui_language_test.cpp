@@ -14,7 +14,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -139,5 +142,41 @@ TEST_F(MainWindowTest, AForgedLanguageFileSetsOnlyVisibleTextsOfTheFormsOwnCompo
     EXPECT_TRUE(doc::languageTable().ValueExists("FormAppZR8", "Panel2.styleSheet"));
     EXPECT_FALSE(doc::languageTable().ValueExists("FormAppZR8", "aNewAlbum.Caption"));
     EXPECT_EQ(wizard->windowTitle(), wizardTitle); // no number of its own
+    window.close();
+}
+
+// The demo lab prices its albums by the spread (a page count of its products is the number of
+// sheets without the cover, each a spread): its words call the count and what a price per
+// unit buys by that name everywhere the wizard and the order show them.
+TEST_F(MainWindowTest, TheDemoWordsNameWhatThePageCountCounts)
+{
+    app::TFormAppZR8 window;
+    start(window);
+    ws::TForm_AlbumWizard *wizard = window.albumWizard();
+    ASSERT_TRUE(doc::ApplyLanguage(demoLanguageFile(), forms(), app::UiTextSetters()));
+    wizard->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard));
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton); // the options and their prices
+    QTableWidget *grid = wizard->priceGridWidget();
+    ASSERT_GE(grid->rowCount(), 3);
+    auto *footer = wizard->findChild<QLabel *>("Label3");
+    ASSERT_NE(footer, nullptr);
+    // The grid's row and the footer below it name the same count.
+    EXPECT_EQ(grid->item(0, 0)->text() + ":", footer->text());
+    EXPECT_EQ(footer->text(), "Number of spreads:");
+    int perUnit = 0;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const QTableWidgetItem *per = grid->item(row, 3);
+        if (!per || per->text().isEmpty() || per->text() == doc::LangText(18002))
+            continue;
+        ++perUnit;
+        EXPECT_TRUE(per->text().startsWith("spread")) << per->text().toStdString();
+    }
+    EXPECT_GE(perUnit, 2); // the demo's paper and lamination
+    EXPECT_EQ(wizard->findChild<QLabel *>("Label12")->text(), "Photos per spread:");
+    for (int n : {18003, 18004, 18028, 19002, 19008, 19009, 19017})
+        EXPECT_TRUE(doc::LangText(n).contains("spread", Qt::CaseInsensitive)) << n;
+    EXPECT_FALSE(doc::LangText(18006).contains("page", Qt::CaseInsensitive));
+    wizard->reject();
     window.close();
 }

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "app/form_app_zr8.h"
+#include "document/album.h"
+#include "document/obj.h"
+#include "document/params_text.h"
+#include "platform/core/folders.h"
 #include "platform/db/database.h"
 #include "tests/support/test_env.h"
 #include "workspace/canvas_window.h"
 #include "workspace/dialog_service.h"
+#include "workspace/library/folder_tree.h"
 #include "workspace/start_page.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +55,15 @@ inline QString readFile(const QString &path)
     return QString::fromLocal8Bit(f.readAll());
 }
 
+// Takes a folder away and puts a plain file in its place, so that it cannot be made again.
+inline bool blockFolder(const QString &folder)
+{
+    const QString path = folder.endsWith(u'/') ? folder.chopped(1) : folder;
+    removeTree(path);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly);
+}
+
 // Runs statements on a database file of the edition or an album, committed.
 inline void execSql(const QString &path, const QStringList &statements)
 {
@@ -64,6 +78,25 @@ inline void execSql(const QString &path, const QStringList &statements)
     tr.commit();
     db.disconnect();
 }
+
+// The folder trees' standard places, for as long as it lives: the documents folder is the test's
+// data folder, which holds the edition's photos, and home its "Photos" folder. docs is the
+// documents folder's caption in a tree path.
+struct PlacesInDataFolder {
+    library::SysTreeView::Places places;
+    QString docs;
+    explicit PlacesInDataFolder(const QString &dataDir)
+    {
+        places.documents = dataDir;
+        places.home = dataDir + QStringLiteral("Photos");
+        places.volumes = {QStringLiteral("/")};
+        library::SysTreeView::setPlacesOverride(&places);
+        docs = QDir(dataDir).dirName();
+    }
+    ~PlacesInDataFolder() { library::SysTreeView::setPlacesOverride(nullptr); }
+    PlacesInDataFolder(const PlacesInDataFolder &) = delete;
+    PlacesInDataFolder &operator=(const PlacesInDataFolder &) = delete;
+};
 
 // Each test starts on a fresh copy of the demo edition in its own data folder; every dialog is
 // answered and recorded.
@@ -147,6 +180,31 @@ struct GlWindowTest : MainWindowTest {
 
     ws::CanvasWindow &cw() { return *window->canvasWindow(); }
     doc::Album &album() { return window->album(); }
+    ws::CanvasEditor &ed() { return cw().editor(); }
+    QWidget *gl() { return &cw().workSpace(); }
+
+    // Window point of the centre of an object of the sheet on screen.
+    QPoint centreOf(int id)
+    {
+        const doc::TObj *o = ed().FindSceneObject(id);
+        EXPECT_NE(o, nullptr) << id;
+        if (!o)
+            return {};
+        const ws::CanvasView &v = ed().View;
+        return {int(v.Viewport.x() + (o->POZX + o->SZER / 2) * 0.3 * v.ScaleX),
+                int(v.ViewportTop() + (o->POZY + o->WYS / 2) * 0.3 * v.ScaleY)};
+    }
+    // A key of an object's PARAMS as the album's own transaction sees it.
+    QString paramsOf(int id, const char *key)
+    {
+        db::Query q(album().IBTransactionAlbum());
+        q.setSql(QStringLiteral("select PARAMS from OBIEKTY where ID = :id"));
+        q.bind(QStringLiteral("id"), id);
+        q.exec();
+        const QString text = q.next() ? q.asString(QStringLiteral("PARAMS")) : QString();
+        q.close();
+        return doc::ParamsText(text).value(QString::fromLatin1(key));
+    }
 };
 
 } // namespace zv::test

@@ -230,3 +230,44 @@ TEST(CalendarObject, WithoutAUsableTemplateThePlaceholderIsDrawn)
     EXPECT_EQ(log.count(QStringLiteral("UOC.WK.1277")), 2);
     EXPECT_EQ(log.count(QStringLiteral("UOC.WPP.1295")), 2); // once per render
 }
+
+// A template lives in the album, so it is outside input: a document type or a shape no template
+// has is refused as malformed XML is, and the sheet shows the placeholder.
+TEST(CalendarObject, ForgedTemplatesAreRefusedAndDrawnAsThePlaceholder)
+{
+    const QImage placeholder(test::programDir() + QStringLiteral("Images/InsertCalendar.png"));
+    ASSERT_FALSE(placeholder.isNull());
+    const QString valid = test::makeTemplate(with(kValid, {"Width=500", "Height=400"}));
+    ASSERT_EQ(engine().RenderCalendarObject(calendarObject(with(kValid, {"Width=500", "Height=400"})), render::rmFullSize, 0)
+                  .size(),
+              QSize(500, 400));
+    const auto intoRoot = [&](const QString &extra) {
+        QString text = valid;
+        return text.replace(QStringLiteral("</Calendar>"), extra + QStringLiteral("</Calendar>"));
+    };
+    QString attributes = QStringLiteral("<Many");
+    for (int i = 0; i < 1000; ++i)
+        attributes += QStringLiteral(" a%1='x'").arg(i);
+    struct Row {
+        const char *what;
+        QString text;
+    };
+    const Row rows[] = {
+        {"a document type", QStringLiteral("<!DOCTYPE Calendar [<!ENTITY m \"Month\">]>\n") +
+                                QString(valid).replace(QStringLiteral(">Month<"), QStringLiteral(">&m;<"))},
+        {"a group 1,000 levels deep", intoRoot(QStringLiteral("<G>").repeated(1000) + QStringLiteral("</G>").repeated(1000))},
+        {"an element of 1,000 attributes", intoRoot(attributes + QStringLiteral("/>"))},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        test::CalendarLog log;
+        CalendarTemplate t;
+        EXPECT_FALSE(t.LoadCalendarTemplate(r.text));
+        EXPECT_FALSE(t.isActive());
+        doc::TObj o = calendarObject({});
+        o.TRESC = r.text.split(u'\n');
+        EXPECT_EQ(engine().RenderCalendarObject(o, render::rmFullSize, 0).size(), placeholder.size());
+        EXPECT_EQ(log.count(QStringLiteral("UOC.WK.1277")), 2);
+        EXPECT_TRUE(log.boxes.isEmpty());
+    }
+}

@@ -1,10 +1,12 @@
 #include "calendar/math_script.h"
 #include "calendar/swieta.h"
 #include "document/codecs.h"
+#include "tests/calendar/calendar_fixture.h"
 #include "tests/support/test_env.h"
 
 #include <QDir>
 #include <QFile>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +201,90 @@ TEST(MathScript, YearSubstitutedDatesAndTheHolidayLine)
     EXPECT_EQ(run(script), (QStringList{"03.20=First day", "4032"}));
 }
 
+// The work list keeps its lines in order, and a name finds the first line that carries it,
+// whatever kind of line that is, with letter case folded as names are compared.
+TEST(MathScript, ANameFindsTheFirstLineThatCarriesIt)
+{
+    const QStringList script{
+        QStringLiteral("d = date(2016, 3, 20)"),
+        QStringLiteral("a = 1"),
+        QStringLiteral("b = 2"),
+        QStringLiteral("c = 3"),
+        QStringLiteral("b = formatdate(d, '', '', '')"), // removed ...
+        QStringLiteral("a = 10"),                        // overwritten in its place
+        QStringLiteral("b = a + c"),                     // ... and added again at the end
+        QStringLiteral("return = formatdate(d, 'mm.dd', '', '=21')"),
+        QStringLiteral("x = $03.20 + 1"),                // a returned line has a name too
+        QStringLiteral("return = x"),
+        QString::fromUtf16(u"\u212A = 7"),                // the Kelvin sign folds to k
+        QStringLiteral("return = k * 2"),
+        QString::fromUtf16(u"stra\u00DFe = 4"),
+        QStringLiteral("return = STRASSE"),              // one letter is never two
+        QString::fromUtf16(u"return = STRA\u1E9EE"),
+    };
+    EXPECT_EQ(TMathScript::RunScriptWorkList(script),
+              (QStringList{"d=2016-03-20", "a=10", "c=3", "b=13", "$03.20=21", "x=22", "$22",
+                           QString::fromUtf16(u"\u212A=7"), "$14", QString::fromUtf16(u"stra\u00DFe=4"), "$Error", "$4"}));
+}
+
+TEST(MathScript, ScriptsPastTheBoundsAreRefusedWhole)
+{
+    const auto sum = [](int ones, bool negative) {
+        return QStringLiteral("x = ") + (negative ? QStringLiteral("- 1") : QStringLiteral("1")) +
+               QStringLiteral(" + 1").repeated(ones - 1);
+    };
+    const auto filled = [](const QString &line, qsizetype chars) {
+        QStringList script;
+        for (qsizetype n = 0; n + line.size() + 1 <= chars; n += line.size() + 1)
+            script << line;
+        return script;
+    };
+    QStringList variables;
+    for (int i = 0; i < 20000; ++i)
+        variables << QStringLiteral("v%1 = %1").arg(i);
+    variables << QStringLiteral("return = v0");
+    QStringList exactly = filled(QStringLiteral("return = 1"), TMathScript::kMaxScriptChars);
+    exactly << QStringLiteral("x").repeated(TMathScript::kMaxScriptChars - exactly.size() * 11 - 1);
+    ASSERT_EQ(exactly.join(u'\n').size() + 1, TMathScript::kMaxScriptChars);
+
+    struct Row {
+        const char *what;
+        QStringList script;
+        qsizetype results; // -1: refused
+    };
+    // The small refusals come first, so that a run without the bounds fails at once rather than
+    // working for minutes on the sizes below them.
+    const Row rows[] = {
+        {"256 tokens", {sum(128, true), QStringLiteral("return = x")}, 1},
+        {"257 tokens", {sum(129, false), QStringLiteral("return = x")}, -1},
+        {"exactly the longest script", exactly, exactly.size() - 1},
+        {"one character more", QStringList(exactly) << QString(), -1},
+        {"300,000 lines", filled(QStringLiteral("return = 1"), 300000 * 11), -1},
+        {"one 400 KB expression", {sum(100000, false)}, -1},
+        {"100,000 parentheses", {QStringLiteral("x = ") + QStringLiteral("(").repeated(50000) + u'1' +
+                                 QStringLiteral(")").repeated(50000)}, -1},
+        {"20,000 variables", variables, -1},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        QStringList out;
+        const std::optional<QString> refusal = TMathScript::RunScript(r.script, out);
+        if (r.results < 0) {
+            ASSERT_TRUE(out.isEmpty());
+            ASSERT_TRUE(refusal.has_value());
+            const QStringList work = TMathScript::RunScriptWorkList(r.script);
+            ASSERT_EQ(work.size(), 1);
+            EXPECT_EQ(work.front(), QStringLiteral("Error: ") + *refusal);
+        } else {
+            EXPECT_FALSE(refusal.has_value());
+            ASSERT_EQ(out.size(), r.results);
+        }
+    }
+    QStringList out;
+    TMathScript::RunScript({sum(128, true), QStringLiteral("return = x")}, out);
+    EXPECT_EQ(out, QStringList{"126"});
+}
+
 // --- The holiday table -------------------------------------------------------------------------
 
 TEST(Swieta, FixedBeforeMovableAndKeysMatchedWhole)
@@ -270,4 +356,41 @@ TEST(Swieta, DemoMovableHolidaysGolden)
         EXPECT_EQ(t.HolidayName(QStringLiteral("12.25")), QStringLiteral("Christmas Day"));
         EXPECT_EQ(t.lines().size(), 10 + 7); // every movable line came out, no error among them
     }
+}
+
+TEST(Swieta, AYearsScriptRunsOnceAndAnEditedScriptRunsAgain)
+{
+    const QString dir = test::newTempFolder(QStringLiteral("once")) + u'/';
+    // A text of its own, so that no other test's run of it is kept.
+    const QByteArray script = "d = date(<year>, 5, 3)\nreturn = formatdate(d, 'mm.dd', '', '=Once " +
+                              QUuid::createUuid().toByteArray() + "')\n";
+    writeFile(dir + QStringLiteral("HolidaysMove.txt"), script);
+    const int before = TSwieta::ScriptRunCount();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(TSwieta(dir, 2016).HolidayName(QStringLiteral("05.03")).startsWith(QStringLiteral("Once ")));
+    EXPECT_EQ(TSwieta::ScriptRunCount(), before + 1);
+    TSwieta(dir, 2017);
+    TSwieta(dir, 2016);
+    EXPECT_EQ(TSwieta::ScriptRunCount(), before + 2);
+    writeFile(dir + QStringLiteral("HolidaysMove.txt"), script + "return = formatdate(d, 'mm.dd', '', '=Edited')\n");
+    const TSwieta edited(dir, 2016);
+    EXPECT_EQ(TSwieta::ScriptRunCount(), before + 3);
+    EXPECT_EQ(edited.lines().size(), 2);
+    EXPECT_EQ(edited.lines().back(), QStringLiteral("05.03=Edited"));
+}
+
+TEST(Swieta, ARefusedScriptIsLoggedOnceAndTheFixedHolidaysStay)
+{
+    const QString dir = test::newTempFolder(QStringLiteral("refused")) + u'/';
+    writeFile(dir + QStringLiteral("HolidaysConst.txt"), "01.01=New Year\n");
+    writeFile(dir + QStringLiteral("HolidaysMove.txt"),
+              "d = date(<year>, 5, 3)\nreturn = formatdate(d, 'mm.dd', '', '=Movable')\nx = 1" +
+                  QByteArray(" + 1").repeated(200) + "\n");
+    test::CalendarLog log;
+    for (int i = 0; i < 3; ++i) {
+        const TSwieta table(dir, 2016);
+        EXPECT_EQ(table.lines(), QStringList{"01.01=New Year"});
+    }
+    EXPECT_EQ(log.count(QStringLiteral("USW.TS.1")), 1);
+    EXPECT_TRUE(log.text().contains(QStringLiteral("more than 256 tokens")));
 }

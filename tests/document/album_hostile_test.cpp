@@ -295,7 +295,27 @@ TEST(HostileAlbum, CraftedAlbumsRunNothingAndAreRefused)
          {QStringLiteral("insert into PARAMETRY (ID, SEKCJA, PARAMETR, WARTOSC) select first 20001 "
                          "1000000 + row_number() over (), 'x', 'y', 'z' from RDB$TYPES a cross join RDB$TYPES b")},
          false},
+        // What the engine works out as it reads or writes a row: a query there makes every read
+        // or write as slow as the file's author likes (one more join multiplies it).
+        {"computed column on the sheets",
+         {QStringLiteral("alter table ARKUSZE add HEAVY computed by ((select count(*) from RDB$TYPES a, RDB$TYPES b))")},
+         false},
+        {"computed column on the objects",
+         {QStringLiteral("alter table OBIEKTY add HEAVY computed by ((select count(*) from RDB$TYPES a, RDB$TYPES b))")},
+         false},
+        {"check constraint with a query",
+         {QStringLiteral("alter table OBIEKTY add constraint C_HEAVY check ((select count(*) from RDB$TYPES a, "
+                         "RDB$TYPES b) > 0)")},
+         false},
+        {"column of a domain with a check",
+         {QStringLiteral("create domain D_HEAVY as integer check ((select count(*) from RDB$TYPES a, RDB$TYPES b) > 0)"),
+          QStringLiteral("alter table ARKUSZE add CHECKED D_HEAVY")},
+         false},
+        {"expression index",
+         {QStringLiteral("create index IX_HEAVY on OBIEKTY computed by ((select count(*) from RDB$TYPES) + ID)")},
+         false},
         {"extra oddly named column", {QStringLiteral("alter table OBIEKTY add \"odd name\" varchar(10)")}, true},
+        {"extra plain table", {QStringLiteral("create table NOTES (ID integer, NOTE varchar(100))")}, true},
     };
     int refused = 0;
     for (const Case &c : cases) {

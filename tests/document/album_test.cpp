@@ -395,6 +395,35 @@ TEST_F(AlbumFixture, UpgradeCopiesFullBinForTextsAndCalendarsOnly)
     }
 }
 
+// An album that cannot be brought up to date would open with its texts and calendars empty:
+// the failure is shown under its own tag, in one box that says the album is not opened, and the
+// file is left as it was.
+TEST_F(AlbumFixture, AnUpgradeThatFailsIsShownAndTheAlbumIsNotOpened)
+{
+    const QString path = oldSchemaAlbum(true); // the column is there, the contents not yet copied
+    // A text's content that is no well-formed text: the engine refuses to copy it into the text
+    // column. (An album with a check constraint of its own is refused before any upgrade.)
+    const QByteArray malformed("\xC3\x28\xFF\xFE not text");
+    {
+        db::Database db;
+        db.connect({path, kCredentials.user, kCredentials.password});
+        db::Transaction tr(db);
+        exec(tr, "update OBIEKTYBIN set FULLBIN = :b where ID = 1", {{"b", malformed}});
+        tr.commit();
+        db.disconnect();
+    }
+
+    album->OpenAlbum(path);
+    EXPECT_FALSE(album->AlbumOpen);
+    EXPECT_FALSE(album->IBDatabaseAlbum().connected());
+    EXPECT_EQ(shownBoxes, QStringList({"ADB.ADB.39"}));
+    EXPECT_TRUE(logText().contains("[ADB.ADB.39]")) << logText().toStdString();
+    EXPECT_TRUE(logText().contains("[U1.OA.1110]")) << "the refused open is logged as well";
+    EXPECT_FALSE(view.calls.contains("addRecentAlbum"));
+    EXPECT_TRUE(committed(path, "select TRESC from OBIEKTYBIN where ID = 1").isNull());
+    EXPECT_EQ(committed(path, "select FULLBIN from OBIEKTYBIN where ID = 1").toByteArray(), malformed);
+}
+
 TEST_F(AlbumFixture, UpgradeChangesNothingInACurrentAlbum)
 {
     const QString path = albumWithSheets();

@@ -1,6 +1,7 @@
 #include "document/ini_strings.h"
 
 #include "platform/core/error.h"
+#include "tests/support/special_files.h"
 #include "tests/support/test_env.h"
 
 #include <QFile>
@@ -300,4 +301,20 @@ TEST(IniStrings, MissingFileThrows)
     }
     EXPECT_EQ(d.lines(), QStringList({"[A]"})) << "a failed load keeps the document";
     EXPECT_THROW(d.saveToFile(zv::test::newTempFolder("ini") + "no/such/folder/a.ini"), zv::Exception);
+}
+
+// Layout files come from the lab's edition and from anyone's folder: what is no regular file in a
+// layout's place is refused rather than read (a FIFO blocked the layouts panel for ever).
+TEST(IniStrings, OnlyARegularFileIsLoaded)
+{
+    const std::vector<zv::test::SpecialFile> special =
+        zv::test::makeSpecialFiles(zv::test::newTempFolder("special"), QStringLiteral(".layout"));
+    ASSERT_FALSE(special.empty());
+    for (const zv::test::SpecialFile &s : special) {
+        SCOPED_TRACE(s.what);
+        TIniStrings d = doc({"[A]"});
+        const zv::test::FifoRelease release(s.path);
+        ASSERT_THROW(d.loadFromFile(s.path), zv::Exception);
+        EXPECT_EQ(d.lines(), QStringList({"[A]"}));
+    }
 }

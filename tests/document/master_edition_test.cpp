@@ -214,3 +214,18 @@ TEST_F(DemoEdition, CustomerDataAndSkinTables)
     const auto skin = rows(QStringLiteral("select KLASA, NAZWA, WART from INTERFEJS order by ID"), {"KLASA", "NAZWA", "WART"});
     EXPECT_FALSE(skin.isEmpty());
 }
+
+// The order notice goes to the lab alone (its address is sender and only recipient), so the
+// words beside the customer's data promise the customer nothing by mail.
+TEST_F(DemoEdition, CustomerDataPromisesOnlyWhatIsSent)
+{
+    EXPECT_EQ(QByteArray::fromBase64(param("email", "adres").toLatin1()), "orders@demolab.test");
+    const auto notes = rows(QStringLiteral("select NAZWA, OPIS from DANEKLIENTA where OPIS is not null"), {"NAZWA", "OPIS"});
+    ASSERT_FALSE(notes.isEmpty());
+    for (const auto &n : notes) {
+        const QString text = n[1].toString();
+        SCOPED_TRACE(text.toStdString());
+        for (const char *promise : {"confirmation", "we send", "we will send", "you will receive", "you receive", "e-mail you"})
+            EXPECT_FALSE(text.contains(QLatin1String(promise), Qt::CaseInsensitive)) << promise;
+    }
+}

@@ -3,22 +3,25 @@
 // clicks on the preview, OK with the values handed back and Cancel with nothing handed back.
 
 #include "editors/form_obj_calendar.h"
+#include "editors/date_field.h"
 
 #include "calendar/calendar_names.h"
+#include "document/codecs.h"
 #include "document/log.h"
 #include "document/skin.h"
 #include "editors/form_color.h"
 #include "tests/support/test_env.h"
+#include "tests/support/x11_input.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -294,27 +297,101 @@ TEST_F(CalendarEditorTest, AnObjectsAspectIsFittedAndReturned)
     EXPECT_FLOAT_EQ(values.Aspect, 600.0f / 900.0f);
 }
 
-TEST_F(CalendarEditorTest, TheDateIsAppliedAfterAPauseOrOnEnterAndOkTakesAPendingOne)
+// The date as a user types it through the window system: over the whole field or digit by digit
+// from its start. A typed date is taken after the field's pause, on Enter and on OK; one that is
+// impossible or incomplete is told as a date error and the field shows the date in force again.
+TEST_F(CalendarEditorTest, ATypedDateIsTakenAfterAPauseOnEnterAndOnOkAndABadOneIsTold)
 {
+    test::X11Input x11;
+    ASSERT_TRUE(x11.ok());
+    QStringList dateErrors;
+    doc::setDateErrorService([&](const QString &m) { dateErrors << m; });
+    struct NoService {
+        ~NoService() { doc::setDateErrorService({}); }
+    } noService;
     cal::CalendarEditValues values = valuesOf(demo("Month"));
-    EXPECT_EQ(run(values, [&] {
+    const int result = run(values, [&] {
+                  dialog.activateWindow();
+                  ZV_WAIT_TRUE(dialog.isActiveWindow(), 10000);
+                  QWidget *field = dialog.datePicker();
+                  const auto fieldText = [&] { return dialog.datePicker()->text(); };
+                  const auto typeOver = [&](const char *text) {
+                      x11.click(field, QPoint(20, field->height() / 2));
+                      x11.key("a", {"Control_L"});
+                      x11.type(QString::fromLatin1(text));
+                  };
                   previewChanged();
-                  dialog.datePicker()->setDate(QDate(2027, 8, 1));
-                  EXPECT_TRUE(dialog.dateTimer().isActive());
-                  EXPECT_EQ(dialog.model().date(), QDate(2027, 3, 15)); // not yet
-                  ZV_WAIT_TRUE(dialog.model().date() == QDate(2027, 8, 1), 10000);
+
+                  typeOver("01-05-2027");
+                  ZV_WAIT_TRUE(fieldText() == QStringLiteral("01-05-2027"), 10000);
+                  EXPECT_EQ(dialog.model().date(), QDate(2027, 3, 15)); // not before the pause
+                  ZV_WAIT_TRUE(dialog.model().date() == QDate(2027, 5, 1), 10000);
                   EXPECT_TRUE(previewChanged());
 
-                  dialog.datePicker()->setDate(QDate(2027, 9, 1));
-                  QTest::keyClick(dialog.datePicker(), Qt::Key_Return);
-                  EXPECT_EQ(dialog.model().date(), QDate(2027, 9, 1));
+                  x11.key("Home");
+                  x11.type(QStringLiteral("01052028"));
+                  x11.key("Return");
+                  ZV_WAIT_TRUE(dialog.tree()->hasFocus(), 10000); // Enter moves on to the tree
+                  EXPECT_EQ(dialog.model().date(), QDate(2028, 5, 1));
                   EXPECT_FALSE(dialog.dateTimer().isActive());
+                  EXPECT_TRUE(previewChanged());
+                  EXPECT_TRUE(dateErrors.isEmpty()) << dateErrors.join(u'|').toStdString();
 
-                  dialog.datePicker()->setDate(QDate(2027, 10, 1));
-                  dialog.aOKExecute();
-              }),
-              QDialog::Accepted);
-    EXPECT_EQ(values.Date, QDate(2027, 10, 1));
+                  typeOver("31-02-2027");
+                  x11.key("Return");
+                  ZV_WAIT_TRUE(!dateErrors.isEmpty(), 10000);
+                  EXPECT_EQ(dateErrors, QStringList{QStringLiteral("Date error: '31-02-2027'")});
+                  EXPECT_EQ(dialog.model().date(), QDate(2028, 5, 1));
+                  EXPECT_EQ(fieldText(), QStringLiteral("01-05-2028"));
+                  EXPECT_FALSE(previewChanged());
+
+                  dateErrors.clear();
+                  typeOver("1205");
+                  x11.key("Return");
+                  ZV_WAIT_TRUE(!dateErrors.isEmpty(), 10000);
+                  EXPECT_EQ(dateErrors, QStringList{QStringLiteral("Date error: '12-05-____'")});
+                  EXPECT_EQ(dialog.model().date(), QDate(2028, 5, 1));
+                  EXPECT_EQ(fieldText(), QStringLiteral("01-05-2028"));
+
+                  // A day picked in the drop-down is taken as it closes.
+                  x11.click(field, QPoint(field->width() - 10, field->height() / 2));
+                  ZV_WAIT_TRUE(dialog.datePicker()->popupVisible(), 10000);
+                  x11.key("Right");
+                  x11.key("Return");
+                  ZV_WAIT_TRUE(!dialog.datePicker()->popupVisible(), 10000);
+                  EXPECT_EQ(dialog.model().date(), QDate(2028, 5, 2));
+                  EXPECT_EQ(fieldText(), QStringLiteral("02-05-2028"));
+
+                  // OK takes a date still waiting for its pause.
+                  typeOver("24-12-2029");
+                  ZV_WAIT_TRUE(fieldText() == QStringLiteral("24-12-2029"), 10000);
+                  x11.click(dialog.okButton(), dialog.okButton()->rect().center());
+                  ZV_WAIT_TRUE(!dialog.isVisible(), 10000);
+              });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(values.Date, QDate(2029, 12, 24));
+}
+
+TEST(TypedDate, EveryDigitAndAPossibleDateOrTheDateErrorWithTheTextAsShown)
+{
+    QStringList told;
+    doc::setDateErrorService([&](const QString &m) { told << m; });
+    const struct {
+        const char *text;
+        QDate date; // null: refused and told
+    } rows[] = {{"01-05-2027", QDate(2027, 5, 1)}, {"29-02-2028", QDate(2028, 2, 29)},
+                {"30-12-1899", QDate(1899, 12, 30)}, {"29-02-2027", {}}, {"00-05-2027", {}},
+                {"01-13-2027", {}}, {"01-05-0000", {}}, {"01-05-202_", {}}, {"__-__-____", {}}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.text);
+        told.clear();
+        const std::optional<QDate> d = ReadTypedDate(QString::fromLatin1(r.text));
+        EXPECT_EQ(d.has_value(), r.date.isValid());
+        if (d)
+            EXPECT_EQ(*d, r.date);
+        EXPECT_EQ(told, r.date.isValid() ? QStringList() : QStringList{QStringLiteral("Date error: '%1'").arg(QLatin1String(r.text))});
+    }
+    doc::setDateErrorService({});
 }
 
 TEST_F(CalendarEditorTest, TheTreeStaysWhileACellIsEditedAndAClickOnThePreviewSelectsItsArea)

@@ -1,6 +1,7 @@
 #include "editors/color_filter_model.h"
 #include "editors/form_color_filter.h"
 #include "tests/editors/photo_fixtures.h"
+#include "tests/support/special_files.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,20 @@ TEST(ColorFilterModel, ReadingTakesFiveLinesOfFiveAndZeroForWhatIsUnreadable)
             EXPECT_FLOAT_EQ(m.at(i, j), v) << i << "," << j;
     }
     EXPECT_THROW(ReadCmxFile(test::newTempFolder("cmx-missing") + "/none.cmx"), Exception);
+}
+
+TEST(ColorFilterModel, OnlyARegularMatrixFileOfSaneSizeIsRead)
+{
+    const QString dir = test::newTempFolder("cmx-special");
+    const std::vector<test::SpecialFile> special = test::makeSpecialFiles(dir, QStringLiteral(".cmx"));
+    ASSERT_FALSE(special.empty());
+    for (const test::SpecialFile &s : special) {
+        SCOPED_TRACE(s.what);
+        const test::FifoRelease release(s.path);
+        ASSERT_THROW(ReadCmxFile(s.path), Exception);
+    }
+    writeBytes(dir + "big.cmx", QByteArray("0.50,").repeated(20000));
+    EXPECT_THROW(ReadCmxFile(dir + "big.cmx"), Exception);
 }
 
 namespace {

@@ -28,6 +28,9 @@ TEST(OrderWizardRules, StepsAndActionsFollowTheStepTheDescriptionAndTheRunFlag)
         {"step 3 complete without ftp", {3, true, false, 5, 4, true, false}, {true, true, true}, true, false, true, true, true, false, false, true, true},
         {"step 3 one ticked row not generated", {3, true, false, 5, 3, false, true}, {true, true, true}, true, false, true, true, false, false, false, true, true},
         {"step 3 running", {3, false, true, 5, 4, true, true}, {true, true, true}, false, false, false, false, false, false, true, false, false},
+        // Cancel stops the fetch of the lab's reply (and then closes); nothing else starts meanwhile.
+        {"step 2 fetching the reply", {2, true, false, 5, 0, false, false, true}, {true, true, true}, false, false, true, false, false, false, false, false, false},
+        {"step 3 fetching the reply", {3, true, false, 5, 4, true, true, true}, {true, true, true}, false, false, true, false, false, false, false, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,6 +2,7 @@
 #include "order/export_container.h"
 #include "order/page_grid_model.h"
 #include "order/print_files.h"
+#include "platform/core/folders.h"
 #include "platform/imaging/codec.h"
 #include "tests/order/print_files_fixture.h"
 
@@ -414,6 +415,20 @@ TEST(PrintFiles, ASheetIsWrittenWithItsOwnObjects)
     EXPECT_TRUE(near(records[0].image.pixel(kE + 300, kE + 250), kBlue));
     EXPECT_EQ(rig.album->sqlObiekty().recordCount(), 1);
     EXPECT_EQ(rig.album->sqlObiekty().asInt("ARKUSZ_ID"), 11);
+}
+
+// The temporary folder was taken away under the running program: the export file still lands in
+// it, made again.
+TEST(PrintFiles, TheExportFileIsWrittenWhenTheTemporaryFolderHasGone)
+{
+    PrintRig rig(unboundAlbum());
+    rig.fill();
+    ASSERT_TRUE(removeTree(rig.tempDir));
+    const int row = rig.rowOf(1);
+    rig.files->aGenPageExecute(row);
+    EXPECT_EQ(rig.grid.row(row).State, "1");
+    EXPECT_TRUE(QFile::exists(ExportFileName(rig.tempDir, 1)));
+    EXPECT_EQ(readBack(rig, row).size(), 1u);
 }
 
 TEST(PrintFiles, PreviewReadsTheFileBackAndResetsARowWithout)

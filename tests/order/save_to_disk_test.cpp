@@ -1,4 +1,5 @@
 #include "order/save_to_disk.h"
+#include "platform/core/folders.h"
 #include "tests/order/upload_support.h"
 
 #include <QFileInfo>
@@ -77,6 +78,7 @@ TEST(SaveToDiskTest, ClashesRefuseTheWholeCopyAndCancelChangesNothing)
     view.answer = target;
     QString last;
     const SaveOutcome out = SaveToDisk(e.rows, last, view);
+    EXPECT_EQ(view.asked, QStringList{documentsDir()}) << "no folder kept yet";
     EXPECT_TRUE(out.refused);
     EXPECT_EQ(out.clashes, QStringList{QStringLiteral("Page003.export")});
     EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("Page001.export")));

@@ -72,7 +72,12 @@ public:
 class RecordingView : public order::UploadView {
 public:
     bool Running() const override { return running; }
-    void AppendLogLine(const QString &text) override { log << text; }
+    void AppendLogLine(const QString &text) override
+    {
+        log << text;
+        if (onLog)
+            onLog(text);
+    }
     void ShowMessage(const QString &text) override { messages << text; }
     int AddRow(const QString &label, const QString &path) override
     {
@@ -106,6 +111,7 @@ public:
     QMap<int, order::UploadBar> bars;
     QMap<int, int> state;
     std::function<void(int, qint64)> onWork;
+    std::function<void(const QString &)> onLog;
 };
 
 // The program's language file, so the log lines carry the real texts.
@@ -116,14 +122,13 @@ inline void loadLanguage()
     doc::setLanguageTable(table);
 }
 
-// The error log of this test program, opened once.
+// The error log of this test program. Other tests of the same program open and close logs of
+// their own, so it is opened again (emptied) whenever another log took its place.
 inline QString errorLogPath()
 {
-    static const QString path = [] {
-        const QString p = newTempFolder(QStringLiteral("errorlog")) + QStringLiteral("error.log");
-        doc::ErrorLog::open(p);
-        return p;
-    }();
+    static const QString path = newTempFolder(QStringLiteral("errorlog")) + QStringLiteral("error.log");
+    if (!doc::ErrorLog::isOpen() || doc::ErrorLog::path() != path)
+        doc::ErrorLog::open(path);
     return path;
 }
 

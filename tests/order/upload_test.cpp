@@ -1,8 +1,11 @@
 #include "order/notice.h"
 #include "order/upload.h"
+#include "platform/core/folders.h"
 #include "tests/order/upload_support.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace zv;
 using namespace zv::order;
@@ -18,6 +21,21 @@ QByteArray pattern(int size, int seed)
     for (int i = 0; i < size; ++i)
         b[i] = char((i * 131 + seed * 7 + i / 251) & 0xFF);
     return b;
+}
+
+// The message of a file that failed in every try: its name, then the reason.
+QString fileFailure(const QString &name, const QString &reason)
+{
+    return doc::LangText(19029, name) + QLatin1Char('\n') + reason;
+}
+
+// The pauses between the tries of one file that fails every time.
+qint64 allPausesMs()
+{
+    qint64 ms = 0;
+    for (int failed = 1; failed < kFileTries; ++failed)
+        ms += RetryPauseMs(failed);
+    return ms;
 }
 
 QString decodeUtf16(const QByteArray &bytes)
@@ -156,6 +174,10 @@ TEST(OrderUploadTest, WholeSendInBothModesWithTheNotice)
         QStringList trace;
         upload.setTrace([&](const QString &l) { trace << l; });
         QStringList description = lab.description;
+        // Once with the temporary folder taken away under the running program: the order's
+        // description file is still written there, the folder made again.
+        if (!passive)
+            ASSERT_TRUE(removeTree(lab.temp));
         EXPECT_EQ(upload.Send(lab.request, description), SendSummary::AllSent);
 
         const QString final = lab.orderDir(3);
@@ -231,7 +253,10 @@ TEST(OrderUploadTest, ARefusedRenameIsReportedAsNotSent)
     EXPECT_EQ(view.messages, QStringList{doc::LangText(19038, 3)});
     EXPECT_TRUE(upload.sentRows().empty());
     EXPECT_EQ(view.state.value(1), 1);
+    EXPECT_EQ(view.state.value(100), 1) << "the information file's row goes back with the pages";
     EXPECT_EQ(view.log.filter(QStringLiteral(" -> /orders/2024/2024-05-17_001/")).size(), 10);
+    // A refused RNFR is never followed by its RNTO.
+    EXPECT_FALSE(readFile(lab.folder + QStringLiteral("commands.txt")).contains("RNTO"));
     EXPECT_FALSE(QFileInfo::exists(mailOut + QStringLiteral("message-1.eml"))) << "no notice for an incomplete order";
     EXPECT_FALSE(view.logText().contains(doc::LangText(19035)));
     lab.expectNoSecretAnywhere(view);
@@ -247,11 +272,28 @@ TEST(OrderUploadTest, ADroppedConnectionLeavesTheOrderResumable)
     OrderUpload upload(lab.master, view);
     ASSERT_TRUE(upload.ReadFtpSettings());
     QStringList description = lab.description;
+    QElapsedTimer clock;
+    clock.start();
     EXPECT_EQ(upload.Send(lab.request, description), SendSummary::Unsent);
+    // The tries wait between them, a growing pause, each announced in the log.
+    EXPECT_GE(clock.elapsed(), allPausesMs());
+    for (int t = 2; t <= kFileTries; ++t)
+        EXPECT_EQ(view.log.filter(doc::LangText(19045, RetryPauseMs(t - 1) / 1000.0, t, kFileTries)).size(), 1) << t;
     EXPECT_EQ(upload.sentRows(), std::set<int>{1});
     EXPECT_EQ(view.state.value(1), 2);
     EXPECT_EQ(view.state.value(3), 0) << "a file that broke off is never reported sent";
-    EXPECT_EQ(view.messages, (QStringList{doc::LangText(19029), doc::LangText(19038, 2)}));
+    // The message names the file and why it failed; the summary says what the next send does.
+    ASSERT_EQ(view.messages.size(), 2);
+    const QStringList failure = view.messages[0].split(QLatin1Char('\n'));
+    ASSERT_EQ(failure.size(), 2) << view.messages[0].toStdString();
+    EXPECT_EQ(failure[0], doc::LangText(19029, QStringLiteral("Page003.export")));
+    EXPECT_FALSE(failure[1].trimmed().isEmpty());
+    // Each try's reason is logged (the network may word them differently); the last one is shown.
+    const QStringList reasons = view.log.filter(QRegularExpression(QStringLiteral("^  \\* ")));
+    EXPECT_EQ(reasons.size(), 10) << view.logText().toStdString();
+    EXPECT_EQ(reasons.value(9), QStringLiteral("  * ") + failure[1]);
+    EXPECT_EQ(view.messages[1], doc::LangText(19038, 2));
+    EXPECT_TRUE(doc::LangText(19038, 2).contains(QStringLiteral("new order folder")));
     EXPECT_TRUE(QFileInfo(lab.orderDir(1, true)).isDir());
     EXPECT_FALSE(QFileInfo::exists(lab.orderDir(1, true) + QStringLiteral("/DataInfo.txt")));
     EXPECT_EQ(view.log.filter(doc::LangText(19028, QStringLiteral("Page003.export"))).size(), 10);
@@ -284,7 +326,7 @@ TEST(OrderUploadTest, StopDuringATransferEndsTheRun)
     ASSERT_TRUE(upload.ReadFtpSettings());
     QStringList description = lab.description;
     EXPECT_EQ(upload.Send(lab.request, description), SendSummary::Stopped);
-    EXPECT_EQ(view.messages, QStringList{doc::LangText(19029)});
+    EXPECT_EQ(view.messages, QStringList{fileFailure(QStringLiteral("Page001.export"), doc::LangText(19027))});
     EXPECT_TRUE(view.logText().contains(doc::LangText(19027)));
     EXPECT_TRUE(view.added.isEmpty()) << "no information file, no notice";
     EXPECT_TRUE(QFileInfo(lab.orderDir(1, true)).isDir());
@@ -344,7 +386,7 @@ TEST(OrderUploadTest, APutFailingBeforeItsTransferIsCleanedUpAndTriedAgain)
     EXPECT_EQ(view.log.filter(doc::LangText(19028, QStringLiteral("Page003.export"))).size(), 10);
     EXPECT_EQ(view.log.filter(doc::LangText(19030, remote)).size(), 10);
     // One try: the failure, its reply code, a reconnect and the delete of the remote file.
-    const qsizetype at = view.log.indexOf(doc::LangText(19029));
+    const qsizetype at = view.log.indexOf(doc::LangText(19029, QStringLiteral("Page003.export")));
     ASSERT_GE(at, 0);
     EXPECT_TRUE(view.log.at(at + 1).startsWith(QStringLiteral("  * Cannot open file"))) << view.log.at(at + 1).toStdString();
     EXPECT_EQ(view.log.at(at + 2), QStringLiteral("  * (0) 0"));
@@ -352,7 +394,124 @@ TEST(OrderUploadTest, APutFailingBeforeItsTransferIsCleanedUpAndTriedAgain)
     EXPECT_TRUE(view.log.mid(at, 12).contains(doc::LangText(19032))); // nothing to delete there
     EXPECT_TRUE(view.log.mid(at, 12).contains(QString(21, QLatin1Char('-'))));
     EXPECT_TRUE(QString::fromUtf8(readFile(errorLogPath())).contains(QStringLiteral("[USO.FTPWP.1927]")));
-    EXPECT_EQ(view.messages, (QStringList{doc::LangText(19029), doc::LangText(19038, 2)})); // rows 3 and 4
+    ASSERT_EQ(view.messages.size(), 2);
+    EXPECT_TRUE(view.messages[0].startsWith(fileFailure(QStringLiteral("Page003.export"), QStringLiteral("Cannot open file"))))
+        << view.messages[0].toStdString();
+    EXPECT_EQ(view.messages[1], doc::LangText(19038, 2)); // rows 3 and 4
     EXPECT_EQ(upload.sentRows(), std::set<int>{1});
     lab.expectNoSecretAnywhere(view);
+}
+
+TEST(OrderUploadTest, TheRenameGoesAsOnePairAfterTheServerClosedTheConnection)
+{
+    // The server hangs up after the last page, so the client reconnects by itself for
+    // "DataInfo.txt"; the rename must still be RNFR directly followed by RNTO.
+    Lab lab(QStringLiteral("pair"), {QStringLiteral("--close-after"), QStringLiteral("Page004.export")});
+    RecordingView view;
+    OrderUpload upload(lab.master, view);
+    ASSERT_TRUE(upload.ReadFtpSettings());
+    QStringList description = lab.description;
+    EXPECT_EQ(upload.Send(lab.request, description), SendSummary::AllSent) << view.logText().toStdString();
+    EXPECT_TRUE(QFileInfo(lab.orderDir(1) + QStringLiteral("/DataInfo.txt")).isFile());
+    const QStringList commands = QString::fromUtf8(readFile(lab.folder + QStringLiteral("commands.txt"))).split(QLatin1Char('\n'));
+    EXPECT_TRUE(commands.contains(QStringLiteral("CLOSED after Page004.export")));
+    const qsizetype rnfr = commands.indexOf(QStringLiteral("RNFR /orders/2024/2024-05-17_001_TEMP/"));
+    ASSERT_GE(rnfr, 0) << commands.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(commands.value(rnfr + 1), QStringLiteral("RNTO /orders/2024/2024-05-17_001/")) << commands.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(commands.filter(QStringLiteral("RNFR ")).size(), 1) << "renamed at the first try";
+    EXPECT_EQ(view.messages, QStringList{doc::LangText(19039)});
+}
+
+TEST(OrderUploadTest, StopDuringThePauseBetweenTriesEndsTheRun)
+{
+    Lab lab(QStringLiteral("stop-pause"), {QStringLiteral("--mode"), QStringLiteral("drop"), QStringLiteral("--drop-name"),
+                                           QStringLiteral("Page001.export"), QStringLiteral("--drop-times"), QStringLiteral("10")},
+            1024 * 1024);
+    RecordingView view;
+    const QString third = doc::LangText(19045, RetryPauseMs(2) / 1000.0, 3, kFileTries);
+    view.onLog = [&](const QString &line) {
+        if (line == third)
+            view.running = false; // Stop pressed while the send waits for the third try
+    };
+    OrderUpload upload(lab.master, view);
+    ASSERT_TRUE(upload.ReadFtpSettings());
+    QStringList description = lab.description;
+    EXPECT_EQ(upload.Send(lab.request, description), SendSummary::Stopped);
+    EXPECT_EQ(view.log.filter(doc::LangText(19028, QStringLiteral("Page001.export"))).size(), 2) << view.logText().toStdString();
+    EXPECT_EQ(view.messages, QStringList{fileFailure(QStringLiteral("Page001.export"), doc::LangText(19027))});
+    EXPECT_TRUE(view.added.isEmpty());
+    EXPECT_TRUE(upload.sentRows().empty());
+}
+
+TEST(OrderUploadTest, AStoredSizeThatDiffersFromTheFileIsNotBelieved)
+{
+    // The server answers 226 and keeps nothing: SIZE tells, and the page is not reported sent.
+    {
+        Lab lab(QStringLiteral("discard"), {QStringLiteral("--mode"), QStringLiteral("discard")});
+        RecordingView view;
+        OrderUpload upload(lab.master, view);
+        ASSERT_TRUE(upload.ReadFtpSettings());
+        QStringList description = lab.description;
+        EXPECT_EQ(upload.Send(lab.request, description), SendSummary::Unsent);
+        EXPECT_TRUE(upload.sentRows().empty());
+        EXPECT_EQ(view.state.value(1), 0);
+        EXPECT_TRUE(view.added.isEmpty()) << "no information file, no rename, no notice";
+        EXPECT_FALSE(QFileInfo::exists(lab.orderDir(1)));
+        const QString remote = QStringLiteral("/orders/2024/2024-05-17_001_TEMP/Page001.export");
+        EXPECT_EQ(view.messages,
+                  (QStringList{fileFailure(QStringLiteral("Page001.export"),
+                                           QStringLiteral("The server kept 0 of the %1 bytes of %2.").arg(lab.contents[0].size()).arg(remote)),
+                               doc::LangText(19038, 3)}));
+    }
+    // A server without SIZE is taken at its word: its order goes through.
+    {
+        Lab lab(QStringLiteral("nosize"), {QStringLiteral("--no-size")});
+        RecordingView view;
+        OrderUpload upload(lab.master, view);
+        ASSERT_TRUE(upload.ReadFtpSettings());
+        QStringList description = lab.description;
+        EXPECT_EQ(upload.Send(lab.request, description), SendSummary::AllSent) << view.logText().toStdString();
+        EXPECT_EQ(readFile(lab.orderDir(1) + QStringLiteral("/Page003.export")), lab.contents[2]);
+    }
+}
+
+TEST(OrderUploadTest, AServerThatStopsMidFileIsTriedWithPausesAndTheMessageSaysWhy)
+{
+    const QString folder = newTempFolder(QStringLiteral("stopped"));
+    const QString root = folder + QStringLiteral("root");
+    QDir().mkpath(root);
+    auto server = std::make_unique<LocalServer>(
+        QStringLiteral("ftp_server.py"), QStringList{QStringLiteral("--root"), root, QStringLiteral("--user"), kFtpUser,
+                                                     QStringLiteral("--password"), kFtpPassword, QStringLiteral("--mode"),
+                                                     QStringLiteral("throttle"), QStringLiteral("--rate"), QStringLiteral("65536")});
+    loadLanguage();
+    errorLogPath();
+    FakeMaster master;
+    master.setFtp(server->port(), true, QString());
+    const QString local = folder + QStringLiteral("Page001.export");
+    writeFile(local, pattern(4 * 1024 * 1024, 1));
+    UploadRequest request;
+    request.rows = {{1, true, local}};
+    request.tempDir = folder;
+    request.today = kDay;
+    RecordingView view;
+    view.onWork = [&](int, qint64 count) {
+        if (count > 0 && server)
+            server.reset(); // the lab's server goes away in the middle of the file
+    };
+    OrderUpload upload(master, view);
+    ASSERT_TRUE(upload.ReadFtpSettings());
+    QStringList description;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(upload.Send(request, description), SendSummary::Unsent);
+    EXPECT_GE(clock.elapsed(), allPausesMs());
+    ASSERT_EQ(view.messages.size(), 2) << view.logText().toStdString();
+    const QStringList failure = view.messages[0].split(QLatin1Char('\n'));
+    ASSERT_EQ(failure.size(), 2);
+    EXPECT_EQ(failure[0], doc::LangText(19029, QStringLiteral("Page001.export")));
+    // The network's reason: the server can no longer be reached.
+    EXPECT_TRUE(failure[1].contains(QStringLiteral("connect"), Qt::CaseInsensitive)) << failure[1].toStdString();
+    EXPECT_EQ(view.messages[1], doc::LangText(19038, 1));
+    EXPECT_EQ(view.log.filter(doc::LangText(19045, RetryPauseMs(kFileTries - 1) / 1000.0, kFileTries, kFileTries)).size(), 1);
 }

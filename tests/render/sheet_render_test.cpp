@@ -50,6 +50,24 @@ ObjectRow solidPhoto(int id, int sheet, int kolej, int x, int y, int w, int h, Q
     return o;
 }
 
+// Black text centred in its box.
+ObjectRow textObject(int id, int sheet, int kolej, QRect r, const QString &font, const QString &text)
+{
+    ObjectRow o;
+    o.id = id;
+    o.sheet = sheet;
+    o.kolej = kolej;
+    o.typ = "TEKST";
+    o.x = r.x();
+    o.y = r.y();
+    o.w = r.width();
+    o.h = r.height();
+    o.plik.clear();
+    o.params = QStringLiteral("Font=%1\r\nAlign=CC\r\nFontKolorA=000000FF").arg(font);
+    o.tresc = text;
+    return o;
+}
+
 // The album of these tests, built once per test.
 QString buildAlbum()
 {
@@ -85,18 +103,8 @@ QString buildAlbum()
     ObjectRow broken = solidPhoto(208, 11, 7, 2000, 600, 50, 50, kBlack);
     broken.full = "not a picture";
     b.object(broken);
-    ObjectRow text;
-    text.id = 209;
-    text.sheet = 11;
-    text.kolej = 8;
-    text.typ = "TEKST";
-    text.x = 600;
-    text.y = 450;
-    text.w = 350;
-    text.h = 150;
-    text.plik.clear();
-    text.params = "Font=Tahoma;20;0\r\nAlign=CC\r\nFontKolorA=000000FF";
-    text.tresc = "Hello";
+    const ObjectRow text = textObject(209, 11, 8, QRect(600, 450, 350, 150), QStringLiteral("Tahoma;20;0"),
+                                      QStringLiteral("Hello"));
     b.object(text);
     ObjectRow calendar = text;
     calendar.id = 210;
@@ -327,6 +335,10 @@ TEST_F(SheetRender, PouchCoverIsDrawnInTheWindowsCoordinatesAndOverlaid)
     ASSERT_EQ(print.size(), QSize(800 + 2 * kE, 500 + 2 * kE));
     EXPECT_TRUE(near(pixelAt(print, kE + 5, kE + 5), kBlack));
     EXPECT_FALSE(near(pixelAt(print, kE - 5, kE + 5), kBlack));
+    // The window holds no photo yet: the placeholder that asks for one is the editor's, and
+    // the print shows blank paper round the object.
+    for (const QPoint p : {QPoint(kE + 400, kE + 250), QPoint(kE + 200, kE + 150), QPoint(kE - 5, kE + 5)})
+        EXPECT_EQ(pixelAt(print, p.x(), p.y()), kWhite) << p.x() << "," << p.y();
 
     // Full size: the cover colour everywhere but the window.
     const QImage full = render(10, rmFullSize, 0);
@@ -334,6 +346,9 @@ TEST_F(SheetRender, PouchCoverIsDrawnInTheWindowsCoordinatesAndOverlaid)
     EXPECT_TRUE(near(pixelAt(full, 100, 50), kPouch));
     EXPECT_TRUE(near(pixelAt(full, 2000, 700), kPouch));
     EXPECT_TRUE(near(pixelAt(full, 510, 110), kBlack));
+    // On screen the empty window shows the placeholder.
+    EXPECT_FALSE(near(pixelAt(full, 900, 450), kWhite, 8));
+    EXPECT_FALSE(near(pixelAt(full, 900, 450), kPouch, 8));
 
     const QImage overlay = rig->renderer.RenderPouchCover(doc::ParamsText(rig->source->paramsText()), rmCached);
     ASSERT_EQ(overlay.size(), QSize(1024, 512));
@@ -526,6 +541,120 @@ TEST(SheetRenderPhotos, PhotosDecodedOntoTheSheetKeepTheDrawingOrder)
     };
     for (const Probe &p : probes)
         EXPECT_TRUE(near(pixelAt(sheet, p.x + kE, p.y + kE), p.colour, 12)) << p.x << "," << p.y;
+    for (int run = 0; run < 2; ++run)
+        EXPECT_EQ(rig.render(rmPrint, 0), sheet) << "run " << run;
+    EXPECT_TRUE(log.text().isEmpty()) << log.text().toStdString();
+}
+
+// An empty photo place: the placeholder asks for a photo on the canvas, the strip and the full
+// view, but is no part of the customer's book: in print nothing of it is drawn, neither the
+// placeholder nor its frame nor its shadow, and the place still counts as drawn.
+TEST(SheetRenderPhotos, AnEmptyPhotoPlacePrintsNothingAndShowsItsPlaceholderOnScreen)
+{
+    test::LogCapture log;
+    test::RenderAlbumBuilder b;
+    b.sheet({22, 1, "LR", kTwoColours});
+    ObjectRow empty = solidPhoto(700, 22, 1, 100, 100, 400, 300, 0);
+    empty.plik.clear();
+    empty.full.clear();
+    empty.view.clear();
+    empty.params = "Ramka=Standard:Rectangle;40;000000FF;;0\r\nCien=000000FF;0;10;10";
+    empty.shadow = test::textureOf(kBlack);
+    b.object(empty);
+    ObjectRow window = empty;
+    window.id = 701;
+    window.kolej = 2;
+    window.typ = "XFOTKA";
+    window.x = 1400;
+    window.params.clear();
+    window.shadow.clear();
+    b.object(window);
+    test::RenderRig rig(b.finish());
+    rig.goToSheet(22);
+
+    const QImage print = rig.render(rmPrint, 0);
+    ASSERT_FALSE(print.isNull());
+    EXPECT_EQ(rig.progress.ticks, 3);
+    // The frame's band, the middle, the shadow beyond the place; the window's middle.
+    for (const QPoint p : {QPoint(102, 102), QPoint(300, 250), QPoint(520, 420), QPoint(1600, 250)})
+        EXPECT_TRUE(near(pixelAt(print, p.x() + kE, p.y() + kE), p.x() < kPage ? kRed : kBlue)) << p.x() << "," << p.y();
+
+    const QImage full = rig.render(rmFullSize, 0);
+    EXPECT_TRUE(near(pixelAt(full, 102, 102), kBlack, 8));
+    EXPECT_FALSE(near(pixelAt(full, 300, 150), kRed, 8));
+    EXPECT_FALSE(near(pixelAt(full, 1600, 150), kBlue, 8));
+
+    // A material cover's photo window, exported on its own, prints as its white paper.
+    rig.album->sqlObiekty().last();
+    const doc::TObj obj(rig.album->sqlObiekty(), rig.album->sqlObiektyBin(), {});
+    ASSERT_EQ(obj.TYP, "XFOTKA");
+    const QImage alone = rig.photos.RenderPhotoObject(obj, rmPrint, nullptr, render::EmptyObjectImageRow());
+    ASSERT_EQ(alone.size(), QSize(400, 300));
+    EXPECT_EQ(pixelAt(alone, 200, 150), kWhite);
+    EXPECT_TRUE(log.text().isEmpty()) << log.text().toStdString();
+}
+
+// A photo decoded straight onto the sheet whose file fails part way (it ends early) draws as an
+// unreadable photo does: not at all, the rows it had written taken back, the background there.
+TEST(SheetRenderPhotos, APhotoWhoseDecodeFailsPartWayLeavesOnlyTheBackground)
+{
+    test::LogCapture log;
+    test::RenderAlbumBuilder b;
+    b.sheet({23, 1, "LR", kTwoColours});
+    constexpr QRgb kA = 0xFF10E010, kB = 0xFFE0E010;
+    ObjectRow broken = jpegPhoto(800, 1, QRect(100, 100, 600, 400), kA);
+    broken.sheet = 23;
+    const QByteArray whole = test::jpegBytes(test::solidImage(1600, 1200, kA));
+    broken.full = whole.left(whole.size() * 2 / 5);
+    broken.params = "Kadr=0;0;1600;1200\r\nFotoSzer=1600\r\nFotoWys=1200";
+    b.object(broken);
+    ObjectRow sound = jpegPhoto(801, 2, QRect(800, 100, 300, 200), kB);
+    sound.sheet = 23;
+    b.object(sound);
+    test::RenderRig rig(b.finish());
+    rig.goToSheet(23);
+    for (const int mode : {rmPrint, rmFullSize}) {
+        SCOPED_TRACE(mode);
+        const int e = mode == rmPrint ? kE : 0;
+        const QImage sheet = rig.render(mode, 0);
+        ASSERT_FALSE(sheet.isNull());
+        EXPECT_EQ(rig.progress.ticks, 2); // the background and the sound photo
+        for (const QPoint p : {QPoint(105, 105), QPoint(400, 150), QPoint(400, 300), QPoint(695, 495)})
+            EXPECT_TRUE(near(pixelAt(sheet, p.x() + e, p.y() + e), kRed)) << p.x() << "," << p.y();
+        EXPECT_TRUE(near(pixelAt(sheet, 900 + e, 200 + e), kB, 12));
+    }
+    EXPECT_TRUE(log.text().contains("Object 800")) << log.text().toStdString();
+    EXPECT_TRUE(log.text().contains("Premature end")) << log.text().toStdString();
+}
+
+// A text after a photo is made while the photo decodes, yet drawn in its place: over the photo
+// before it, under the photo after it, the same sheet on every run.
+TEST(SheetRenderPhotos, TextsMadeWhilePhotosDecodeKeepTheirPlaceInTheOrder)
+{
+    test::LogCapture log;
+    test::RenderAlbumBuilder b;
+    b.sheet({22, 1, "LR", kTwoColours});
+    constexpr QRgb kUnder = 0xFFE0E0E0, kOver = 0xFFF0F080;
+    ObjectRow under = solidPhoto(700, 22, 1, 100, 100, 600, 400, kUnder);
+    under.full = test::jpegBytes(test::solidImage(2400, 1600, kUnder));
+    under.view = test::jpegBytes(test::solidImage(240, 160, kUnder));
+    under.params = "Kadr=0;0;2400;1600\r\nFotoSzer=2400\r\nFotoWys=1600";
+    b.object(under);
+    b.object(textObject(701, 22, 2, QRect(150, 150, 500, 300), QStringLiteral("Tahoma;40;1"), QStringLiteral("Hello")));
+    ObjectRow over = jpegPhoto(702, 3, QRect(400, 100, 300, 400), kOver);
+    over.sheet = 22;
+    b.object(over);
+    test::RenderRig rig(b.finish());
+    rig.goToSheet(22);
+    const QImage sheet = rig.render(rmPrint, 0);
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_EQ(rig.progress.ticks, 4);
+    const QRect left = darkBox(sheet, QRect(100 + kE, 100 + kE, 300, 400));
+    EXPECT_FALSE(left.isEmpty()) << "the text over the photo before it";
+    EXPECT_EQ(left.right(), 399 + kE) << "cut where the photo after it starts";
+    EXPECT_TRUE(darkBox(sheet, QRect(400 + kE, 100 + kE, 300, 400)).isEmpty()) << "the photo after it covers it";
+    EXPECT_TRUE(near(pixelAt(sheet, 120 + kE, 120 + kE), kUnder, 12));
+    EXPECT_TRUE(near(pixelAt(sheet, 680 + kE, 480 + kE), kOver, 12));
     for (int run = 0; run < 2; ++run)
         EXPECT_EQ(rig.render(rmPrint, 0), sheet) << "run " << run;
     EXPECT_TRUE(log.text().isEmpty()) << log.text().toStdString();

@@ -6,6 +6,7 @@
 #include "document/folders.h"
 #include "document/codecs.h"
 #include "document/ini_strings.h"
+#include "document/lang_text.h"
 #include "document/params_text.h"
 #include "document/log.h"
 #include "document/master_database.h"
@@ -21,11 +22,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -445,7 +452,6 @@ TEST_F(Generation, TheRunWritesUnsyncedAndTheFileGetsTheTemplatesWriteModeBack)
         p.path = path;
         p.user = credentials.user;
         p.password = credentials.password;
-        p.localOnly = true;
         return p;
     };
     const QString copy = out + QStringLiteral("template-copy.fdb");
@@ -475,25 +481,135 @@ TEST_F(Generation, TheRunWritesUnsyncedAndTheFileGetsTheTemplatesWriteModeBack)
     EXPECT_EQ(log().toStdString(), "");
 }
 
-TEST_F(Generation, ACorruptPhotoIsUsedUpWithoutWritingItsObject)
+// The child's side of AKilledGenerationLeavesAnAlbumThatOpensAndSyncsItsWrites: generates into
+// the file the environment names and, a third of the way through, in the middle of a sheet,
+// says so and waits to be killed.
+TEST_F(Generation, ProbeGenerateUntilKilled)
+{
+    const QString file = qEnvironmentVariable("ZV_PROBE_GENERATE");
+    if (file.isEmpty())
+        GTEST_SKIP() << "run by AKilledGenerationLeavesAnAlbumThatOpensAndSyncsItsWrites in a child process";
+    GenerationRequest r = request(1);
+    r.photos = photos(40);
+    TestHost host;
+    host.onStep = [](TestHost &h, const QString &) {
+        if (h.positions * 3 >= h.max) {
+            std::printf("PROBE waiting\n");
+            std::fflush(stdout);
+            std::getchar(); // the parent keeps standard input open and kills this process
+        }
+    };
+    GenerateAlbumFile(r, file, folders, credentials, host);
+    std::printf("PROBE finished\n");
+}
+
+TEST_F(Generation, AKilledGenerationLeavesAnAlbumThatOpensAndSyncsItsWrites)
+{
+    const QString file = out + QStringLiteral("killed.kdv2");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZV_PROBE_GENERATE"), file);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=Generation.ProbeGenerateUntilKilled")});
+    ASSERT_TRUE(child.waitForStarted(30000));
+    QByteArray said;
+    QElapsedTimer t;
+    t.start();
+    while (!said.contains("PROBE waiting") && child.state() == QProcess::Running && t.elapsed() < 240000) {
+        child.waitForReadyRead(1000);
+        said += child.readAll();
+    }
+    child.kill(); // SIGKILL: nothing of the generator's own runs after it
+    child.waitForFinished(30000);
+    said += child.readAll();
+    ASSERT_TRUE(said.contains("PROBE waiting")) << said.toStdString();
+    ASSERT_FALSE(said.contains("PROBE finished")) << said.toStdString();
+    EXPECT_EQ(QFileInfo(file).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFileDevice::Permissions());
+
+    // It opens with the sheets finished before the kill and nothing of the sheet in hand.
+    const AlbumContents c = readAlbum(file, credentials);
+    ASSERT_TRUE(c.open) << log().toStdString();
+    EXPECT_GE(c.sheets.size(), 1);
+    EXPECT_EQ(c.thumbnails, c.sheets.size());
+    db::ConnectParams p{file, credentials.user, credentials.password};
+    {
+        db::Database db;
+        db.connect(p);
+        db::Transaction tr(db);
+        EXPECT_EQ(db::selectValue(tr, QStringLiteral("select count(*) from OBIEKTY o where not exists "
+                                                     "(select 1 from ARKUSZE a where a.ID = o.ARKUSZ_ID)"))
+                      .toInt(),
+                  0);
+        EXPECT_EQ(db::selectValue(tr, QStringLiteral("select count(*) from OBIEKTYBIN b where not exists "
+                                                     "(select 1 from OBIEKTY o where o.ID = b.OBIEKTID)"))
+                      .toInt(),
+                  0);
+        EXPECT_EQ(db::selectValue(tr, QStringLiteral("select count(*) from ARKUSZEBIN b where not exists "
+                                                     "(select 1 from ARKUSZE a where a.ID = b.ARKUSZID)"))
+                      .toInt(),
+                  0);
+        tr.rollback();
+        db.disconnect();
+    }
+    // Opening it gave it synced writes back, for every edit from now on.
+    EXPECT_TRUE(db::Database::forcedWrites(p));
+    EXPECT_TRUE(log().contains(QStringLiteral("U1.OA.1112")));
+}
+
+// Photos that cannot be read are used up without writing their objects, and the run names them:
+// a file that only starts like a JPEG, a text file named ".jpg" and the first 20 kB of a camera
+// file (a header and the top rows: the codec reports that it ends early).
+TEST_F(Generation, UnreadablePhotosAreUsedUpWithoutWritingTheirObjectsAndNamed)
 {
     GenerationRequest r = request(3);
     QStringList pics = photos(6);
-    QFile bad(pics[1]);
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    bad.write(QByteArray("\xFF\xD8\xFF\xE0 not really a photo", 24));
-    bad.close();
+    auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    write(pics[1], QByteArray("\xFF\xD8\xFF\xE0 not really a photo", 24));
+    write(pics[3], QByteArray("Dear Anna, the photos are on the disk.\n"));
+    QImage camera(2400, 1600, QImage::Format_RGB32);
+    for (int y = 0; y < camera.height(); ++y)
+        for (int x = 0; x < camera.width(); ++x)
+            camera.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x ^ y) % 256, (x * y) % 256));
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(camera.save(&buffer, "JPEG", 92));
+    }
+    ASSERT_GT(jpeg.size(), 100 * 1024);
+    write(pics[4], jpeg.left(20 * 1024));
     r.photos = pics;
     TestHost host;
-    EXPECT_EQ(generate(r, QStringLiteral("corrupt.kdv2"), host).status, GenerationResult::Status::Completed);
+    const GenerationResult result = generate(r, QStringLiteral("corrupt.kdv2"), host);
+    EXPECT_EQ(result.status, GenerationResult::Status::Completed);
+    EXPECT_EQ(result.unreadable, QStringList({pics[1], pics[3], pics[4]}));
     const AlbumContents c = readAlbum(out + QStringLiteral("corrupt.kdv2"), credentials);
     ASSERT_TRUE(c.open);
-    EXPECT_FALSE(c.photoFiles.contains(pics[1]));
-    EXPECT_EQ(c.photoFiles.value(0), pics[0]);
-    EXPECT_EQ(c.photoFiles.value(1), pics[2]);
+    EXPECT_EQ(c.photoFiles.mid(0, 3), QStringList({pics[0], pics[2], pics[5]}));
     EXPECT_EQ(c.viewBins, c.photoFiles.size());
     EXPECT_EQ(c.imagesOfOtherFiles, 0);
-    EXPECT_TRUE(log().contains(QStringLiteral("UAW.UO.3170")));
+    EXPECT_EQ(log().count(QStringLiteral("UAW.UO.3170")), 3);
+}
+
+TEST(GeneratorRules, TheEndOfARunNamesTheFirstTenUnreadablePhotosAndCountsTheRest)
+{
+    doc::TIniStrings table;
+    table.setText(QStringLiteral("[Form_AlbumWizard]\r\n18034=Not read:\r\n18035=and %d more\r\n"));
+    doc::setLanguageTable(table);
+    QStringList twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve << QStringLiteral("/photos/p%1.jpg").arg(i);
+    EXPECT_EQ(UnreadablePhotosText({}), QString());
+    EXPECT_EQ(UnreadablePhotosText(twelve.mid(0, 2)), QStringLiteral("Not read:\n/photos/p0.jpg\n/photos/p1.jpg"));
+    EXPECT_EQ(UnreadablePhotosText(twelve), QStringLiteral("Not read:\n") + twelve.mid(0, 10).join(u'\n') + QStringLiteral("\nand 2 more"));
+    doc::setLanguageTable({});
 }
 
 TEST_F(Generation, TheTemplateReplacesAReadOnlyTargetAndIsLeftWritable)

@@ -254,6 +254,24 @@ TEST_F(PreviewFixture, ObjectsArePlaceholdersTurnedAboutTheirCentre)
               qRgb(255, 0, 255));
 }
 
+// Previewing refuses what applying refuses: a layout of more objects than a layout may hold is
+// logged and left undrawn, where drawing thousands would hold the window for minutes.
+TEST_F(PreviewFixture, ALayoutOfMoreObjectsThanMayBeAppliedIsNotDrawn)
+{
+    const auto layout = [](int objects) {
+        QByteArray text = "[Background]\r\nTyp=KOLOR\r\nKolorA=00FF00\r\n";
+        for (int i = 1; i <= objects; ++i)
+            text += "[Object" + QByteArray::number(i) + "]\r\nType=TEKST\r\nRect=0;0;1;1\r\n";
+        return text;
+    };
+    EXPECT_EQ(draw(layout(kMaxLayoutObjects)).pixel(100, 50), qRgb(0, 255, 0));
+    EXPECT_FALSE(logText().contains("more than the"));
+    const QImage refused = draw(layout(kMaxLayoutObjects + 1));
+    EXPECT_EQ(qAlpha(refused.pixel(100, 50)), 0); // the target as it was
+    EXPECT_TRUE(logText().contains("The layout holds 251 objects, more than the 250 a layout may hold"));
+    EXPECT_TRUE(logText().contains("[UPL.DLP.1]"));
+}
+
 TEST_F(PreviewFixture, AShadowIsDrawnOffsetBelowItsObject)
 {
     // The shadow's offset is scaled by 3 (W + H) / (sheet width + sheet height) = 0.3.

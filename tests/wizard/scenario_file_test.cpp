@@ -92,6 +92,15 @@ TEST(ScenarioFile, WhatIsNoScenarioIsRefusedAndNothingOfItStays)
                             "<Scenario><Info><Name>&x;</Name></Info></Scenario>"},
         {"expanding entities", "<!DOCTYPE s [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
                                "<Scenario><Info><Name>&b;&b;&b;</Name></Info></Scenario>"},
+        // Shapes no scenario has, whose tree would cost with the square of their size.
+        {"nested 1,000 deep", "<Scenario><Group>" + QByteArray("<L>").repeated(1000) + QByteArray("</L>").repeated(1000) +
+                                  "</Group></Scenario>"},
+        {"1,000 attributes on one element", [] {
+             QByteArray b = "<Scenario><Group";
+             for (int i = 0; i < 1000; ++i)
+                 b += " a" + QByteArray::number(i) + "='1'";
+             return b + "/></Scenario>";
+         }()},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);
@@ -327,4 +336,79 @@ TEST(ScenarioFile, DemoCalendarScenarioPlacesTheEditionsMonthCalendar)
     EXPECT_EQ(ini.ReadString(QStringLiteral("Object3"), QStringLiteral("CalendarType"), QString()), QStringLiteral("Month"));
     const QString file = ini.ReadString(QStringLiteral("Object3"), QStringLiteral("File"), QString());
     EXPECT_TRUE(QFileInfo::exists(test::sourceDir() + QStringLiteral("data/edition/Calendars/") + file)) << file.toStdString();
+}
+
+namespace {
+
+// The areas of one exact colour in a picture, each of at least minPixels pixels (four-connected).
+int colourAreas(const QImage &picture, QRgb colour, int minPixels)
+{
+    const QImage img = picture.convertToFormat(QImage::Format_RGB32);
+    const int w = img.width();
+    const int h = img.height();
+    std::vector<char> seen(size_t(w) * h, 0);
+    int areas = 0;
+    for (int y0 = 0; y0 < h; ++y0) {
+        for (int x0 = 0; x0 < w; ++x0) {
+            if (seen[size_t(y0) * w + x0] || (img.pixel(x0, y0) & 0xFFFFFF) != (colour & 0xFFFFFF))
+                continue;
+            int pixels = 0;
+            std::vector<QPoint> todo{QPoint(x0, y0)};
+            seen[size_t(y0) * w + x0] = 1;
+            while (!todo.empty()) {
+                const QPoint p = todo.back();
+                todo.pop_back();
+                ++pixels;
+                for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint q = p + d;
+                    if (q.x() < 0 || q.y() < 0 || q.x() >= w || q.y() >= h || seen[size_t(q.y()) * w + q.x()]
+                        || (img.pixel(q) & 0xFFFFFF) != (colour & 0xFFFFFF))
+                        continue;
+                    seen[size_t(q.y()) * w + q.x()] = 1;
+                    todo.push_back(q);
+                }
+            }
+            if (pixels >= minPixels)
+                ++areas;
+        }
+    }
+    return areas;
+}
+
+} // namespace
+
+// The previews the build draws for the demo scenarios show what the scenarios place: a photo
+// place is sky over hills, a calendar place a month page under its title band. A preview may
+// leave layouts out, but never shows more photos than the scenario places, and it shows a
+// calendar exactly when the scenario places one.
+TEST(ScenarioFile, DemoPreviewsShowThePhotosAndCalendarsTheScenariosPlace)
+{
+    const QRgb sky = qRgb(0x9f, 0xc4, 0xe0);
+    const QRgb calendarBand = qRgb(0xB8, 0x3A, 0x46); // the preview tool's calendar title band
+    const QDir scenarios(test::sourceDir() + QStringLiteral("data/edition/Scenarios"));
+    const QStringList files = scenarios.entryList({QStringLiteral("*.scenar")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &name : files) {
+        SCOPED_TRACE(name.toStdString());
+        ScenarioDocument doc;
+        doc.Load(scenarios.filePath(name));
+        int photos = 0;
+        int calendars = 0;
+        for (const QDomElement &layout : doc.layouts()) {
+            for (QDomElement o = layout.firstChildElement(QStringLiteral("Object")); !o.isNull();
+                 o = o.nextSiblingElement(QStringLiteral("Object"))) {
+                const QString type = ScenarioInfoText(o, QStringLiteral("Type"), QString());
+                photos += type == u"FOTKA";
+                calendars += type == u"KALENDARZ";
+            }
+        }
+        const QImage preview(QStringLiteral(ZV_BUILD_DIR "/edition/Scenarios/") + name + QStringLiteral(".png"));
+        ASSERT_FALSE(preview.isNull());
+        const int skies = colourAreas(preview, sky, 50);
+        const int bands = colourAreas(preview, calendarBand, 50);
+        EXPECT_GE(skies, 1);
+        EXPECT_LE(skies, photos);
+        EXPECT_LE(bands, calendars);
+        EXPECT_EQ(bands > 0, calendars > 0);
+    }
 }

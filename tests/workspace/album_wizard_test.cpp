@@ -8,6 +8,7 @@
 #include "document/master_database.h"
 #include "document/settings_file.h"
 #include "tests/support/test_env.h"
+#include "tests/support/x11_probe.h"
 #include "workspace/dialog_service.h"
 #include "workspace/form_album_wizard.h"
 
@@ -295,13 +296,17 @@ TEST_F(AlbumWizardTest, ScenarioStepListsTheModelsScenariosWithPreviewAndDescrip
     EXPECT_EQ(wizard->scenarioPreviewPanel()->palette().color(QPalette::Window), QColor(0xE9, 0xEE, 0xF3));
     EXPECT_EQ(wizard->noScenarioText()->palette().color(QPalette::WindowText), QColor(0xE9, 0xEE, 0xF3));
 
-    // Its link opens only through the address check.
+    // Its link opens only through the address check; what is refused is named to the user.
     wizard->PanelX_OnAnchorClick(QStringLiteral("https://example.org/travel"));
     wizard->PanelX_OnAnchorClick(QStringLiteral("file:///etc/passwd"));
     wizard->PanelX_OnAnchorClick(QStringLiteral("javascript:alert(1)"));
-    ASSERT_EQ(dialogs.size(), 1);
+    ASSERT_EQ(dialogs.size(), 3);
     EXPECT_EQ(dialogs[0].kind, DialogService::Request::Kind::OpenUrl);
     EXPECT_EQ(dialogs[0].text, QStringLiteral("https://example.org/travel"));
+    EXPECT_EQ(dialogs[1].kind, DialogService::Request::Kind::Warning);
+    EXPECT_TRUE(dialogs[1].text.contains(QStringLiteral("file:///etc/passwd")));
+    EXPECT_EQ(dialogs[2].kind, DialogService::Request::Kind::Warning);
+    EXPECT_TRUE(dialogs[2].text.contains(QStringLiteral("javascript:alert(1)")));
 
     // Back to the products: another product drops the scenario and lists its own model's.
     wizard->stepControl()->setCurrentIndex(0);
@@ -485,6 +490,14 @@ TEST_F(AlbumWizardTest, PhotosSummaryAndGenerateOpenTheNewAlbum)
         photos << work + QStringLiteral("photo%1.jpg").arg(i);
         ASSERT_TRUE(img.save(photos.last(), "JPEG"));
     }
+    // One of them only the start of a photo, as a broken copy leaves it: no place gets it, and
+    // the box at the end names it.
+    {
+        QFile f(photos[5]);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray bytes = f.readAll();
+        ASSERT_TRUE(f.resize(bytes.size() / 2));
+    }
     open();
     QString opened;
     TForm_AlbumWizard::GenerationContext context;
@@ -527,11 +540,18 @@ TEST_F(AlbumWizardTest, PhotosSummaryAndGenerateOpenTheNewAlbum)
     ASSERT_GE(wizard->summaryGrid()->rowCount(), 4);
     EXPECT_EQ(wizard->summaryGrid()->item(1, 1)->text(), wizard->ProductPanel->caption());
 
+    // The finished album is announced by the information beep, which the display rings.
+    test::X11Probe display;
+    ASSERT_TRUE(display.watchBell());
     QTest::mouseClick(wizard->generateButton(), Qt::LeftButton);
+    EXPECT_TRUE(test::waitUntil([&] { return display.bells() > 0; }, 30000)) << "no beep reached the display";
     ASSERT_FALSE(dialogs.isEmpty());
     EXPECT_EQ(dialogs.first().kind, DialogService::Request::Kind::SaveFile);
     EXPECT_EQ(dialogs.first().defaultSuffix, QStringLiteral("kdv2"));
     EXPECT_EQ(wizard->lastGeneration().status, wizard::GenerationResult::Status::Completed);
+    EXPECT_EQ(wizard->lastGeneration().unreadable, QStringList{photos[5]});
+    ASSERT_EQ(dialogs.last().kind, DialogService::Request::Kind::Information);
+    EXPECT_TRUE(dialogs.last().text.contains(photos[5])) << dialogs.last().text.toStdString();
     EXPECT_EQ(opened, target);
     EXPECT_FALSE(wizard->isVisible());
     EXPECT_FALSE(wizard->running());

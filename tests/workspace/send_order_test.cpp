@@ -4,6 +4,15 @@
 
 #include "document/album.h"
 #include "document/album_view.h"
+#include "document/ini_strings.h"
+#include "document/lang_text.h"
+#include "document/object_operations.h"
+#include "document/operation_services.h"
+#include "order/export_container.h"
+#include "platform/imaging/codec.h"
+#include "platform/imaging/texture.h"
+#include "render/arkusz.h"
+#include "render/sheet_services.h"
 #include "editors/frame_tabela.h"
 #include "platform/db/database.h"
 #include "platform/web/web_view.h"
@@ -20,12 +29,14 @@
 
 #include <QAction>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <sys/stat.h>
@@ -365,4 +376,208 @@ TEST_F(SendOrderWizard, WwwModeTakesTheReplyOnlyFromTheLabsSite)
     const QByteArray info = test::readFile(ftpRoot + "/orders/" + sentInfo);
     const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(info.constData() + 2), (info.size() - 2) / 2);
     EXPECT_TRUE(text.startsWith(QString::fromUtf8("[CUSTOMER]\r\nName=Zoë Kowalska\r\n"))) << text.toStdString();
+}
+
+TEST_F(SendOrderWizard, OnlyA2xxReplyIsTakenAndCancelStopsASlowOne)
+{
+    const QString site = test::newTempFolder("lab-site-slow");
+    QDir().mkpath(site + "reply");
+    test::writeFile(site + "reply/order.txt", "[CUSTOMER]\r\nName=Moved\r\n");
+    test::writeFile(site + "reply/slow.txt", "[CUSTOMER]\r\nName=" + QByteArray(200, 'x') + "\r\n"); // minutes at 2 bytes a second
+    test::LocalServer http("http_server.py", {"--root", site});
+    const QString base = QString("http://127.0.0.1:%1/").arg(http.port());
+    test::writeFile(site + "form.html", "<html><body><h1>Customer data</h1>"
+                                        "<a id=\"moved\" href=\"status/302/reply/order.txt\">moved</a> "
+                                        "<a id=\"slow\" href=\"slow/reply/slow.txt\">slow</a></body></html>");
+    master.set("klient", "dane_typ", "WWW");
+    master.set("klient", "dane_www", base + "form.html");
+    makeWizard();
+    open();
+    wizard->aNext()->trigger();
+    web::WebView *web = wizard->customerWeb();
+    ASSERT_TRUE(web);
+    ZV_WAIT_TRUE(web->html().contains("Customer data"), 30000);
+
+    // A 302 (not followed) is no reply, whatever its body: logged, the description stays empty.
+    web->runJavaScript("document.getElementById('moved').click()");
+    ZV_WAIT_TRUE(QString::fromUtf8(test::readFile(test::errorLogPath())).contains("HTTP 302 from"), 30000);
+    EXPECT_TRUE(wizard->orderDescription().isEmpty()) << wizard->orderDescription().join('\n').toStdString();
+    EXPECT_FALSE(wizard->aNext()->isEnabled());
+
+    // A reply at 2 bytes a second: Cancel stays enabled, stops the fetch and closes the window
+    // once the web view's callback has returned.
+    bool cancelEnabled = false, nextEnabled = true, pressed = false;
+    QElapsedTimer sincePress;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, wizard.get(), [&] {
+        if (pressed || !wizard->fetchingReply())
+            return;
+        pressed = true;
+        sincePress.start();
+        cancelEnabled = wizard->aCancel()->isEnabled();
+        nextEnabled = wizard->aNext()->isEnabled() || wizard->aBack()->isEnabled();
+        wizard->aCancel()->trigger();
+    });
+    user.start(50);
+    web->runJavaScript("document.getElementById('slow').click()");
+    ZV_WAIT_TRUE(pressed && !wizard->isVisible(), 30000);
+    EXPECT_LT(sincePress.elapsed(), 30000) << "Stop ends the fetch, not its time limit";
+    EXPECT_TRUE(cancelEnabled);
+    EXPECT_FALSE(nextEnabled);
+    EXPECT_EQ(wizard->result(), 2);
+    EXPECT_FALSE(wizard->fetchingReply());
+    EXPECT_TRUE(wizard->orderDescription().isEmpty()) << "the stopped reply is not taken";
+    EXPECT_EQ(wizard->customerWeb(), nullptr);
+}
+
+TEST_F(SendOrderWizard, WhileTheTriesOfAFileWaitTheGridAndStopStayInView)
+{
+    // The lab's server breaks off every try of the second page.
+    ftp = std::make_unique<test::LocalServer>(
+        "ftp_server.py", QStringList{"--root", ftpRoot, "--user", test::kFtpUser, "--password", test::kFtpPassword,
+                                     "--mode", "drop", "--drop-name", "Page001.export", "--drop-times", "100"});
+    master.setFtp(ftp->port(), true, "/orders/");
+    makeWizard();
+    open();
+    wizard->aNext()->trigger();
+    fillCustomer();
+    wizard->aNext()->trigger();
+    ASSERT_EQ(wizard->step(), 3);
+    QToolButton *stop = nullptr;
+    for (QToolButton *b : wizard->findChildren<QToolButton *>())
+        if (b->defaultAction() == wizard->aStop())
+            stop = b;
+    ASSERT_TRUE(stop);
+
+    bool seen = false, stopShown = false, gridShown = false, logShown = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, wizard.get(), [&] {
+        if (seen || !wizard->logMemo()->toPlainText().contains(doc::LangText(19045, 0.4, 3, order::kFileTries)))
+            return;
+        seen = true;
+        stopShown = stop->isVisible() && stop->isEnabled();
+        gridShown = wizard->pageGrid()->SG2()->isVisible();
+        logShown = wizard->logMemo()->isVisible();
+        QTest::mouseClick(stop, Qt::LeftButton); // Stop, and Yes to its question
+    });
+    user.start(20);
+    requests.clear();
+    wizard->aSend()->trigger();
+    EXPECT_TRUE(seen) << wizard->logMemo()->toPlainText().toStdString();
+    EXPECT_TRUE(stopShown);
+    EXPECT_TRUE(gridShown);
+    EXPECT_TRUE(logShown);
+    EXPECT_TRUE(wizard->isVisible());
+    QStringList texts;
+    for (const auto &r : requests)
+        if (r.kind == DialogService::Request::Kind::Information)
+            texts << r.text;
+    EXPECT_EQ(texts, QStringList{doc::LangText(19029, QString("Page001.export")) + "\n" + doc::LangText(19027)});
+    EXPECT_FALSE(wizard->running());
+    wizard->aCancel()->trigger();
+    EXPECT_FALSE(wizard->isVisible());
+}
+
+// The customer empties the cover's photo place and then tries to put into it the first 20 kB of
+// a camera file, which cannot be read: the place stays empty. The album check lists the empty
+// place (not a low resolution) without blocking, the order reaches the lab, and the lab's print
+// file of the cover shows the background where the place is: no "drop a photo here" picture.
+TEST_F(SendOrderWizard, AnEmptyPlaceAndADamagedPhotoReachTheLabWithoutThePlaceholder)
+{
+    struct NoLayouts : doc::PageLayouts {
+        void ApplyPageLayout(const doc::TIniStrings &, bool) override {}
+    } layouts;
+    render::AlbumSheetServices sheetServices(*album, *geometry, render->background(), render->sheets());
+    const doc::OperationContext ctx{*album, render->objects(), sheetServices, layouts};
+    doc::ObjectOperations ops(ctx);
+    ASSERT_EQ(album->sqlArkusze().asInt("KOLEJ"), 0);
+    album->SelectSheetObjects(album->currentSheetId());
+    geometry->SelectCurrentGeometry(album->sqlArkusze());
+    const doc::QualityThresholds thresholds{geometry->Dpi(), geometry->LowRes1(), geometry->LowRes2()};
+    db::DataSet &objects = album->sqlObiekty();
+    auto photoRecord = [&] {
+        for (objects.first(); !objects.isEmpty() && !objects.eof(); objects.next())
+            if (objects.asString("TYP") == u"FOTKA")
+                return doc::TObj(objects, album->sqlObiektyBin(), thresholds);
+        return doc::TObj();
+    };
+    doc::TObj place = photoRecord();
+    ASSERT_GT(place.ID, 0);
+    ASSERT_TRUE(ops.ClearPhoto(place));
+
+    QImage camera(2400, 1600, QImage::Format_RGB32);
+    for (int y = 0; y < camera.height(); ++y)
+        for (int x = 0; x < camera.width(); ++x)
+            camera.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x ^ y) % 256, (x * y) % 256));
+    const QByteArray jpeg = imaging::encodeImage(camera, "image/jpeg", 92);
+    const QString damaged = test::newTempFolder("damaged") + "IMG_0042.jpg";
+    test::writeFile(damaged, jpeg.left(20 * 1024));
+    const int objectCount = objects.recordCount();
+    place = photoRecord();
+    ops.ReplacePhoto(place, damaged);
+    ops.AddImageObject(100, 100, "FOTKA", damaged);
+    EXPECT_EQ(objects.recordCount(), objectCount);
+    place = photoRecord();
+    ASSERT_TRUE(place.PLIK.isEmpty());
+    // The canvas keeps asking for a photo there: its texture is the placeholder, not the cover.
+    const QImage texture = imaging::textureFromBytes(album->sqlObiektyBin().asBlob("TEXTURA"));
+    const QRgb hint = qUnpremultiply(texture.pixel(20, 256));
+    EXPECT_GT(qRed(hint), 200) << std::hex << hint;
+    QList<QRect> others;
+    for (objects.first(); !objects.isEmpty() && !objects.eof(); objects.next())
+        if (objects.asInt("ID") != place.ID)
+            others << QRect(objects.asInt("POZX"), objects.asInt("POZY"), objects.asInt("SZER"), objects.asInt("WYS"));
+    album->CommitAlbum();
+
+    makeWizard();
+    open();
+    QTableWidget *sg1 = wizard->problemsGrid();
+    QStringList problems;
+    for (int r = 0; r < sg1->rowCount(); ++r)
+        if (sg1->item(r, 4)->text() == QString::number(place.ID))
+            problems << sg1->item(r, 1)->text();
+    EXPECT_EQ(problems, QStringList{doc::LangText(19005, place.KOLEJ)});
+    EXPECT_TRUE(wizard->aNext()->isEnabled());
+    wizard->aNext()->trigger();
+    fillCustomer();
+    generateAndSend();
+
+    // The lab's file of the cover: the place shows the cover's gradient, which runs from top to
+    // bottom, so each row of the place has the colour the row has just left of it.
+    QString coverFile;
+    for (const QString &f : filesUnder(ftpRoot + "/orders/"))
+        if (f.endsWith("Page000.export"))
+            coverFile = ftpRoot + "/orders/" + f;
+    ASSERT_FALSE(coverFile.isEmpty()) << filesUnder(ftpRoot + "/orders/").join(' ').toStdString();
+    const auto contents = order::ReadExportFile(coverFile, "LAB-7");
+    ASSERT_TRUE(contents);
+    ASSERT_EQ(contents->Records.size(), 1);
+    const QImage print = imaging::decodeImage(contents->Records[0].Bytes);
+    album->sqlArkusze().first();
+    geometry->SelectCurrentGeometry(album->sqlArkusze());
+    const int e = geometry->Current()->Bleed + geometry->Current()->Wrap;
+    const QRect inPrint = QRect(place.POZX, place.POZY, place.SZER, place.WYS).translated(e, e);
+    ASSERT_TRUE(print.rect().contains(inPrint));
+    int worst = 0;
+    double sum = 0;
+    int counted = 0;
+    for (int y = place.POZY + 4; y < place.POZY + place.WYS - 4; y += 2) {
+        const QRgb row = print.pixel(place.POZX - 12 + e, y + e);
+        for (int x = place.POZX + 4; x < place.POZX + place.SZER - 4; x += 2) {
+            bool covered = false;
+            for (const QRect &o : others)
+                covered |= o.adjusted(-4, -4, 4, 4).contains(x, y);
+            if (covered)
+                continue;
+            const QRgb p = print.pixel(x + e, y + e);
+            const int d = std::max({std::abs(qRed(p) - qRed(row)), std::abs(qGreen(p) - qGreen(row)),
+                                    std::abs(qBlue(p) - qBlue(row))});
+            worst = std::max(worst, d);
+            sum += d;
+            ++counted;
+        }
+    }
+    ASSERT_GT(counted, place.SZER * place.WYS / 8);
+    EXPECT_LT(sum / counted, 4.0);
+    EXPECT_LT(worst, 20);
 }

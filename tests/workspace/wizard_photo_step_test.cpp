@@ -153,6 +153,38 @@ TEST_F(PhotoStepTest, DroppedFilesAndFoldersComeInOnceAndOtherDragsAreRefused)
     EXPECT_EQ(wizard->ListPanelPhotos().size(), 7);
 }
 
+// A photo that cannot be read gets the error mark and stays in the list: a text file named
+// ".jpg" and the first 20 kB of a camera file alike (the codec reports that it ends early).
+TEST_F(PhotoStepTest, APhotoThatCannotBeReadGetsTheErrorMarkWhateverIsWrongWithIt)
+{
+    QImage camera(2400, 1600, QImage::Format_RGB32);
+    for (int y = 0; y < camera.height(); ++y)
+        for (int x = 0; x < camera.width(); ++x)
+            camera.setPixel(x, y, qRgb((x * 7 + y * 3) % 256, (x ^ y) % 256, (x * y) % 256));
+    const QString whole = photosDir + QStringLiteral("camera.jpg");
+    ASSERT_TRUE(camera.save(whole, "JPEG", 92));
+    QFile file(whole);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    ASSERT_GT(bytes.size(), 100 * 1024);
+    const QString truncated = photosDir + QStringLiteral("truncated.jpg");
+    const QString text = photosDir + QStringLiteral("letter.jpg");
+    for (const auto &[path, content] : {std::pair{truncated, bytes.left(20 * 1024)},
+                                        std::pair{text, QByteArray("Dear Anna, the photos are on the disk.")}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    ASSERT_TRUE(drop(QStringLiteral("PLIKG"), {whole, truncated, text}, QPoint(20, 20)));
+    ZV_WAIT_TRUE(wizard->ListPanelPhotos().size() == 3, 5000);
+    const QImage mark(test::programDir() + QStringLiteral("Images/MiniBgError.png"));
+    ASSERT_FALSE(mark.isNull());
+    EXPECT_EQ(area()->thumbnail(text).convertToFormat(QImage::Format_ARGB32), mark.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(area()->thumbnail(truncated).convertToFormat(QImage::Format_ARGB32), mark.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_NE(area()->thumbnail(whole).convertToFormat(QImage::Format_ARGB32), mark.convertToFormat(QImage::Format_ARGB32));
+}
+
 TEST_F(PhotoStepTest, ClicksBandAndMenuSelectAndDelete)
 {
     addAll();

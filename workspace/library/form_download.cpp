@@ -10,14 +10,17 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace zv::library {
 
@@ -174,14 +177,17 @@ bool TForm_Download::WB1BeforeNavigate2(const QUrl &url)
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_downloading = true;
+    m_stopFetch = false;
     UpdateButtons();
     bool cancel = false;
     try {
         net::HttpOptions options;
         options.maxBytes = kDownloadMaxBytes;
         options.maxRedirects = kDownloadMaxRedirects;
+        options.totalTimeoutMs = kDownloadTimeoutMs;
         options.caFile = m_caFile;
         net::TransferControl control;
+        control.keepRunning = [this] { return !m_stopFetch; };
         control.workBegin = [this](qint64 size) {
             AdvSmoothProgressBar1->setRange(0, size > 0 ? int(qMin<qint64>(size, INT_MAX)) : 0);
             AdvSmoothProgressBar1->setValue(0);
@@ -204,6 +210,14 @@ bool TForm_Download::WB1BeforeNavigate2(const QUrl &url)
         m_downloading = false;
         ShowBrowser(false);
         cancel = true;
+    } catch (const net::NetError &e) {
+        m_downloading = false;
+        AdvSmoothProgressBar1->hide();
+        // Stopped by the user: no failure, and the browser does not fetch it either.
+        if (e.stopped())
+            cancel = true;
+        else
+            doc::LogError(kFetchTag, e.message());
     } catch (const std::exception &e) {
         doc::LogError(kFetchTag, QString::fromUtf8(e.what()));
         m_downloading = false;
@@ -211,6 +225,9 @@ bool TForm_Download::WB1BeforeNavigate2(const QUrl &url)
     }
     QApplication::restoreOverrideCursor();
     UpdateButtons();
+    // The close asked for meanwhile, once the browser's callback has returned.
+    if (const std::optional<int> result = std::exchange(m_closeAfterFetch, std::nullopt))
+        QTimer::singleShot(0, this, [this, r = *result] { done(r); });
     return cancel;
 }
 
@@ -231,7 +248,8 @@ void TForm_Download::UpdateButtons()
 {
     m_aGoBack->setEnabled(m_current != StartAddress && !m_downloading);
     m_aOK->setEnabled(!browserShown() && !m_downloading && !m_picture.isNull());
-    m_aCancel->setEnabled(!m_downloading);
+    // Cancel also stops a fetch under way.
+    m_aCancel->setEnabled(true);
 }
 
 void TForm_Download::ShowPicture()
@@ -289,27 +307,20 @@ void TForm_Download::aOKExecute()
         done(QDialog::Accepted);
 }
 
-void TForm_Download::closeEvent(QCloseEvent *event)
-{
-    if (m_downloading) {
-        event->ignore();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
-
 void TForm_Download::reject()
 {
-    if (m_downloading)
-        return;
     done(QDialog::Rejected);
 }
 
 void TForm_Download::done(int result)
 {
-    // Nothing closes the window while a picture is being fetched.
-    if (m_downloading)
+    // The fetch runs inside the browser's navigation callback: it is stopped, and the window
+    // closes once the callback has returned.
+    if (m_downloading) {
+        m_stopFetch = true;
+        m_closeAfterFetch = result;
         return;
+    }
     FormClose();
     QDialog::done(result);
 }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
+
 class QAction;
 class QLabel;
 class QProgressBar;
@@ -33,6 +35,7 @@ QString FreePicturePath(const QString &folder, const QString &name, const QStrin
 // Limits of one fetch.
 inline constexpr qint64 kDownloadMaxBytes = 64 * 1024 * 1024;
 inline constexpr int kDownloadMaxRedirects = 5;
+inline constexpr int kDownloadTimeoutMs = 180000;
 
 class TForm_Download : public QDialog {
     Q_OBJECT
@@ -62,7 +65,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 public slots:
     void done(int result) override;
@@ -85,6 +87,9 @@ private:
     QString m_pictureAddress;
     QImage m_picture;
     bool m_downloading = false;
+    bool m_stopFetch = false;
+    // Cancel or closing during a fetch stops it; the window closes once the fetch has returned.
+    std::optional<int> m_closeAfterFetch;
     QAction *m_aGoBack = nullptr;
     QAction *m_aOK = nullptr;
     QAction *m_aCancel = nullptr;

@@ -216,7 +216,13 @@ TFrame_Files::TFrame_Files(QWidget *parent) : QFrame(parent)
     bottom->addWidget(AdvTrackBar1);
     layout->addLayout(bottom);
 
-    auto makeAction = [this, bottom](QAction *&action, const char *name, const QString &caption) {
+    // The file buttons one under the other, each the bar's width: a row of them would cut their
+    // captions at the bar's width.
+    auto *buttons = new QVBoxLayout;
+    buttons->setContentsMargins(2, 0, 2, 2);
+    buttons->setSpacing(1);
+    layout->addLayout(buttons);
+    auto makeAction = [this, buttons](QAction *&action, const char *name, const QString &caption) {
         action = new QAction(caption, this);
         action->setObjectName(QString::fromLatin1(name));
         action->setVisible(false);
@@ -224,7 +230,8 @@ TFrame_Files::TFrame_Files(QWidget *parent) : QFrame(parent)
         button->setObjectName(QStringLiteral("btn") + action->objectName());
         button->setDefaultAction(action);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        bottom->addWidget(button);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        buttons->addWidget(button);
         m_actionButtons[action] = button;
     };
     makeAction(aFileOpen, "aFileOpen", QStringLiteral("Open from file"));

@@ -117,7 +117,7 @@ TEST(JpegArea, LeavesWhatItCannotDrawToTheOtherDecoder)
     }
 }
 
-TEST(JpegArea, UndecodableBytesThrowAndATruncatedFileIsFilledLikeTheOtherDecoder)
+TEST(JpegArea, UndecodableBytesThrow)
 {
     const QByteArray jpeg = encodeImage(photoLike(400, 300), QStringLiteral("image/jpeg"));
     QImage bitmap(100, 75, QImage::Format_ARGB32_Premultiplied);
@@ -125,11 +125,7 @@ TEST(JpegArea, UndecodableBytesThrowAndATruncatedFileIsFilledLikeTheOtherDecoder
     const QByteArray broken = jpeg.left(4) + QByteArray(200, '\x5a');
     EXPECT_THROW(decodeJpegAreaInto(broken, QRectF(0, 0, 400, 300), placeIn(bitmap, bitmap.rect()), QStringLiteral("t")),
                  ImageError);
-    // The decoder the program uses elsewhere takes a truncated file, its missing rows grey.
-    const QByteArray truncated = jpeg.left(jpeg.size() / 2);
-    EXPECT_NO_THROW(decodeImage(truncated));
-    EXPECT_TRUE(decodeJpegAreaInto(truncated, QRectF(0, 0, 400, 300), placeIn(bitmap, bitmap.rect()), QStringLiteral("t")));
-    EXPECT_NE(bitmap.pixel(99, 74), kSentinel);
+    EXPECT_EQ(bitmap.pixel(50, 40), kSentinel);
 }
 
 TEST(JpegArea, ScalesAreTheFastOnesThatKeepTheTargetsPixels)

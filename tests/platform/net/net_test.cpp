@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 using namespace zv;
 using namespace zv::net;
@@ -300,4 +302,105 @@ TEST(SmtpTest, HeaderInjectionThroughAddressesIsRefused)
     o.port = 1;
     EXPECT_THROW(SendMail(o, QStringLiteral("a@b.test\r\nRCPT TO:<x@y>"), {QStringLiteral("a@b.test")}, kMessage), NetError);
     EXPECT_THROW(SendMail(o, QStringLiteral("a@b.test>"), {QStringLiteral("a@b.test")}, kMessage), NetError);
+}
+
+TEST(NetPause, StopEndsThePauseAtOnceAndEventsArePumpedMeanwhile)
+{
+    TransferControl control;
+    bool running = true;
+    control.keepRunning = [&] { return running; };
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(20);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(PauseUnlessStopped(300, control));
+    EXPECT_GE(clock.elapsed(), 300);
+    EXPECT_GT(ticks, 0) << "the window's events go on during a pause";
+
+    QTimer::singleShot(50, [&] { running = false; }); // Stop pressed during the pause
+    clock.restart();
+    EXPECT_FALSE(PauseUnlessStopped(20000, control));
+    EXPECT_LT(clock.elapsed(), 10000);
+}
+
+namespace {
+
+struct HttpFixture {
+    QString site = test::newTempFolder(QStringLiteral("http-site"));
+    test::LocalServer server{QStringLiteral("http_server.py"), {QStringLiteral("--root"), site}};
+    QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(server.port()).arg(path); }
+};
+
+} // namespace
+
+TEST(HttpGetTest, OnlyA2xxAnswerIsTheBody)
+{
+    HttpFixture http;
+    writeFile(http.site + QStringLiteral("/reply.txt"), "Name=Zo\xC3\xAB\r\n");
+    struct Case {
+        const char *path;
+        int redirects;
+        int code; // 0: the body is taken
+    };
+    const Case cases[] = {
+        {"reply.txt", 0, 0},
+        {"status/203/reply.txt", 0, 0},
+        {"status/302/reply.txt", 0, 302},   // a redirect not followed is no answer, body or not
+        {"redirect/http://127.0.0.1:1/x.txt", 0, 302},
+        {"status/404/reply.txt", 5, 404},
+        {"status/500/reply.txt", 0, 500},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        HttpOptions o;
+        o.maxRedirects = c.redirects;
+        try {
+            const HttpReply reply = HttpGet(http.url(QString::fromLatin1(c.path)), o);
+            EXPECT_EQ(c.code, 0);
+            EXPECT_EQ(reply.body, QByteArray("Name=Zo\xC3\xAB\r\n"));
+        } catch (const NetError &e) {
+            EXPECT_EQ(e.replyCode(), c.code) << e.message().toStdString();
+            EXPECT_FALSE(e.stopped());
+        }
+    }
+    // A followed redirect ends at its target's answer.
+    HttpOptions follow;
+    EXPECT_EQ(HttpGet(http.url(QStringLiteral("redirect/") + http.url(QStringLiteral("reply.txt"))), follow).body,
+              QByteArray("Name=Zo\xC3\xAB\r\n"));
+}
+
+TEST(HttpGetTest, ATricklingServerIsEndedByTheTimeLimitOrByStop)
+{
+    HttpFixture http;
+    writeFile(http.site + QStringLiteral("/photo.jpg"), QByteArray(200, 'x')); // 100 s at 2 bytes a second
+    QElapsedTimer clock;
+    clock.start();
+    HttpOptions limited;
+    limited.totalTimeoutMs = 1500;
+    try {
+        HttpGet(http.url(QStringLiteral("slow/photo.jpg")), limited);
+        ADD_FAILURE() << "the time limit should end the fetch";
+    } catch (const NetError &e) {
+        EXPECT_FALSE(e.stopped());
+        EXPECT_TRUE(e.transferBegan());
+    }
+    EXPECT_LT(clock.elapsed(), 30000);
+
+    bool running = true;
+    TransferControl control;
+    control.keepRunning = [&] { return running; };
+    control.work = [&](qint64 count) {
+        if (count > 0)
+            running = false; // Stop once the first bytes are in
+    };
+    clock.restart();
+    try {
+        HttpGet(http.url(QStringLiteral("slow/photo.jpg")), {}, control);
+        ADD_FAILURE() << "Stop should end the fetch";
+    } catch (const NetError &e) {
+        EXPECT_TRUE(e.stopped());
+    }
+    EXPECT_LT(clock.elapsed(), 30000);
 }

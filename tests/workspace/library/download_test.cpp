@@ -16,9 +16,11 @@
 #include <QAction>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 
 using namespace zv;
 using namespace zv::library;
@@ -71,7 +73,8 @@ struct Gallery {
                            "<a id=\"missing\" href=\"missing.jpg\">c</a> <a id=\"bad\" href=\"notapicture.jpg\">d</a> "
                            "<a id=\"page\" href=\"page2.html\">e</a> "
                            "<a id=\"other\" href=\"http://localhost:%1/pic.png\">f</a> "
-                           "<a id=\"file\" href=\"redirect/file:///etc/hostname.png\">g</a></body></html>")
+                           "<a id=\"file\" href=\"redirect/file:///etc/hostname.png\">g</a> "
+                           "<a id=\"slow\" href=\"slow/pic.png\">h</a></body></html>")
                        .arg(server.port())
                        .toUtf8());
     }
@@ -226,6 +229,47 @@ TEST(DownloadWindow, FailedFetchesAreLoggedAndAFailedSaveKeepsTheWindowOpen)
     EXPECT_TRUE(errorLog().contains("UD.SP.130"));
     w.aCancel()->trigger();
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST(DownloadWindow, CancelOrClosingStopsAPictureThatTricklesIn)
+{
+    // The server sends the picture at 2 bytes a second: the fetch would take minutes.
+    errorLog();
+    Gallery gallery;
+    const QString target = test::newTempFolder("trickle");
+    for (const bool byCancel : {true, false}) {
+        SCOPED_TRACE(byCancel ? "Cancel" : "closing");
+        TForm_Download w;
+        w.StartAddress = gallery.base + "index.html";
+        w.TargetFolder = target;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ZV_WAIT_TRUE(pageShows(w, "Gallery"), 30000);
+        // The fetch runs inside the browser's callback; the user acts while it runs.
+        bool cancelEnabled = false, pressed = false;
+        QElapsedTimer sincePress;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, &w, [&] {
+            if (pressed || !w.downloading())
+                return;
+            pressed = true;
+            sincePress.start();
+            cancelEnabled = w.aCancel()->isEnabled();
+            if (byCancel)
+                w.aCancel()->trigger();
+            else
+                w.close();
+        });
+        user.start(50);
+        click(w, "slow");
+        ZV_WAIT_TRUE(pressed && !w.isVisible(), 30000);
+        EXPECT_LT(sincePress.elapsed(), 30000) << "Stop ends the fetch, not its time limit";
+        EXPECT_TRUE(cancelEnabled);
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+        EXPECT_FALSE(w.downloading());
+        EXPECT_TRUE(w.SavedFile.isEmpty());
+        EXPECT_TRUE(QDir(target).isEmpty());
+    }
 }
 
 TEST(DownloadWindow, TheLibraryBrowserOffersItOnlyWithAnAddress)
