@@ -347,8 +347,10 @@ TFrame_Files::TFrame_Files(QWidget *parent) : QFrame(parent)
 
 TFrame_Files::~TFrame_Files()
 {
-    // Results still on their way must not reach a half-destroyed frame.
+    // Results still on their way, and the view's selection as its model goes, must not reach a
+    // half-destroyed frame.
     m_loader->disconnect(this);
+    SG1->selectionModel()->disconnect(this);
 }
 
 int TFrame_Files::thumbSize() const
