@@ -1,12 +1,15 @@
 // A new album from the wizard's request: the demo "Classic photo book 30x30" at its largest page
 // count (20 spreads and the cover) with the demo "Family" scenario and 60 photos of 24 megapixels,
-// generated into a copy of the empty album as the wizard's Generate runs it. In the same run it
-// measures the floor the generator cannot go below: every photo file read once and decoded once
-// straight to the size the album keeps of it. Prints the time and the peak memory of both and
-// checks the targets: generation at most 1.5 times the floor, and the memory it adds at most a
-// few photos' worth, however many photos there are.
+// generated into a copy of the empty album as the wizard's Generate runs it. The floor it is
+// set against: every photo file read once and decoded once, one after the other, straight to
+// the size the album keeps of it (the generator, too, decodes one photo at a time, on a thread
+// of its own while it writes the one before into the album). Every job runs in a fresh process;
+// in each of R rounds (default 3) the floor and the generation go in alternating order, on photo
+// files the page cache holds; ratios are taken within a round. Prints the time and the peak
+// memory of both: generation at most 1.2 times the floor, and the memory it adds at most a few
+// photos' worth, however many photos there are.
 //
-// Usage: bench_generator [--photos N]
+// Usage: bench_generator [--photos N] [--rounds R]
 
 #include "bench/bench_support.h"
 #include "document/folders.h"
@@ -22,11 +25,14 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 using namespace zv;
 
@@ -70,71 +76,51 @@ wizard::GenerationRequest demoRequest(doc::MasterDatabase &master, const QString
     return r;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// One job in this fresh process: "floor" or "generate", over the photos in base.
+int runJob(int argc, char **argv, const QString &job, const QString &base, int count)
 {
-    int count = 60;
-    for (int i = 1; i < argc; ++i)
-        if (!std::strcmp(argv[i], "--photos") && i + 1 < argc)
-            count = std::max(1, std::atoi(argv[++i]));
-
-    QTemporaryDir root(QDir::tempPath() + QStringLiteral("/zv-bench-XXXXXX"));
-    const QString base = withTrailingSlash(root.path());
     QDir().mkpath(base + QStringLiteral("fblock"));
-    QDir().mkpath(base + QStringLiteral("photos"));
-    QDir().mkpath(base + QStringLiteral("temp"));
     qputenv("FIREBIRD_LOCK", (base + QStringLiteral("fblock")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", base.toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    doc::ErrorLog::open(base + QStringLiteral("bench.log"));
+    QStringList photos;
+    for (int i = 0; i < count; ++i)
+        photos << base + QStringLiteral("photos/photo%1.jpg").arg(i, 3, 10, QChar(u'0'));
 
+    if (job == u"floor") {
+        // Each photo read once and decoded once to the 0.3 view the album keeps.
+        const QSize view(int(float(kWidth) * 0.3f), int(float(kHeight) * 0.3f));
+        const bench::Measure floor = bench::measureStep(
+            [&] {
+                for (const QString &p : photos) {
+                    QFile f(p);
+                    f.open(QIODevice::ReadOnly);
+                    const QImage image = imaging::decodeImage(f.readAll(), {view}, p);
+                    if (image.isNull())
+                        std::abort();
+                }
+            },
+            1);
+        std::printf("ms=%.0f peak=%.0f added=%.0f placed=%d\n", floor.ms, floor.peakMb, floor.addedMb, count);
+        return 0;
+    }
+
+    const QString work = base + QStringLiteral("run/");
+    QDir(work).removeRecursively();
+    QDir().mkpath(work + QStringLiteral("temp"));
+    doc::ErrorLog::open(work + QStringLiteral("bench.log"));
     const QString program = withTrailingSlash(QStringLiteral(ZV_PROGRAM_DIR));
     const QString edition = withTrailingSlash(QStringLiteral(ZV_EDITION_DIR));
-    const QString masterPath = base + QStringLiteral("MASTER20.FDB");
+    const QString masterPath = work + QStringLiteral("MASTER20.FDB");
     QFile::copy(doc::masterDatabasePath(edition), masterPath);
     QFile::setPermissions(masterPath, QFile::ReadOwner | QFile::WriteOwner);
     const doc::DbCredentials credentials = doc::readDbCredentials(doc::editionConfigPath(edition));
     doc::MasterDatabase master;
     master.ConnectMaster(masterPath, credentials);
-
-    std::printf("Writing %d photos of %d x %d...\n", count, kWidth, kHeight);
-    std::fflush(stdout);
-    // Six distinct pictures, each file its own copy, so every photo is read from its own file.
-    QList<QByteArray> distinct;
-    for (int i = 0; i < 6; ++i)
-        distinct << imaging::encodeImage(bench::photoLikeImage(kWidth, kHeight, 11 + unsigned(i) * 13),
-                                         QStringLiteral("image/jpeg"), 90);
-    QStringList photos;
-    for (int i = 0; i < count; ++i) {
-        const QString p = base + QStringLiteral("photos/photo%1.jpg").arg(i, 3, 10, QChar(u'0'));
-        QFile f(p);
-        if (!f.open(QIODevice::WriteOnly) || f.write(distinct[i % 6]) != distinct[i % 6].size()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(p));
-            return 1;
-        }
-        photos << p;
-    }
-    distinct.clear();
-
     wizard::GenerationRequest request = demoRequest(master, edition);
     request.photos = photos;
-    const doc::Folders folders = doc::makeFolders(program, base, edition, base + QStringLiteral("temp/"));
-
-    // The floor: each photo read once and decoded once to the 0.3 view the album keeps.
-    const QSize view(int(float(kWidth) * 0.3f), int(float(kHeight) * 0.3f));
-    const bench::Measure floor = bench::measureStep(
-        [&] {
-            for (const QString &p : photos) {
-                QFile f(p);
-                f.open(QIODevice::ReadOnly);
-                const QImage image = imaging::decodeImage(f.readAll(), {view}, p);
-                if (image.isNull())
-                    std::abort();
-            }
-        },
-        1);
+    const doc::Folders folders = doc::makeFolders(program, work, edition, work + QStringLiteral("temp/"));
 
     int placed = 0;
     bool completed = false;
@@ -142,23 +128,129 @@ int main(int argc, char **argv)
         [&] {
             Host host;
             const wizard::GenerationResult r =
-                wizard::GenerateAlbumFile(request, base + QStringLiteral("bench.kdv2"), folders, credentials, host);
+                wizard::GenerateAlbumFile(request, work + QStringLiteral("bench.kdv2"), folders, credentials, host);
             completed = r.status == wizard::GenerationResult::Status::Completed;
             placed = count - int(r.remaining.size());
         },
         1);
-
-    const double photoMb = double(kWidth) * kHeight * 4 / (1024.0 * 1024.0);
-    const double ratio = ours.ms / std::max(1.0, floor.ms);
-    std::printf("Sheets: %d, photos placed: %d of %d\n", request.sheetCount, placed, count);
-    std::printf("Floor (read + decode to view): %8.0f ms, peak %6.0f MB\n", floor.ms, floor.peakMb);
-    std::printf("Generation:                    %8.0f ms, peak %6.0f MB, added %6.0f MB\n", ours.ms, ours.peakMb,
-                ours.addedMb);
-    std::printf("Ratio %.2f (target 1.5); added memory %.1f photos of %.0f MB (target a few)\n", ratio,
-                ours.addedMb / photoMb, photoMb);
     doc::ErrorLog::close();
-    QFile log(base + QStringLiteral("bench.log"));
+    QFile log(work + QStringLiteral("bench.log"));
     if (log.open(QIODevice::ReadOnly) && log.size() > 0)
-        std::printf("Log:\n%s\n", log.readAll().constData());
+        std::fprintf(stderr, "Log:\n%s\n", log.readAll().constData());
+    std::printf("ms=%.0f peak=%.0f added=%.0f placed=%d sheets=%d\n", ours.ms, ours.peakMb, ours.addedMb, placed,
+                request.sheetCount);
     return completed ? 0 : 1;
+}
+
+struct Job {
+    double ms = 0, peakMb = 0, addedMb = 0;
+    int placed = 0, sheets = 0;
+};
+
+Job runChild(const char *self, const char *job, const QString &base, int count)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QString::fromLocal8Bit(self), {QStringLiteral("--job"), QString::fromLatin1(job), QStringLiteral("--base"),
+                                               base, QStringLiteral("--photos"), QString::number(count)});
+    if (!child.waitForFinished(30 * 60 * 1000) || child.exitCode() != 0) {
+        std::fprintf(stderr, "the %s job failed\n", job);
+        std::exit(1);
+    }
+    Job j;
+    for (const QString &field : QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(u' ')) {
+        const QString key = field.section(u'=', 0, 0);
+        const double value = field.section(u'=', 1).toDouble();
+        if (key == u"ms")
+            j.ms = value;
+        else if (key == u"peak")
+            j.peakMb = value;
+        else if (key == u"added")
+            j.addedMb = value;
+        else if (key == u"placed")
+            j.placed = int(value);
+        else if (key == u"sheets")
+            j.sheets = int(value);
+    }
+    return j;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    int count = 60, rounds = 3;
+    QString job, jobBase;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (!std::strcmp(argv[i], "--photos"))
+            count = std::max(1, std::atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--rounds"))
+            rounds = std::max(1, std::atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--job"))
+            job = QString::fromLatin1(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--base"))
+            jobBase = QString::fromLocal8Bit(argv[i + 1]);
+    }
+    if (!job.isEmpty())
+        return runJob(argc, argv, job, jobBase, count);
+
+    QTemporaryDir root(QDir::tempPath() + QStringLiteral("/zv-bench-XXXXXX"));
+    const QString base = withTrailingSlash(root.path());
+    QDir().mkpath(base + QStringLiteral("photos"));
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("XDG_RUNTIME_DIR", base.toLocal8Bit());
+        QGuiApplication app(argc, argv);
+        std::printf("Writing %d photos of %d x %d...\n", count, kWidth, kHeight);
+        std::fflush(stdout);
+        // Six distinct pictures, each file its own copy, so every photo is read from its own file.
+        QList<QByteArray> distinct;
+        for (int i = 0; i < 6; ++i)
+            distinct << imaging::encodeImage(bench::photoLikeImage(kWidth, kHeight, 11 + unsigned(i) * 13),
+                                             QStringLiteral("image/jpeg"), 90);
+        for (int i = 0; i < count; ++i) {
+            const QString p = base + QStringLiteral("photos/photo%1.jpg").arg(i, 3, 10, QChar(u'0'));
+            QFile f(p);
+            if (!f.open(QIODevice::WriteOnly) || f.write(distinct[i % 6]) != distinct[i % 6].size()) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(p));
+                return 1;
+            }
+        }
+    }
+    // Every photo read once, so each job finds them in the page cache.
+    runChild(argv[0], "floor", base, count);
+
+    std::vector<double> floors, gens, ratios;
+    Job last;
+    for (int r = 0; r < rounds; ++r) {
+        Job floor, gen;
+        if (r % 2 == 0) {
+            floor = runChild(argv[0], "floor", base, count);
+            gen = runChild(argv[0], "generate", base, count);
+        } else {
+            gen = runChild(argv[0], "generate", base, count);
+            floor = runChild(argv[0], "floor", base, count);
+        }
+        std::printf("round %d: floor %.0f ms, generation %.0f ms (%d sheets, %d of %d photos placed, peak %.0f MB, added "
+                    "%.0f MB): %.2fx\n",
+                    r + 1, floor.ms, gen.ms, gen.sheets, gen.placed, count, gen.peakMb, gen.addedMb, gen.ms / floor.ms);
+        std::fflush(stdout);
+        floors.push_back(floor.ms);
+        gens.push_back(gen.ms);
+        ratios.push_back(gen.ms / floor.ms);
+        last = gen;
+    }
+    const double photoMb = double(kWidth) * kHeight * 4 / (1024.0 * 1024.0);
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("\nMedians of %d rounds: floor (read + decode to view) %.0f ms, generation %.0f ms; generation / floor "
+                "%.2f [%.2f-%.2f] (target 1.2); added memory %.1f photos of %.0f MB (target a few)\n",
+                rounds, median(floors), median(gens), median(ratios), ratios.front(), ratios.back(),
+                last.addedMb / photoMb, photoMb);
+    return 0;
 }

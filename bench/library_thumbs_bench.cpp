@@ -1,7 +1,7 @@
 // Library thumbnails of a folder of mixed items, cold and then from their ".thmb" caches, next
 // to the floor of decoding the same pictures straight to 200 x 160 in the same run.
 //
-//   build/bench/bench_library_thumbs [--items N] [--threads T]
+//   build/bench/bench_library_thumbs [--items N] [--threads T] [--rounds R]
 //
 // The folder holds N items (default 300): 40% photos (3000 x 2000 JPEGs, a photos panel: never
 // cached), 40% frame pictures (1500 x 1200 PNGs with alpha, a frames panel: composed over the
@@ -9,8 +9,10 @@
 // by a stand-in that fills the bitmap: the layout renderer is measured elsewhere). Pictures,
 // frames and shadows are made on the panel's pool (ideal threads - 1), layouts on this thread,
 // as the panel does. The floor decodes the same photos and frame pictures straight to their
-// thumbnail size through the checked loader on a pool of the same size. Each step runs once on
-// files the first pass has brought into the page cache.
+// thumbnail size through the checked loader on a pool of the same size. Every job runs in a
+// fresh process of its own, on files the page cache holds; in each of R rounds (default 5) the
+// floor and the cold run go in alternating order, then the run from the caches the cold one
+// wrote. Ratios are taken within a round.
 
 #include "bench/bench_support.h"
 #include "platform/imaging/codec.h"
@@ -21,12 +23,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 using namespace zv;
 using namespace zv::library;
@@ -96,6 +102,58 @@ double floorDecode(const QString &dir, const QList<Item> &items, int threads)
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
+
+// The folder's items, photos, frame pictures, shadows and layouts in a fixed pattern.
+QList<Item> itemsOf(int count)
+{
+    QList<Item> items;
+    for (int i = 0; i < count; ++i) {
+        const int slot = i % 10;
+        if (slot < 4)
+            items << Item{QStringLiteral("photo%1.jpg").arg(i, 4, 10, QChar(u'0')), QStringLiteral("FOTKA")};
+        else if (slot < 8)
+            items << Item{QStringLiteral("frame%1.png").arg(i, 4, 10, QChar(u'0')), QStringLiteral("RAMKA")};
+        else if (slot == 8)
+            items << Item{QStringLiteral("shadow%1.shadow").arg(i, 4, 10, QChar(u'0')), QStringLiteral("EFEKT")};
+        else
+            items << Item{QStringLiteral("layout%1.II02.layout").arg(i, 4, 10, QChar(u'0')), QStringLiteral("UKLAD")};
+    }
+    return items;
+}
+
+void writeItems(const QString &dir, const QList<Item> &items)
+{
+    const QImage photo = bench::photoLikeImage(3000, 2000, 3);
+    QImage frame = bench::photoLikeImage(1500, 1200, 5).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 200; y < 1000; ++y)
+        for (int x = 200; x < 1300; ++x)
+            frame.setPixel(x, y, 0);
+    for (const Item &item : items) {
+        if (item.kind == u"FOTKA") {
+            photo.save(dir + item.name, "JPEG", 90);
+        } else if (item.kind == u"RAMKA") {
+            frame.save(dir + item.name, "PNG");
+        } else {
+            QFile f(dir + item.name);
+            f.open(QIODevice::WriteOnly);
+            f.write(item.kind == u"EFEKT" ? "Color=00000080\r\nBlur=8\r\nDX=10\r\nDY=10\r\n" : "[Info]\r\n");
+        }
+    }
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+QString spread(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? QString()
+                     : QStringLiteral("%1 [%2-%3]").arg(median(v), 0, 'f', 2).arg(v.front(), 0, 'f', 2).arg(v.back(), 0, 'f', 2);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -104,75 +162,111 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    int count = 300;
+    int count = 300, rounds = 5;
     int threads = std::max(1, QThread::idealThreadCount() - 1);
+    QString job, folder;
     for (int i = 1; i + 1 < argc; ++i) {
-        if (QByteArray(argv[i]) == "--items")
+        const QByteArray arg(argv[i]);
+        if (arg == "--items")
             count = std::max(10, QByteArray(argv[i + 1]).toInt());
-        if (QByteArray(argv[i]) == "--threads")
+        else if (arg == "--threads")
             threads = std::max(1, QByteArray(argv[i + 1]).toInt());
+        else if (arg == "--rounds")
+            rounds = std::max(1, QByteArray(argv[i + 1]).toInt());
+        else if (arg == "--job")
+            job = QString::fromLatin1(argv[i + 1]);
+        else if (arg == "--folder")
+            folder = QString::fromLocal8Bit(argv[i + 1]);
     }
+    const QList<Item> items = itemsOf(count);
+    if (!job.isEmpty()) {
+        // One job in this fresh process: its time, and how many thumbnails it made.
+        int made = 0, cached = 0;
+        double ms = 0;
+        if (job == u"floor")
+            ms = floorDecode(folder, items, threads), made = count;
+        else if (job == u"cold" || job == u"again")
+            ms = runAll(folder, items, job == u"cold", threads, &made, &cached);
+        else if (job == u"pictures" || job == u"cachedcold" || job == u"cachedagain") {
+            QList<Item> some;
+            for (const Item &item : items)
+                if (job == u"pictures" ? (item.kind == u"FOTKA" || item.kind == u"RAMKA") : item.kind != u"FOTKA")
+                    some << item;
+            ms = runAll(folder, some, job != u"cachedagain", threads, &made, &cached);
+            made = made == int(some.size()) ? count : made;
+        }
+        std::printf("ms=%.1f made=%d cached=%d\n", ms, made, cached);
+        return made == count ? 0 : 1;
+    }
+
     QTemporaryDir tmp;
     const QString dir = tmp.path() + u'/';
-    const QImage photo = bench::photoLikeImage(3000, 2000, 3);
-    QImage frame = bench::photoLikeImage(1500, 1200, 5).convertToFormat(QImage::Format_ARGB32);
-    for (int y = 200; y < 1000; ++y)
-        for (int x = 200; x < 1300; ++x)
-            frame.setPixel(x, y, 0);
-    QList<Item> items;
-    for (int i = 0; i < count; ++i) {
-        const int slot = i % 10;
-        Item item;
-        if (slot < 4) {
-            item = {QStringLiteral("photo%1.jpg").arg(i, 4, 10, QChar(u'0')), QStringLiteral("FOTKA")};
-            photo.save(dir + item.name, "JPEG", 90);
-        } else if (slot < 8) {
-            item = {QStringLiteral("frame%1.png").arg(i, 4, 10, QChar(u'0')), QStringLiteral("RAMKA")};
-            frame.save(dir + item.name, "PNG");
-        } else if (slot == 8) {
-            item = {QStringLiteral("shadow%1.shadow").arg(i, 4, 10, QChar(u'0')), QStringLiteral("EFEKT")};
-            QFile f(dir + item.name);
-            f.open(QIODevice::WriteOnly);
-            f.write("Color=00000080\r\nBlur=8\r\nDX=10\r\nDY=10\r\n");
-        } else {
-            item = {QStringLiteral("layout%1.II02.layout").arg(i, 4, 10, QChar(u'0')), QStringLiteral("UKLAD")};
-            QFile f(dir + item.name);
-            f.open(QIODevice::WriteOnly);
-            f.write("[Info]\r\n");
+    writeItems(dir, items);
+    // A private runtime folder for the jobs' offscreen platform.
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    const auto run = [&](const char *name, int *cachedOut = nullptr) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QString::fromLocal8Bit(argv[0]),
+                    {QStringLiteral("--job"), QString::fromLatin1(name), QStringLiteral("--folder"), dir,
+                     QStringLiteral("--items"), QString::number(count), QStringLiteral("--threads"),
+                     QString::number(threads)});
+        if (!child.waitForFinished(600000) || child.exitCode() != 0) {
+            std::fprintf(stderr, "the %s job failed\n", name);
+            std::exit(1);
         }
-        items << item;
-    }
-    // Every file read once, so each step finds them in the page cache.
-    floorDecode(dir, items, threads);
+        const QString out = QString::fromLatin1(child.readAllStandardOutput()).trimmed();
+        double ms = 0;
+        for (const QString &field : out.split(u' ')) {
+            if (field.startsWith(u"ms="))
+                ms = field.mid(3).toDouble();
+            else if (field.startsWith(u"cached=") && cachedOut)
+                *cachedOut = field.mid(7).toInt();
+        }
+        return ms;
+    };
+    // Every file read once, so each job finds them in the page cache.
+    run("floor");
 
-    int made = 0, cached = 0;
-    const double floorMs = floorDecode(dir, items, threads);
-    const double coldMs = runAll(dir, items, true, threads, &made, &cached);
-    const int coldMade = made;
-    const double cacheMs = runAll(dir, items, false, threads, &made, &cached);
-    const int cacheMade = made;
-    // Like for like with the floor: only the photos and frame pictures, and the cached part alone.
-    QList<Item> pictures, cachedKinds;
-    for (const Item &item : items) {
-        if (item.kind == u"FOTKA" || item.kind == u"RAMKA")
-            pictures << item;
-        if (item.kind != u"FOTKA")
-            cachedKinds << item;
-    }
-    int unused = 0;
-    const double picturesColdMs = runAll(dir, pictures, true, threads, &unused, &unused);
-    const double cachedColdMs = runAll(dir, cachedKinds, true, threads, &unused, &unused);
-    const double cachedAgainMs = runAll(dir, cachedKinds, false, threads, &unused, &unused);
-
-    std::printf("\n%d items (40%% 6 MP photos, 40%% 1.8 MP frame pictures, 10%% shadows, 10%% layouts), %d threads\n",
+    std::printf("%d items (40%% 6 MP photos, 40%% 1.8 MP frame pictures, 10%% shadows, 10%% layouts), %d threads, "
+                "each job a fresh process\n",
                 count, threads);
-    std::printf("floor, pictures decoded to 200x160: %8.1f ms\n", floorMs);
-    std::printf("cold, every thumbnail made:         %8.1f ms (%d made)  %.2fx the floor (target 1.2x)\n", coldMs,
-                coldMade, coldMs / floorMs);
-    std::printf("again, from the caches:             %8.1f ms (%d from a cache)  %.1fx faster than cold (target 5x)\n",
-                cacheMs, cached, coldMs / cacheMs);
-    std::printf("pictures only, cold:                %8.1f ms  %.2fx the floor\n", picturesColdMs, picturesColdMs / floorMs);
-    std::printf("cached kinds only, cold / again:    %8.1f / %.1f ms  %.1fx faster\n", cachedColdMs, cachedAgainMs,
+    std::vector<double> floors, colds, agains, coldRatio, againRatio;
+    int fromCache = 0;
+    for (int r = 0; r < rounds; ++r) {
+        double floorMs = 0, coldMs = 0;
+        if (r % 2 == 0) {
+            floorMs = run("floor");
+            coldMs = run("cold");
+        } else {
+            coldMs = run("cold");
+            floorMs = run("floor");
+        }
+        const double againMs = run("again", &fromCache);
+        std::printf("round %d: floor %.0f ms, cold %.0f ms (%.2fx), again from the caches %.0f ms\n", r + 1, floorMs,
+                    coldMs, coldMs / floorMs, againMs);
+        std::fflush(stdout);
+        floors.push_back(floorMs);
+        colds.push_back(coldMs);
+        agains.push_back(againMs);
+        coldRatio.push_back(coldMs / floorMs);
+        againRatio.push_back(coldMs / againMs);
+    }
+    // Like for like with the floor: the photos and frame pictures alone, and the cached kinds.
+    const double picturesMs = run("pictures");
+    const double cachedColdMs = run("cachedcold");
+    const double cachedAgainMs = run("cachedagain");
+
+    std::printf("\nMedians of %d rounds [range]:\n", rounds);
+    std::printf("floor, pictures decoded to 200x160: %s ms\n", qPrintable(spread(floors)));
+    std::printf("cold, every thumbnail made:         %s ms, %s the floor (target 1.2x)\n", qPrintable(spread(colds)),
+                qPrintable(spread(coldRatio)));
+    std::printf("again, from the caches:             %s ms (%d from a cache), %s faster than cold (target 5x)\n",
+                qPrintable(spread(agains)), fromCache, qPrintable(spread(againRatio)));
+    std::printf("pictures only, cold (one run):      %.0f ms, %.2fx the median floor\n", picturesMs,
+                picturesMs / median(floors));
+    std::printf("cached kinds only, cold / again:    %.0f / %.0f ms, %.1fx faster\n", cachedColdMs, cachedAgainMs,
                 cachedColdMs / cachedAgainMs);
-    return coldMade == count && cacheMade == count ? 0 : 1;
+    return 0;
 }

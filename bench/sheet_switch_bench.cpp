@@ -1,18 +1,21 @@
-// Opening an album and switching its sheets in the real main window, at 10, 100 and 400 sheets:
-// what a user waits for between a click on a thumbnail and the sheet drawn on the canvas. Each
-// size runs in a fresh process of its own on a private virtual display, on an album file of the
-// demo catalogue's largest product whose every sheet holds ten photos (a view picture, a full
-// picture and a texture each) and its two background textures, built with the same statements as
-// the print benchmarks. The switch walks the strip one sheet at a time, as clicks on the next
-// thumbnail do, forward and back, and reports switches to a thumbnail in view apart from those
-// that scroll the strip; the open is the window's own door, strip and first sheet included. Each
-// is timed until the window has nothing left to do (events and paints). The open begins with the
-// read-only check of the whole file in the checker program, which reads every page by design; it
-// is timed on its own in the same run. The target is a flat cost: the 400-sheet figures (the open
-// without the file check) at most 1.5 times the 10-sheet ones, from the same run.
+// Opening an album and switching its sheets in the real main window: what a user waits for
+// between a click on a thumbnail and the sheet drawn on the canvas, at 4, 20 and 400 sheets.
+// The albums are real files of the demo catalogue's largest product whose every sheet holds ten
+// photos (a view picture, a full picture and a texture each) and its two background textures,
+// built once with the same statements as the print benchmarks. Then, in rounds, each album is
+// opened in a fresh process of its own (start-up, the window's first start, then the timed
+// open: the file check, the rows, the strip, the first sheet) and walked one sheet at a time,
+// 20 steps forward and back (from the middle at 400 sheets), through the sheet-change hook as a
+// click on the neighbouring thumbnail runs it. A step to a thumbnail in view leaves the strip as
+// it is; one at the edge scrolls it (its animation of twelve steps, each a frame): the two are
+// reported apart, so sizes compare like for like (a 4-sheet strip never scrolls). Each step is
+// timed until the window has nothing left to do (events and paints, llvmpipe's OpenGL under
+// Xvfb included). The floor in the same process: the canvas repainting the same sheet, one
+// frame of the window. The order of the sizes alternates from round to round; ratios are taken
+// within a round.
 //
-// Usage: bench_sheet_switch                 (all three sizes, each in a fresh process)
-//        bench_sheet_switch --sheets N      (one size, in this process)
+// Usage: bench_sheet_switch [--rounds R]              (builds the albums, R rounds, default 5)
+//        bench_sheet_switch --run FILE --sheets N     (one process: open FILE and walk it)
 
 #include "app/form_app_zr8.h"
 #include "bench/bench_album.h"
@@ -28,12 +31,15 @@
 #include "tests/support/test_display.h"
 #include "tools/demo_product.h"
 #include "workspace/dialog_service.h"
+#include "workspace/start_page.h"
 #include "workspace/thumb_bar.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QOpenGLWidget>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -41,6 +47,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -49,10 +57,19 @@ using namespace zv;
 namespace {
 
 constexpr int kObjectsPerSheet = 10;
-// Rows of each stored texture blob: the canvas pads a short blob, and full 1 MB textures for
-// every object would make the 400-sheet file 5 GB. A switch reads the textures of one sheet only,
-// so their length adds the same to every size.
-constexpr int kTextureRows = 32;
+constexpr int kSpan = 20;
+const int kSizes[] = {4, 20, 400};
+
+// The walk: one sheet at a time from `start`, `span` steps forward and back; at 400 sheets it
+// starts in the middle so both ends stay away.
+struct Walk {
+    int span, start;
+};
+Walk walkOf(int sheets)
+{
+    const int span = std::min(sheets - 1, kSpan);
+    return {span, sheets > 2 * span ? sheets / 2 - span / 2 : 1};
+}
 
 QString programFolder()
 {
@@ -72,12 +89,12 @@ void copyTree(const QString &from, const QString &to)
     }
 }
 
-QByteArray textureBlob(QRgb colour)
+// A whole 512 x 512 texture, as the program stores it (the canvas refuses a short one).
+QByteArray textureBlob(const QImage &picture)
 {
-    QByteArray bytes = *imaging::textureBytes(imaging::newBitmap(imaging::kTextureSize, imaging::kTextureSize,
-                                                                 qPremultiply(colour)));
-    bytes.truncate(imaging::kTextureRowBytes * kTextureRows);
-    return bytes;
+    return *imaging::textureBytes(
+        imaging::smoothScaled(picture, QSize(imaging::kTextureSize, imaging::kTextureSize))
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 // The sheet's thumbnail as the program stores it: a small JPEG of the spread.
@@ -92,9 +109,12 @@ QByteArray sheetThumbnail(int n)
     return imaging::encodeImage(image, QStringLiteral("image/jpeg"));
 }
 
+// The sheets the open and the walk show carry their textures; the others, which nothing here
+// reads, none (the canvas shows a missing texture as transparent), so that the 400-sheet file
+// stays near 1.2 GB where full textures everywhere would make it 5 GB.
 QString buildAlbum(const QString &folder, int sheets)
 {
-    const QString path = folder + QStringLiteral("switch.kdv2");
+    const QString path = folder + QStringLiteral("switch%1.kdv2").arg(sheets);
     QFile::copy(programFolder() + QStringLiteral("NewAlbum.fdot"), path);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     db::Database database;
@@ -108,8 +128,12 @@ QString buildAlbum(const QString &folder, int sheets)
     // The photos a sheet shows on the canvas: a view picture of 1200 x 800, the 0.3 view the program keeps of a 4000 x 2667 photo.
     const QByteArray view = imaging::encodeImage(
         imaging::smoothScaled(bench::photoLikeImage(2400, 1600, 17), QSize(1200, 800)), QStringLiteral("image/jpeg"));
-    const QByteArray background = textureBlob(0xFFF4F0E8);
-    const QByteArray photoTexture = textureBlob(0xFF8090A0);
+    QImage paper(64, 64, QImage::Format_RGB32);
+    paper.fill(QColor(0xF4, 0xF0, 0xE8));
+    const QByteArray background = textureBlob(paper);
+    const QByteArray photoTexture = textureBlob(bench::photoLikeImage(1024, 1024, 23));
+    const Walk walk = walkOf(sheets);
+    const auto shown = [&](int s) { return s == 0 || (s >= walk.start - 1 && s <= walk.start - 1 + walk.span); };
     const int page = 3543;
     const bench::Layout layout = bench::sheetLayout(page);
     for (int s = 0; s < sheets; ++s) {
@@ -119,7 +143,8 @@ QString buildAlbum(const QString &folder, int sheets)
               {"p", QStringLiteral("SZYK=LR\r\nTyp1=KOLOR\r\nKolorA1=F4F0E8\r\nTyp2=KOLOR\r\nKolorA2=E8F0F4")},
               {"m", sheetThumbnail(s)}});
         exec("insert into ARKUSZEBIN (ID, ARKUSZID, TEXTURA1, TEXTURA2) values (:id, :s, :t1, :t2)",
-             {{"id", sheetId + 5000}, {"s", sheetId}, {"t1", background}, {"t2", background}});
+             {{"id", sheetId + 5000}, {"s", sheetId}, {"t1", shown(s) ? QVariant(background) : QVariant()},
+              {"t2", shown(s) ? QVariant(background) : QVariant()}});
         for (int i = 0; i < kObjectsPerSheet; ++i) {
             const int objectId = 10000 + s * 20 + i;
             // The six frames of the print benchmarks, and four small ones across the fold.
@@ -130,7 +155,8 @@ QString buildAlbum(const QString &folder, int sheets)
                   {"h", r.height()}, {"f", QStringLiteral("photo%1.jpg").arg(i + 1)},
                   {"p", QStringLiteral("Kadr=0;0;4000;2667\r\nFotoSzer=4000\r\nFotoWys=2667")}});
             exec("insert into OBIEKTYBIN (ID, OBIEKTID, FULLBIN, VIEWBIN, TEXTURA) values (:id, :o, :f, :v, :t)",
-                 {{"id", objectId + 50000}, {"o", objectId}, {"f", view}, {"v", view}, {"t", photoTexture}});
+                 {{"id", objectId + 50000}, {"o", objectId}, {"f", view}, {"v", view},
+                  {"t", shown(s) ? QVariant(photoTexture) : QVariant()}});
         }
     }
     tr->commit();
@@ -163,7 +189,8 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-int runOne(int argc, char **argv, int sheets)
+// One fresh process: the program's start-up and first start, then the timed open and the walk.
+int runOne(int argc, char **argv, const QString &path, int sheets)
 {
     QTemporaryDir root(QDir::tempPath() + QStringLiteral("/zv-bench-XXXXXX"));
     const QString base = withTrailingSlash(root.path());
@@ -187,9 +214,8 @@ int runOne(int argc, char **argv, int sheets)
         ++dialogs;
         return ws::DialogService::Reply{ws::DialogService::Answer::No, {}};
     });
-
-    const QString path = buildAlbum(base, sheets);
-    const double fileMb = double(QFile(path).size()) / (1024.0 * 1024.0);
+    // The start page is closed at once, as by a user who goes to the Open button.
+    ws::TForm_StartPage::setRunner([](ws::TForm_StartPage &) {});
 
     auto window = std::make_unique<app::TFormAppZR8>();
     window->resize(1600, 1000);
@@ -221,20 +247,15 @@ int runOne(int argc, char **argv, int sheets)
         return 1;
     }
 
-    // One step at a time through the first sheets and back, as clicks on the neighbouring
-    // thumbnail give; at 400 sheets the walk starts in the middle so both ends stay away. A step
-    // to a thumbnail in view leaves the strip as it is; one to a thumbnail at the edge scrolls it
-    // (an animation of twelve steps): the two are told apart, so every size compares like for like.
     db::DataSet &sheetRows = window->album().sqlArkusze();
     ws::TFrame_ThumbBar &strip = *window->thumbBar();
-    const int span = std::min(sheets - 1, 20);
-    const int start = sheets > 2 * span ? sheets / 2 - span / 2 : 1;
-    sheetRows.setRecNo(start);
+    const Walk walk = walkOf(sheets);
+    sheetRows.setRecNo(walk.start);
     settle();
     std::vector<double> inView, scrolled;
     for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 1; i <= span; ++i) {
-            const int to = pass == 0 ? start + i : start + span - i;
+        for (int i = 1; i <= walk.span; ++i) {
+            const int to = pass == 0 ? walk.start + i : walk.start + walk.span - i;
             const int first = strip.firstPosition();
             QElapsedTimer s;
             s.start();
@@ -243,69 +264,156 @@ int runOne(int argc, char **argv, int sheets)
             (strip.firstPosition() == first ? inView : scrolled).push_back(double(s.nsecsElapsed()) / 1e6);
         }
     }
-    const bool landed = window->album().currentSheetId() == 100 + start - 1 && strip.currentIndex() == start - 1;
-    std::printf("sheets=%d file_mb=%.0f check_ms=%.1f open_ms=%.1f in_view_ms=%.1f in_view_n=%zu scroll_ms=%.1f scroll_n=%zu "
-                "dialogs=%d ok=%d\n",
-                sheets, fileMb, checkMs, openMs, median(inView), inView.size(), median(scrolled), scrolled.size(), dialogs,
-                landed ? 1 : 0);
+    const bool landed =
+        window->album().currentSheetId() == 100 + walk.start - 1 && strip.currentIndex() == walk.start - 1;
+    // The floor: the canvas drawing the same sheet again, one frame of the window.
+    std::vector<double> repaint;
+    QWidget *canvas = window->findChild<QOpenGLWidget *>();
+    for (int i = 0; canvas && i < 16; ++i) {
+        QElapsedTimer s;
+        s.start();
+        canvas->update();
+        settle();
+        repaint.push_back(double(s.nsecsElapsed()) / 1e6);
+    }
+    std::printf("sheets=%d file_mb=%.0f check_ms=%.1f open_ms=%.1f in_view_ms=%.2f in_view_n=%zu scroll_ms=%.2f "
+                "scroll_n=%zu repaint_ms=%.2f dialogs=%d ok=%d\n",
+                sheets, double(QFile(path).size()) / (1024.0 * 1024.0), checkMs, openMs, median(inView),
+                inView.size(), median(scrolled), scrolled.size(), median(repaint), dialogs, landed ? 1 : 0);
     window->close();
     window.reset();
     ws::DialogService::setResponder({});
-    return landed ? 0 : 1;
+    return landed && canvas ? 0 : 1;
+}
+
+struct Run {
+    double check = 0, open = 0, inView = 0, scroll = 0, repaint = 0, fileMb = 0;
+    double openOnly() const { return std::max(0.0, open - check); }
+};
+
+bool runChild(const char *self, const QString &path, int sheets, Run &r)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QString::fromLocal8Bit(self),
+                {QStringLiteral("--run"), path, QStringLiteral("--sheets"), QString::number(sheets)});
+    if (!child.waitForFinished(30 * 60 * 1000) || child.exitCode() != 0)
+        return false;
+    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
+    for (const QString &field : out.split(u' ')) {
+        const QString key = field.section(u'=', 0, 0);
+        const double value = field.section(u'=', 1).toDouble();
+        if (key == u"check_ms")
+            r.check = value;
+        else if (key == u"open_ms")
+            r.open = value;
+        else if (key == u"in_view_ms")
+            r.inView = value;
+        else if (key == u"scroll_ms")
+            r.scroll = value;
+        else if (key == u"repaint_ms")
+            r.repaint = value;
+        else if (key == u"file_mb")
+            r.fileMb = value;
+    }
+    return true;
+}
+
+QString spread(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? QString() : QStringLiteral("%1 [%2-%3]").arg(median(v), 0, 'f', 2).arg(v.front(), 0, 'f', 2).arg(v.back(), 0, 'f', 2);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--sheets") == 0 && i + 1 < argc)
-            return runOne(argc, argv, std::max(2, std::atoi(argv[i + 1])));
+    QString runPath;
+    int sheets = 0, rounds = 5;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--run") == 0)
+            runPath = QString::fromLocal8Bit(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--sheets") == 0)
+            sheets = std::max(2, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--rounds") == 0)
+            rounds = std::max(1, std::atoi(argv[i + 1]));
     }
-    std::printf("Open and sheet switch in the main window, %d photos a sheet, each size in a fresh process\n",
-                kObjectsPerSheet);
-    std::fflush(stdout);
-    struct Row {
-        int sheets;
-        double check = 0, open = 0, inView = 0, scroll = 0;
-    };
-    std::vector<Row> rows;
-    for (int sheets : {10, 100, 400}) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QString::fromLocal8Bit(argv[0]), {QStringLiteral("--sheets"), QString::number(sheets)});
-        if (!child.waitForFinished(30 * 60 * 1000) || child.exitCode() != 0) {
-            std::fprintf(stderr, "the %d-sheet run failed\n", sheets);
-            return 1;
-        }
-        const QString out = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
-        std::printf("%s\n", qPrintable(out));
+    if (!runPath.isEmpty())
+        return runOne(argc, argv, runPath, sheets);
+
+    QTemporaryDir root(QDir::tempPath() + QStringLiteral("/zv-bench-XXXXXX"));
+    const QString base = withTrailingSlash(root.path());
+    QDir().mkpath(base + QStringLiteral("fblock"));
+    qputenv("FIREBIRD_LOCK", (base + QStringLiteral("fblock")).toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    std::map<int, QString> albums;
+    for (int n : kSizes) {
+        albums[n] = buildAlbum(base, n);
+        std::printf("built %d sheets: %.0f MB\n", n, double(QFile(albums[n]).size()) / (1024.0 * 1024.0));
         std::fflush(stdout);
-        Row r{sheets};
-        for (const QString &field : out.split(u' ')) {
-            const QString key = field.section(u'=', 0, 0), value = field.section(u'=', 1);
-            if (key == u"check_ms")
-                r.check = value.toDouble();
-            else if (key == u"open_ms")
-                r.open = value.toDouble();
-            else if (key == u"in_view_ms")
-                r.inView = value.toDouble();
-            else if (key == u"scroll_ms")
-                r.scroll = value.toDouble();
-        }
-        rows.push_back(r);
     }
-    std::printf("\n| sheets | open, ms | of it the file check, ms | open without the check, ms | switch to a thumbnail "
-                "in view, median ms | switch that scrolls the strip, median ms |\n|---|---|---|---|---|---|\n");
-    for (const Row &r : rows)
-        std::printf("| %d | %.0f | %.0f | %.0f | %.1f | %.1f |\n", r.sheets, r.open, r.check,
-                    std::max(0.0, r.open - r.check), r.inView, r.scroll);
-    const auto ratio = [](double a, double b) { return a / std::max(b, 0.001); };
-    const double open = ratio(rows.back().open - rows.back().check, rows.front().open - rows.front().check);
-    const double inView = ratio(rows.back().inView, rows.front().inView);
-    const double scroll = ratio(rows.back().scroll, rows.front().scroll);
-    std::printf("\n400 / 10 sheets: open without the file check %.2fx, switch in view %.2fx, switch with a scroll %.2fx (target: each at "
-                "most 1.5x, a flat cost): %s\n",
-                open, inView, scroll, open <= 1.5 && inView <= 1.5 && scroll <= 1.5 ? "pass" : "FAIL");
+    std::printf("Open and sheet switch in the main window, %d photos a sheet, %d rounds, each run a fresh process\n",
+                kObjectsPerSheet, rounds);
+    std::map<int, std::vector<Run>> runs;
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<int> order(std::begin(kSizes), std::end(kSizes));
+        if (round % 2 == 1)
+            std::reverse(order.begin(), order.end());
+        for (int n : order) {
+            Run r;
+            if (!runChild(argv[0], albums[n], n, r)) {
+                std::fprintf(stderr, "the %d-sheet run failed\n", n);
+                return 1;
+            }
+            std::printf("round %d, %3d sheets: open %.0f ms (check %.0f), in view %.2f ms, scroll %.2f ms, repaint %.2f ms\n",
+                        round + 1, n, r.open, r.check, r.inView, r.scroll, r.repaint);
+            std::fflush(stdout);
+            runs[n].push_back(r);
+        }
+    }
+    const auto column = [&](int n, double Run::*field) {
+        std::vector<double> v;
+        for (const Run &r : runs[n])
+            v.push_back(r.*field);
+        return v;
+    };
+    const auto ratios = [&](int a, int b, const std::function<double(const Run &)> &of) {
+        std::vector<double> v;
+        for (size_t i = 0; i < runs[a].size(); ++i)
+            v.push_back(of(runs[a][i]) / std::max(of(runs[b][i]), 0.001));
+        return v;
+    };
+    std::printf("\nMedians of %d rounds [range]:\n\n| sheets (file) | open, ms | of it the file check | open without the check "
+                "| switch, thumbnail in view | switch that scrolls the strip | repaint of the same sheet (floor) |\n"
+                "|---|---|---|---|---|---|---|\n",
+                rounds);
+    for (int n : kSizes) {
+        std::vector<double> openOnly;
+        for (const Run &r : runs[n])
+            openOnly.push_back(r.openOnly());
+        std::printf("| %d (%.0f MB) | %s | %s | %s | %s | %s | %s |\n", n, runs[n].front().fileMb,
+                    qPrintable(spread(column(n, &Run::open))), qPrintable(spread(column(n, &Run::check))),
+                    qPrintable(spread(openOnly)), qPrintable(spread(column(n, &Run::inView))),
+                    n > 4 ? qPrintable(spread(column(n, &Run::scroll))) : "none",
+                    qPrintable(spread(column(n, &Run::repaint))));
+    }
+    const std::vector<double> inView = ratios(400, 4, [](const Run &r) { return r.inView; });
+    std::vector<double> inViewMs = column(400, &Run::inView);
+    std::sort(inViewMs.begin(), inViewMs.end());
+    std::printf("\nswitch in view, 400 / 4 sheets: %s (target at most 1.2, and at most 16 ms: %.2f ms at 400)\n",
+                qPrintable(spread(inView)), median(inViewMs));
+    std::printf("switch that scrolls, 400 / 20 sheets: %s\n",
+                qPrintable(spread(ratios(400, 20, [](const Run &r) { return r.scroll; }))));
+    std::printf("open, 400 / 4 sheets: %s; without the file check %s\n",
+                qPrintable(spread(ratios(400, 4, [](const Run &r) { return r.open; }))),
+                qPrintable(spread(ratios(400, 4, [](const Run &r) { return r.openOnly(); }))));
+    for (int n : {4, 400}) {
+        std::vector<double> overFloor;
+        for (const Run &r : runs[n])
+            overFloor.push_back(r.inView / std::max(r.repaint, 0.001));
+        std::printf("switch in view / repaint of the same sheet, %d sheets: %s\n", n, qPrintable(spread(overFloor)));
+    }
     return 0;
 }

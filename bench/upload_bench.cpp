@@ -1,6 +1,7 @@
 // The order upload of 200 MB of export files to an FTP server on 127.0.0.1, next to `curl -T` of
-// the same files to the same server in the same run, five runs each, alternating.
-// Usage: bench_upload [megabytes]  (needs python3-pyftpdlib and the curl program)
+// the same files to the same server in the same run: several runs (default 3), each against a
+// server of its own, of five sends each way, alternating; a run's figure is its best of five.
+// Usage: bench_upload [megabytes] [--runs N]  (needs python3-pyftpdlib and the curl program)
 #include "document/params.h"
 #include "order/upload.h"
 
@@ -62,7 +63,13 @@ public:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int megabytes = argc > 1 ? std::max(10, atoi(argv[1])) : 200;
+    int megabytes = 200, runsOfFive = 3;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--runs" && i + 1 < argc)
+            runsOfFive = std::max(1, atoi(argv[++i]));
+        else
+            megabytes = std::max(10, atoi(argv[i]));
+    }
     const int files = 10;
     // On tmpfs when there is one, so the disk's write-back (shared with whatever else runs) does
     // not decide the numbers; both uploads go to the same server and folder tree either way.
@@ -97,70 +104,77 @@ int main(int argc, char **argv)
     request.today = QDate::currentDate();
     const double totalMb = double(fileSize) * files / (1024.0 * 1024.0);
 
-    QProcess server;
-    server.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(ZV_SOURCE_DIR "/tests/servers/ftp_server.py"), QStringLiteral("--root"), root,
-                  QStringLiteral("--user"), kUser, QStringLiteral("--password"), kPassword, QStringLiteral("--lifetime"),
-                  QStringLiteral("600")});
-    if (!server.waitForReadyRead(15000)) {
-        std::fprintf(stderr, "the FTP server did not start\n");
-        return 1;
-    }
-    const int port = server.readLine().trimmed().mid(5).toInt();
-
-    auto ours = [&] {
-        Master master(port);
-        QuietView view;
-        zv::order::OrderUpload upload(master, view);
-        upload.ReadFtpSettings();
-        QStringList description{QStringLiteral("[BENCH]")};
-        QElapsedTimer t;
-        t.start();
-        const bool ok = upload.Send(request, description) == zv::order::SendSummary::AllSent;
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        return ok ? ms : -1.0;
-    };
-    auto curl = [&] {
-        QProcess p;
-        const QString glob = QLatin1Char('{') + paths.join(QLatin1Char(',')) + QLatin1Char('}');
-        QElapsedTimer t;
-        t.start();
-        p.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("-T"), glob,
-                                         QStringLiteral("--user"), kUser + QLatin1Char(':') + kPassword,
-                                         QStringLiteral("ftp://127.0.0.1:%1/curl/").arg(port)});
-        p.waitForFinished(600000);
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        return p.exitCode() == 0 ? ms : -1.0;
-    };
-
-    const int runs = 5;
-    std::vector<double> oursMs, curlMs;
-    for (int run = 0; run < runs; ++run) {
-        const double c = curl();
-        const double o = ours();
-        if (c < 0 || o < 0) {
-            std::fprintf(stderr, "a run failed (curl %.0f, ours %.0f)\n", c, o);
+    std::vector<double> bestRatios;
+    for (int runOfFive = 1; runOfFive <= runsOfFive; ++runOfFive) {
+        QProcess server;
+        server.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral(ZV_SOURCE_DIR "/tests/servers/ftp_server.py"), QStringLiteral("--root"), root,
+                      QStringLiteral("--user"), kUser, QStringLiteral("--password"), kPassword, QStringLiteral("--lifetime"),
+                      QStringLiteral("600")});
+        if (!server.waitForReadyRead(15000)) {
+            std::fprintf(stderr, "the FTP server did not start\n");
             return 1;
         }
-        std::printf("run %d: ours %.0f ms (%.0f MB/s), curl -T %.0f ms (%.0f MB/s)\n", run + 1, o, totalMb / o * 1000,
-                    c, totalMb / c * 1000);
-        oursMs.push_back(o);
-        curlMs.push_back(c);
-        // Both start the next run on an empty server.
-        for (const QString &d : QDir(root + QStringLiteral("/ours")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            QDir(root + QStringLiteral("/ours/") + d).removeRecursively();
-        for (const QString &f : QDir(root + QStringLiteral("/curl")).entryList(QDir::Files))
-            QFile::remove(root + QStringLiteral("/curl/") + f);
+        const int port = server.readLine().trimmed().mid(5).toInt();
+        auto ours = [&] {
+            Master master(port);
+            QuietView view;
+            zv::order::OrderUpload upload(master, view);
+            upload.ReadFtpSettings();
+            QStringList description{QStringLiteral("[BENCH]")};
+            QElapsedTimer t;
+            t.start();
+            const bool ok = upload.Send(request, description) == zv::order::SendSummary::AllSent;
+            const double ms = double(t.nsecsElapsed()) / 1e6;
+            return ok ? ms : -1.0;
+        };
+        auto curl = [&] {
+            QProcess p;
+            const QString glob = QLatin1Char('{') + paths.join(QLatin1Char(',')) + QLatin1Char('}');
+            QElapsedTimer t;
+            t.start();
+            p.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("-T"), glob,
+                                             QStringLiteral("--user"), kUser + QLatin1Char(':') + kPassword,
+                                             QStringLiteral("ftp://127.0.0.1:%1/curl/").arg(port)});
+            p.waitForFinished(600000);
+            const double ms = double(t.nsecsElapsed()) / 1e6;
+            return p.exitCode() == 0 ? ms : -1.0;
+        };
+
+        const int sends = 5;
+        std::vector<double> oursMs, curlMs;
+        for (int send = 0; send < sends; ++send) {
+            const double c = curl();
+            const double o = ours();
+            if (c < 0 || o < 0) {
+                std::fprintf(stderr, "a send failed (curl %.0f, ours %.0f)\n", c, o);
+                return 1;
+            }
+            std::printf("run %d, send %d: ours %.0f ms (%.0f MB/s), curl -T %.0f ms (%.0f MB/s)\n", runOfFive, send + 1, o,
+                        totalMb / o * 1000, c, totalMb / c * 1000);
+            oursMs.push_back(o);
+            curlMs.push_back(c);
+            // Both start the next send on an empty server.
+            for (const QString &d : QDir(root + QStringLiteral("/ours")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                QDir(root + QStringLiteral("/ours/") + d).removeRecursively();
+            for (const QString &f : QDir(root + QStringLiteral("/curl")).entryList(QDir::Files))
+                QFile::remove(root + QStringLiteral("/curl/") + f);
+        }
+        std::sort(oursMs.begin(), oursMs.end());
+        std::sort(curlMs.begin(), curlMs.end());
+        const double bestOurs = oursMs.front(), bestCurl = curlMs.front();
+        const double medOurs = oursMs[sends / 2], medCurl = curlMs[sends / 2];
+        std::printf("run %d: %.0f MB in %d files, best of %d: ours %.0f MB/s, curl -T %.0f MB/s, ratio %.2fx; "
+                    "median: ours %.0f MB/s, curl -T %.0f MB/s, ratio %.2fx\n",
+                    runOfFive, totalMb, files, sends, totalMb / bestOurs * 1000, totalMb / bestCurl * 1000,
+                    bestCurl / bestOurs, totalMb / medOurs * 1000, totalMb / medCurl * 1000, medCurl / medOurs);
+        std::fflush(stdout);
+        bestRatios.push_back(bestCurl / bestOurs);
+        server.closeWriteChannel();
+        server.waitForFinished(5000);
     }
-    std::sort(oursMs.begin(), oursMs.end());
-    std::sort(curlMs.begin(), curlMs.end());
-    const double bestOurs = oursMs.front(), bestCurl = curlMs.front();
-    const double medOurs = oursMs[runs / 2], medCurl = curlMs[runs / 2];
-    std::printf("%.0f MB in %d files, best of %d: ours %.0f MB/s, curl -T %.0f MB/s, ratio %.2fx; "
-                "median: ours %.0f MB/s, curl -T %.0f MB/s, ratio %.2fx\n",
-                totalMb, files, runs, totalMb / bestOurs * 1000, totalMb / bestCurl * 1000, bestCurl / bestOurs,
-                totalMb / medOurs * 1000, totalMb / medCurl * 1000, medCurl / medOurs);
-    server.closeWriteChannel();
-    server.waitForFinished(5000);
+    const double worst = *std::min_element(bestRatios.begin(), bestRatios.end());
+    std::printf("best-of-five ratio of each run: lowest %.2fx (target at least 0.9x on every run): %s\n", worst,
+                worst >= 0.9 ? "pass" : "FAIL");
     return 0;
 }

@@ -170,8 +170,11 @@ Album::Album(AlbumView &view, AlbumGeometry &geometry, DbCredentials credentials
     m_obiekty->setGenerator(QStringLiteral("GEN_OBIEKTY_ID"), db::DataSet::GeneratorMode::AtPost);
 
     m_obiektyBin = std::make_unique<db::DataSet>(m_tr, QStringLiteral("OBIEKTYBIN"));
+    // "o.ID + 0" leaves the engine one way in: the sheet's objects through their sheet's index,
+    // then each one's image row through its own. Given the plain key, it walks every image row
+    // of the album and looks its object up, which grows with the album.
     m_obiektyBin->setSelectSql(QStringList{QStringLiteral("select b.*"), QStringLiteral("from OBIEKTY o"),
-                                           QStringLiteral("join OBIEKTYBIN b on b.OBIEKTID = o.ID"),
+                                           QStringLiteral("join OBIEKTYBIN b on b.OBIEKTID = o.ID + 0"),
                                            QStringLiteral("where o.ARKUSZ_ID = :arkid")});
     m_obiektyBin->setParam(QStringLiteral("arkid"), 0);
     m_obiektyBin->setGenerator(QStringLiteral("GEN_OBIEKTYBIN_ID"), db::DataSet::GeneratorMode::AtPost);
@@ -520,12 +523,13 @@ bool TfrmAktualizacjaDB::UpgradeAlbumSchema()
         // Texts and calendars of the earlier schema kept their content in FULLBIN. The copy
         // takes only rows whose content has not been moved yet, so an upgrade interrupted after
         // the column was added is completed at the next open and a current album is left alone.
-        const QString pending = QStringLiteral(
-            "from OBIEKTYBIN where TRESC is null and FULLBIN is not null and OBIEKTID in "
-            "(select ID from OBIEKTY where TYP = 'TEKST' or TYP = 'KALENDARZ')");
+        // Counted from the object rows, each text or calendar's image row reached through its
+        // index ("o.ID + 0" keeps the engine from walking every image row of the album instead).
         m_sqlQuery1.close();
         m_sqlQuery1.clearBindings();
-        m_sqlQuery1.setSql(QStringLiteral("select count(*) as N ") + pending);
+        m_sqlQuery1.setSql(QStringLiteral("select count(*) as N from OBIEKTY o join OBIEKTYBIN b on b.OBIEKTID = o.ID + 0 "
+                                          "where (o.TYP = 'TEKST' or o.TYP = 'KALENDARZ') and b.TRESC is null and "
+                                          "b.FULLBIN is not null"));
         m_sqlQuery1.exec();
         const bool needed = m_sqlQuery1.next() && m_sqlQuery1.asInt(QStringLiteral("N")) > 0;
         m_sqlQuery1.close();

@@ -21,13 +21,12 @@
 #include "render/gen_arkusz_render.h"
 #include "render/sheet_services.h"
 #include "wizard/page_layout.h"
+#include "wizard/photo_prefetch.h"
 #include "wizard/product_catalogue.h"
 #include "wizard/scenario_file.h"
 #include "wizard/scenario_layout.h"
 
-#include <QBuffer>
 #include <QDomElement>
-#include <QImageReader>
 #include <QFile>
 #include <QFileInfo>
 
@@ -389,6 +388,7 @@ private:
     QList<QDomElement> m_sheetLayouts;
     QStringList m_photos;
     QStringList m_unreadable;
+    PhotoPrefetch m_prefetch;
     QDate m_calendar;
     int m_coverWidth = 0, m_coverHeight = 0, m_spineWidth = 0;
     int m_progress = 0, m_progressMax = 1;
@@ -697,33 +697,17 @@ void Generator::placeNextPhoto(const QString &stepText)
     db::DataSet &objects = m_album.sqlObiekty();
     db::DataSet &bin = m_album.sqlObiektyBin();
     // Read and decode first: a photo that cannot be read or decoded leaves both rows untouched,
-    // so nothing half-written is stored.
-    QByteArray bytes;
-    QSize size;
-    QImage view;
-    try {
-        const std::unique_ptr<QFile> file = imaging::openPictureFile(path);
-        bytes = file->readAll();
-        // Decoded once, straight to the 0.3 view (a JPEG through its DCT scaling): the full
-        // picture of a large photo is never held.
-        QImage probe;
-        {
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::ReadOnly);
-            QImageReader reader(&buffer);
-            size = reader.size();
-        }
-        if (!size.isValid()) {
-            probe = imaging::decodeImage(bytes, {}, path);
-            size = probe.size();
-        }
-        const QSize viewSize(std::max(1, int(float(size.width()) * 0.3f)), std::max(1, int(float(size.height()) * 0.3f)));
-        view = probe.isNull() ? imaging::decodeImage(bytes, {viewSize}, path) : doc::ScaleImage(probe, 0.3f);
-    } catch (const Exception &e) {
-        doc::LogError(QStringLiteral("UAW.UO.3170"), path + QStringLiteral(": ") + e.message());
+    // so nothing half-written is stored. The next photo is decoded meanwhile, while this one is
+    // written into the album.
+    DecodedPhoto photo = m_prefetch.take(path, m_photos.isEmpty() ? QString() : m_photos.first());
+    if (!photo.error.isEmpty()) {
+        doc::LogError(QStringLiteral("UAW.UO.3170"), path + QStringLiteral(": ") + photo.error);
         m_unreadable << path;
         return;
     }
+    const QByteArray bytes = std::move(photo.bytes);
+    const QSize size = photo.size;
+    const QImage view = std::move(photo.view);
     doc::TObj obj(objects, bin, m_services.qualityThresholds());
     obj.PLIK = path;
     obj.PARAMS.setValue(QStringLiteral("FotoSzer"), QString::number(size.width()));
@@ -798,6 +782,9 @@ GenerationResult Generator::run(const QString &path)
         }
     }
     buildSheetLayoutList();
+    // Only a scenario places photos: the first is decoded while the album is being made.
+    if (m_scenario.active() && !m_photos.isEmpty())
+        m_prefetch.fetch(m_photos.first());
     int layoutObjects = 0;
     for (const QDomElement &e : m_sheetLayouts)
         layoutObjects += e.isNull() ? 0 : int(e.childNodes().size());

@@ -301,6 +301,10 @@ QImage TFrame_ThumbBar::storedPicture(int sheetId) const
 
 bool TFrame_ThumbBar::slotInView(QPoint at) const
 {
+    // A strip with no room yet (the album fills it before the window gives it its size) shows
+    // nothing: its thumbnails are made once it has a size they fit in.
+    if (rect().isEmpty() || m_sizes.ThumbWidth <= 0 || m_sizes.ThumbHeight <= 0)
+        return false;
     return QRect(at.x() - 2, at.y() - 2, m_sizes.ThumbWidth + 4, m_sizes.ThumbHeight + 4).intersects(rect());
 }
 

@@ -877,21 +877,28 @@ QByteArray readBlob(Transaction &tr, quint64 blobId)
     isc_open_blob2(st, dbh, trh, &blob, &id, 0, nullptr);
     t->check(st, operation);
 
+    // Segments are read straight into the result, sized by the length the engine reports (a
+    // blob of a photo or a texture is megabytes); it grows should the blob turn out longer.
     QByteArray bytes;
     const char items[] = {isc_info_blob_total_length};
     char info[32];
     isc_blob_info(st, &blob, sizeof items, items, sizeof info, info);
+    qsizetype expected = 0;
     if (!(st[0] == 1 && st[1]) && info[0] == isc_info_blob_total_length) {
         const short len = short(isc_vax_integer(info + 1, 2));
-        bytes.reserve(qsizetype(isc_vax_integer(info + 3, len)));
+        expected = std::max<qsizetype>(0, qsizetype(isc_vax_integer(info + 3, len)));
     }
-    constexpr unsigned short chunk = 65535;
-    std::vector<char> buffer(chunk);
+    constexpr qsizetype chunk = 65535;
+    bytes.resize(expected > 0 ? expected : chunk);
+    qsizetype filled = 0;
     for (;;) {
+        if (filled == bytes.size())
+            bytes.resize(filled + chunk);
+        const auto room = static_cast<unsigned short>(std::min(chunk, bytes.size() - filled));
         unsigned short got = 0;
-        const ISC_STATUS rc = isc_get_segment(st, &blob, &got, chunk, buffer.data());
+        const ISC_STATUS rc = isc_get_segment(st, &blob, &got, room, bytes.data() + filled);
         if (rc == 0 || rc == isc_segment) {
-            bytes.append(buffer.data(), got);
+            filled += got;
             continue;
         }
         if (rc == isc_segstr_eof)
@@ -900,6 +907,9 @@ QByteArray readBlob(Transaction &tr, quint64 blobId)
         throwStatus(st, operation);
     }
     blob.close(operation);
+    if (filled == 0)
+        return QByteArray();
+    bytes.resize(filled);
     return bytes;
 }
 

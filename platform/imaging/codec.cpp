@@ -206,6 +206,8 @@ QByteArray encodeImage(const QImage &image, const Encoder &encoder, int quality)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, encoder.Format);
+    if (encoder.Format == "png" && quality >= 0)
+        writer.setQuality(std::min(quality, 100));
     if (!writer.write(source))
         throw ImageError(QStringLiteral("%1 encoding failed: %2").arg(encoder.MimeType, writer.errorString()));
     return bytes;

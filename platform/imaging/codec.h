@@ -70,6 +70,9 @@ struct Encoder {
 };
 
 inline constexpr int kDefaultJpegQuality = 75;
+// A PNG quality that deflates at zlib's fastest level: about half the time of its default level
+// for a small picture, and about as small.
+inline constexpr int kFastPngQuality = 80;
 
 // The encoders this platform has, in a fixed order ("image/bmp", "image/jpeg", "image/png", and
 // "image/tiff" when Qt has the plugin).
@@ -79,10 +82,11 @@ QList<Encoder> imageEncoders();
 int findEncoder(const QString &mimeType, Encoder *out = nullptr);
 Encoder encoderFor(const QString &mimeType);
 
-// Encodes in memory. quality applies to JPEG (0..100; -1 means kDefaultJpegQuality). A JPEG keeps
-// the straight colour and drops alpha; a BMP is written with 24 bits a pixel; a PNG keeps alpha
-// and the image's text items. Throws ImageError for a null image, an invalid encoder or a failed
-// encode.
+// Encodes in memory. quality applies to JPEG (0..100; -1 means kDefaultJpegQuality) and to a PNG's
+// deflate as Qt maps it (100 stores, lower values compress harder; -1 means zlib's default). A
+// JPEG keeps the straight colour and drops alpha; a BMP is written with 24 bits a pixel; a PNG
+// keeps alpha and the image's text items. Throws ImageError for a null image, an invalid encoder
+// or a failed encode.
 QByteArray encodeImage(const QImage &image, const Encoder &encoder, int quality = -1);
 QByteArray encodeImage(const QImage &image, const QString &mimeType, int quality = -1);
 // Encodes into a file, replacing it only once the whole picture is written. Throws ImageError.

@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace zv::imaging {
 
@@ -25,8 +30,53 @@ std::optional<QByteArray> textureBytes(const QImage &image)
     return bytes;
 }
 
+namespace {
+
+// True when no colour component of the pixels (blue, green, red, alpha bytes) lies above its
+// alpha, as in every premultiplied pixel.
+bool premultipliedPixels(const uchar *p, qsizetype pixels)
+{
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Four pixels a step: the alpha byte spread over its pixel's four bytes, and each byte at
+    // most that (the byte-wise maximum is the alpha itself).
+    __m128i ok = _mm_set1_epi8(char(0xFF));
+    for (; i + 4 <= pixels; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i * 4));
+        __m128i a = _mm_srli_epi32(v, 24);
+        a = _mm_or_si128(a, _mm_slli_epi32(a, 8));
+        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        ok = _mm_and_si128(ok, _mm_cmpeq_epi8(_mm_max_epu8(v, a), a));
+    }
+    if (_mm_movemask_epi8(ok) != 0xFFFF)
+        return false;
+#endif
+    for (; i < pixels; ++i) {
+        const uchar *q = p + i * 4;
+        if (q[0] > q[3] || q[1] > q[3] || q[2] > q[3])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QImage textureFromBytes(const QByteArray &bytes)
 {
+    // A whole blob of premultiplied pixels (what the program stores) is the bitmap itself: the
+    // image reads the blob's bytes, kept alive with it, and copies them only when written to.
+    if (bytes.size() >= kTextureBytes
+        && premultipliedPixels(reinterpret_cast<const uchar *>(bytes.constData()), kTextureBytes / 4)) {
+        auto keep = std::make_unique<QByteArray>(bytes);
+        const auto *data = reinterpret_cast<const uchar *>(keep->constData());
+        QImage image(
+            data, kTextureSize, kTextureSize, kTextureRowBytes, QImage::Format_ARGB32_Premultiplied,
+            [](void *held) { delete static_cast<QByteArray *>(held); }, keep.get());
+        if (!image.isNull()) {
+            keep.release(); // the image's cleanup owns it now
+            return image;
+        }
+    }
     QImage image(kTextureSize, kTextureSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(0);
     const qsizetype n = std::min(bytes.size(), kTextureBytes);

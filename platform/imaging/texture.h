@@ -19,9 +19,10 @@ inline constexpr qsizetype kTextureBytes = kTextureRowBytes * kTextureSize;
 // smaller than that.
 std::optional<QByteArray> textureBytes(const QImage &image);
 
-// A new 512 x 512 Format_ARGB32_Premultiplied bitmap from a texture blob: up to kTextureBytes are
+// A 512 x 512 Format_ARGB32_Premultiplied bitmap from a texture blob: up to kTextureBytes are
 // taken from its start, the pixels beyond a short blob stay transparent, and a colour component
-// above its pixel's alpha (which no premultiplied pixel has) is lowered to it. Never fails.
+// above its pixel's alpha (which no premultiplied pixel has) is lowered to it. Never fails. A
+// whole blob that needs no lowering lends the bitmap its bytes until the bitmap is written to.
 QImage textureFromBytes(const QByteArray &bytes);
 
 } // namespace zv::imaging

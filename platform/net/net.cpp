@@ -276,7 +276,56 @@ const QString kCommandPath = QStringLiteral("//");
 
 } // namespace
 
+struct MultiDeleter {
+    void operator()(CURLM *m) const { curl_multi_cleanup(m); }
+};
+using Multi = std::unique_ptr<CURLM, MultiDeleter>;
+
+// The handle goes into the client's multi handle for one request and out again when it ends,
+// whatever way it ends; its connection stays in the multi handle's cache between requests.
+class InMulti {
+public:
+    InMulti(CURLM *multi, CURL *handle) : m_multi(multi), m_handle(handle)
+    {
+        if (curl_multi_add_handle(m_multi, m_handle) != CURLM_OK)
+            throw NetError(QStringLiteral("The network library could not take the request"), 0, false, false);
+    }
+    ~InMulti() { curl_multi_remove_handle(m_multi, m_handle); }
+    InMulti(const InMulti &) = delete;
+    InMulti &operator=(const InMulti &) = delete;
+
+    // Runs the request to its end. libcurl's own loop (curl_easy_perform) waits a whole second
+    // whenever a reply moves a request on with no socket to wait for (in 7.88 after every
+    // passive-mode reply now and then, before the data connection is even tried); waiting
+    // at most 10 ms at a time lets that pass at once.
+    CURLcode perform()
+    {
+        int running = 1;
+        for (;;) {
+            CURLMcode mc = curl_multi_perform(m_multi, &running);
+            if (mc != CURLM_OK)
+                return CURLE_OUT_OF_MEMORY;
+            if (running == 0)
+                break;
+            mc = curl_multi_poll(m_multi, nullptr, 0, 10, nullptr);
+            if (mc != CURLM_OK)
+                return CURLE_OUT_OF_MEMORY;
+        }
+        int left = 0;
+        while (CURLMsg *msg = curl_multi_info_read(m_multi, &left))
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == m_handle)
+                return msg->data.result;
+        return CURLE_OK;
+    }
+
+private:
+    CURLM *m_multi;
+    CURL *m_handle;
+};
+
 struct FtpClient::Impl {
+    // Declared first, so it goes last: its cleanup closes the cached connection with QUIT.
+    Multi multi;
     Handle handle;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     bool connected = false;
@@ -284,7 +333,7 @@ struct FtpClient::Impl {
 
 FtpClient::FtpClient(TransferControl control) : m_control(std::move(control)) {}
 
-FtpClient::~FtpClient() = default; // the handle's cleanup closes an open connection with QUIT
+FtpClient::~FtpClient() = default; // the multi handle's cleanup closes an open connection with QUIT
 
 void FtpClient::setOptions(const FtpOptions &options)
 {
@@ -323,7 +372,8 @@ void ftpPerform(FtpClient::Impl &impl, const FtpOptions &o, const TransferContro
     curl_easy_setopt(h, CURLOPT_NOBODY, source ? 0L : 1L);
     curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(source ? source->size() : -1));
     impl.errorBuffer[0] = 0;
-    const CURLcode rc = curl_easy_perform(h);
+    InMulti request(impl.multi.get(), h);
+    const CURLcode rc = request.perform();
     curl_easy_setopt(h, CURLOPT_QUOTE, nullptr);
     curl_easy_setopt(h, CURLOPT_POSTQUOTE, nullptr);
     long reply = 0;
@@ -352,8 +402,9 @@ void FtpClient::connect()
     // One handle for the client's whole life: each request reuses its connection while it lasts.
     if (!m_impl) {
         m_impl = std::make_unique<Impl>();
+        m_impl->multi.reset(curl_multi_init());
         m_impl->handle.reset(curl_easy_init());
-        if (!m_impl->handle) {
+        if (!m_impl->multi || !m_impl->handle) {
             m_impl.reset();
             throw NetError(QStringLiteral("The network library could not be started"), 0, false, false);
         }

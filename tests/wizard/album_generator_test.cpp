@@ -14,6 +14,7 @@
 #include "render/gen_arkusz.h"
 #include "tests/support/test_env.h"
 #include "wizard/album_generator.h"
+#include "wizard/photo_prefetch.h"
 #include "wizard/photo_selection.h"
 #include "wizard/price_grid.h"
 #include "wizard/product_catalogue.h"
@@ -70,6 +71,9 @@ struct AlbumContents {
     int photoObjects = 0;
     int xfotka = 0;
     int viewBins = 0;
+    // Photo objects whose stored picture is not their own file's bytes, or whose view is not 0.3
+    // of that picture.
+    int imagesOfOtherFiles = 0;
     QString densityX, densityY;
 };
 
@@ -101,16 +105,24 @@ AlbumContents readAlbum(const QString &path, const doc::DbCredentials &credentia
         c.sheetParams << q.asString(QStringLiteral("PARAMS"));
         c.thumbnails += q.value(QStringLiteral("MINIATURA")).toByteArray().isEmpty() ? 0 : 1;
     }
-    q.setSql(QStringLiteral("select o.TYP, o.PLIK, b.VIEWBIN from OBIEKTY o join ARKUSZE a on a.ID = o.ARKUSZ_ID "
+    q.setSql(QStringLiteral("select o.TYP, o.PLIK, b.FULLBIN, b.VIEWBIN from OBIEKTY o join ARKUSZE a on a.ID = o.ARKUSZ_ID "
                             "left join OBIEKTYBIN b on b.OBIEKTID = o.ID order by a.KOLEJ, o.KOLEJ, o.ID"));
     q.exec();
     while (q.next()) {
         const QString typ = q.asString(QStringLiteral("TYP"));
         if (typ == u"FOTKA") {
             ++c.photoObjects;
-            if (!q.asString(QStringLiteral("PLIK")).isEmpty())
-                c.photoFiles << q.asString(QStringLiteral("PLIK"));
-            c.viewBins += q.value(QStringLiteral("VIEWBIN")).toByteArray().isEmpty() ? 0 : 1;
+            const QString file = q.asString(QStringLiteral("PLIK"));
+            const QByteArray viewBytes = q.value(QStringLiteral("VIEWBIN")).toByteArray();
+            if (!file.isEmpty()) {
+                c.photoFiles << file;
+                QFile f(file);
+                const QImage picture(file), view = QImage::fromData(viewBytes);
+                const bool own = f.open(QIODevice::ReadOnly) && f.readAll() == q.value(QStringLiteral("FULLBIN")).toByteArray()
+                                 && view.size() == QSize(int(float(picture.width()) * 0.3f), int(float(picture.height()) * 0.3f));
+                c.imagesOfOtherFiles += own ? 0 : 1;
+            }
+            c.viewBins += viewBytes.isEmpty() ? 0 : 1;
         } else if (typ == u"XFOTKA") {
             ++c.xfotka;
         }
@@ -328,6 +340,7 @@ TEST_F(Generation, EveryDemoProductWithAndWithoutScenario)
                 EXPECT_GT(c.photoObjects, 0);
                 EXPECT_EQ(c.photoFiles, pics.mid(0, c.photoFiles.size()));
                 EXPECT_EQ(c.viewBins, c.photoFiles.size());
+                EXPECT_EQ(c.imagesOfOtherFiles, 0);
                 EXPECT_EQ(result.remaining, pics.mid(c.photoFiles.size()));
             } else {
                 EXPECT_EQ(c.photoObjects, 0);
@@ -396,6 +409,7 @@ TEST_F(Generation, StopEndsAfterTheSheetInHandAndASecondRunUsesTheRest)
     EXPECT_FALSE(a.params.empty());
     EXPECT_EQ(a.priceRows.size(), r.priceRows.size());
     EXPECT_EQ(first.remaining, r.photos.mid(a.photoFiles.size()));
+    EXPECT_EQ(a.imagesOfOtherFiles, 0);
     ASSERT_FALSE(first.remaining.isEmpty());
 
     r.photos = first.remaining;
@@ -406,6 +420,29 @@ TEST_F(Generation, StopEndsAfterTheSheetInHandAndASecondRunUsesTheRest)
     EXPECT_EQ(b.sheets.size(), r.sheetCount);
     ASSERT_FALSE(b.photoFiles.isEmpty());
     EXPECT_EQ(b.photoFiles.first(), first.remaining.first());
+    EXPECT_EQ(b.imagesOfOtherFiles, 0);
+}
+
+TEST_F(Generation, APhotoDecodedAheadIsTheOneAskedForWhateverComesNext)
+{
+    const QStringList pics = photos(4, QStringLiteral("ahead"));
+    const QString missing = pics[0] + QStringLiteral(".gone");
+    const auto same = [](const DecodedPhoto &a, const DecodedPhoto &b) {
+        return a.bytes == b.bytes && a.size == b.size && a.view == b.view && a.error == b.error;
+    };
+    PhotoPrefetch prefetch;
+    prefetch.fetch(pics[0]);
+    // In order, then one that was not the one named next, a missing file, and one left in flight.
+    const QList<std::pair<QString, QString>> takes = {
+        {pics[0], pics[1]}, {pics[1], pics[3]}, {pics[2], missing}, {missing, pics[3]}, {pics[3], pics[0]}};
+    for (const auto &[path, next] : takes) {
+        SCOPED_TRACE(path.toStdString());
+        const DecodedPhoto photo = prefetch.take(path, next);
+        EXPECT_TRUE(same(photo, DecodePhotoForAlbum(path)));
+        EXPECT_EQ(photo.error.isEmpty(), path != missing);
+        if (path != missing)
+            EXPECT_EQ(photo.view.size(), QSize(int(float(photo.size.width()) * 0.3f), int(float(photo.size.height()) * 0.3f)));
+    }
 }
 
 TEST_F(Generation, TheRunWritesUnsyncedAndTheFileGetsTheTemplatesWriteModeBack)
@@ -557,6 +594,7 @@ TEST_F(Generation, UnreadablePhotosAreUsedUpWithoutWritingTheirObjectsAndNamed)
     ASSERT_TRUE(c.open);
     EXPECT_EQ(c.photoFiles.mid(0, 3), QStringList({pics[0], pics[2], pics[5]}));
     EXPECT_EQ(c.viewBins, c.photoFiles.size());
+    EXPECT_EQ(c.imagesOfOtherFiles, 0);
     EXPECT_EQ(log().count(QStringLiteral("UAW.UO.3170")), 3);
 }
 

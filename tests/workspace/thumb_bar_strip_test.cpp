@@ -208,6 +208,50 @@ struct thumbBarStrip : ::testing::Test {
             send(t, QEvent::MouseMove, press + QPoint(step, 0), Qt::NoButton, Qt::LeftButton);
         send(t, QEvent::MouseButtonRelease, press, Qt::LeftButton, Qt::NoButton);
     }
+    // Every thumbnail in view stands at its slot with its label and its stored picture (the
+    // sheet with id redId shows a red one given to it), and every slot in view has its thumbnail.
+    void expectInViewAtSlots(int redId, const char *when)
+    {
+        SCOPED_TRACE(when);
+        const int pitch = bar->sizes().pitch();
+        int inView = 0;
+        for (QLabel *t : bar->findChildren<QLabel *>()) {
+            if (!t->objectName().startsWith(u"Thumb") || !t->isVisible() || !t->geometry().intersects(bar->rect()))
+                continue;
+            int k = 0;
+            while (k < bar->thumbCount() && bar->sheetIdAt(k) != t->property("sheetId").toInt())
+                ++k;
+            ASSERT_LT(k, bar->thumbCount()) << t->objectName().toStdString();
+            EXPECT_EQ(t->x(), bar->firstPosition() + k * pitch) << t->objectName().toStdString();
+            EXPECT_EQ(bar->labelAt(k)->text(), ThumbLabelText(k, true));
+            const int id = bar->sheetIdAt(k);
+            if (id == redId)
+                EXPECT_EQ(t->pixmap().toImage().pixel(0, 0), qRgb(255, 0, 0));
+            else if (id >= 14)
+                EXPECT_EQ(t->pixmap().toImage().pixel(0, 0), sheetColour(id)) << id;
+            EXPECT_TRUE(bar->labelAt(k)->geometry().intersects(t->geometry()));
+            ++inView;
+        }
+        int slotCount = 0;
+        for (int k = 0; k < bar->thumbCount(); ++k) {
+            const int x = bar->firstPosition() + k * pitch;
+            slotCount += x + bar->sizes().ThumbWidth > 0 && x < bar->width();
+        }
+        EXPECT_EQ(inView, slotCount);
+        EXPECT_GT(inView, 3);
+        EXPECT_LT(inView, bar->thumbCount() / 2);
+        const int cur = bar->currentIndex();
+        ASSERT_GE(cur, 0);
+        EXPECT_EQ(bar->selectionFrame()->geometry().center(), bar->thumbAt(cur)->geometry().center());
+    }
+    int thumbWidgets()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int n = 0;
+        for (QLabel *t : bar->findChildren<QLabel *>())
+            n += t->objectName().startsWith(u"Thumb");
+        return n;
+    }
     void click(int index)
     {
         QLabel *t = bar->thumbAt(index);
@@ -460,55 +504,22 @@ TEST_F(thumbBarStrip, ALongStripShowsEachThumbnailInViewAtItsSlot)
     QImage red(8, 4, QImage::Format_RGB32);
     red.fill(qRgb(255, 0, 0));
     bar->SetThumbImage(red, kSheets);
-    const auto expectInViewAtSlots = [&](const char *when) {
-        SCOPED_TRACE(when);
-        const int pitch = bar->sizes().pitch();
-        int inView = 0;
-        for (QLabel *t : bar->findChildren<QLabel *>()) {
-            if (!t->objectName().startsWith(u"Thumb") || !t->isVisible() || !t->geometry().intersects(bar->rect()))
-                continue;
-            int k = 0;
-            while (k < bar->thumbCount() && bar->sheetIdAt(k) != t->property("sheetId").toInt())
-                ++k;
-            ASSERT_LT(k, bar->thumbCount()) << t->objectName().toStdString();
-            EXPECT_EQ(t->x(), bar->firstPosition() + k * pitch) << t->objectName().toStdString();
-            EXPECT_EQ(bar->labelAt(k)->text(), ThumbLabelText(k, true));
-            const int id = bar->sheetIdAt(k);
-            if (id == lastId)
-                EXPECT_EQ(t->pixmap().toImage().pixel(0, 0), qRgb(255, 0, 0));
-            else if (id >= 14)
-                EXPECT_EQ(t->pixmap().toImage().pixel(0, 0), sheetColour(id)) << id;
-            EXPECT_TRUE(bar->labelAt(k)->geometry().intersects(t->geometry()));
-            ++inView;
-        }
-        int slotCount = 0;
-        for (int k = 0; k < bar->thumbCount(); ++k) {
-            const int x = bar->firstPosition() + k * pitch;
-            slotCount += x + bar->sizes().ThumbWidth > 0 && x < bar->width();
-        }
-        EXPECT_EQ(inView, slotCount);
-        EXPECT_GT(inView, 3);
-        EXPECT_LT(inView, kSheets / 2);
-        const int cur = bar->currentIndex();
-        ASSERT_GE(cur, 0);
-        EXPECT_EQ(bar->selectionFrame()->geometry().center(), bar->thumbAt(cur)->geometry().center());
-    };
-    expectInViewAtSlots("opened");
+    expectInViewAtSlots(lastId, "opened");
 
     bar->SelectThumb(kSheets);   // as the sheet-change hook does: the strip scrolls to the end
     EXPECT_EQ(bar->currentIndex(), kSheets - 1);
-    expectInViewAtSlots("at the end");
+    expectInViewAtSlots(lastId, "at the end");
 
     for (int i = 0; i < 5; ++i)
         bar->clickArrow(true);
-    expectInViewAtSlots("five pitches back");
+    expectInViewAtSlots(lastId, "five pitches back");
 
     bar->SelectThumb(kSheets / 2);
-    expectInViewAtSlots("in the middle");
+    expectInViewAtSlots(lastId, "in the middle");
     // A click there switches the sheet and the strip follows.
     click(kSheets / 2 + 2);
     EXPECT_EQ(album->currentSheetId(), bar->sheetIdAt(kSheets / 2 + 2));
-    expectInViewAtSlots("after a click");
+    expectInViewAtSlots(lastId, "after a click");
 
     // A drag in the middle moves the dragged sheet only, and everything lands in its slot.
     const QList<int> before = [&] {
@@ -527,8 +538,23 @@ TEST_F(thumbBarStrip, ALongStripShowsEachThumbnailInViewAtItsSlot)
     QList<int> expected = before;
     expected.move(dragged, dragged - 2);
     EXPECT_EQ(after, expected);
-    expectInViewAtSlots("after a drag");
+    expectInViewAtSlots(lastId, "after a drag");
 
     bar->SelectThumb(1);
-    expectInViewAtSlots("back at the start");
+    expectInViewAtSlots(lastId, "back at the start");
+}
+
+TEST_F(thumbBarStrip, AStripFilledBeforeItHasRoomShowsItsThumbnailsOnceItHasIt)
+{
+    // The window fills the strip when an album opens and gives it its size after.
+    constexpr int kSheets = 64;
+    open(QStringLiteral("LR"), kSheets - 4);
+    bar->resize(bar->width(), 0);
+    bar->FillThumbBar(album->sqlArkusze(), 2.0f / 3.0f, false);
+    EXPECT_EQ(bar->thumbCount(), kSheets);
+    EXPECT_EQ(thumbWidgets(), 0);
+    bar->resize(bar->width(), 100);
+    QCoreApplication::processEvents();
+    expectInViewAtSlots(0, "given its size");
+    EXPECT_LT(thumbWidgets(), kSheets / 2);
 }

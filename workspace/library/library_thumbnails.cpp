@@ -14,7 +14,11 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace zv::library {
 
@@ -52,15 +56,25 @@ QByteArray encodeWithComment(QImage canvas, const QString &metadata)
     const QByteArray comment = commentBytes(metadata);
     if (!comment.isEmpty())
         imaging::setUserComment(canvas, comment);
-    return imaging::encodeImage(canvas, QStringLiteral("image/png"));
+    return imaging::encodeImage(canvas, QStringLiteral("image/png"), imaging::kFastPngQuality);
 }
 
+// Whole or not at all, as a saved file is, but not synced to the disk: a cache lost or left
+// broken by a power cut is refused when read and made again, while a sync per thumbnail (a few
+// milliseconds each, 180 of them for a folder of 300 items) held the thumbnails back.
 void writeCache(const QString &path, const QByteArray &png)
 {
-    QSaveFile f(ThumbnailCachePath(path));
-    if (!f.open(QIODevice::WriteOnly) || f.write(png) != png.size() || !f.commit())
-        throw Exception(QStringLiteral("The thumbnail cache %1 could not be written: %2")
-                            .arg(ThumbnailCachePath(path), f.errorString()));
+    const QString cache = ThumbnailCachePath(path);
+    QTemporaryFile f(cache + QStringLiteral(".XXXXXX"));
+    const auto fail = [&](const QString &why) {
+        return Exception(QStringLiteral("The thumbnail cache %1 could not be written: %2").arg(cache, why));
+    };
+    if (!f.open() || f.write(png) != png.size() || !f.flush())
+        throw fail(f.errorString());
+    // Replaces an earlier cache in one step; the temporary file goes if this fails.
+    if (::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(cache).constData()) != 0)
+        throw fail(QString::fromLocal8Bit(std::strerror(errno)));
+    f.setAutoRemove(false);
 }
 
 // Ends every maker that encodes: the metadata's Rect, the PNG with its comment as the cell's
@@ -75,7 +89,8 @@ Thumbnail finish(QImage &canvas, QString metadata, const QRectF &rect, const QSt
     // The canvas as it would decode from its PNG: the encoding is only needed for the cache.
     t.picture = canvas;
     if (cache) {
-        const QByteArray png = imaging::encodeImage(canvas, QStringLiteral("image/png"));
+        // A cache is read back to the same pixels at any level: the fastest one is taken.
+        const QByteArray png = imaging::encodeImage(canvas, QStringLiteral("image/png"), imaging::kFastPngQuality);
         try {
             writeCache(path, png);
             t.cacheWritten = true;

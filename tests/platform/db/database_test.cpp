@@ -398,6 +398,21 @@ TEST_F(DbTest, BinaryBlobOfOneMebibyteComesBackExactly)
     EXPECT_TRUE(ds.asBlob(QStringLiteral("DATA")).isEmpty());
 }
 
+TEST_F(DbTest, BinaryBlobsOfEveryLengthAroundASegmentComeBackExactly)
+{
+    // The reader fills its result a segment at a time (at most 65535 bytes a call).
+    for (const int length : {1, 65534, 65535, 65536, 3 * 65535 + 1, 9 * 1024 * 1024 + 7}) {
+        SCOPED_TRACE(length);
+        const QByteArray bytes = randomBytes(length, quint32(length));
+        storeItemData(*m_tr, 2, bytes);
+        Query q(*m_tr);
+        q.setSql(QStringLiteral("select DATA from ITEMS where ID = 2"));
+        q.exec();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(QStringLiteral("DATA")).toByteArray(), bytes);
+    }
+}
+
 // A blob read for one use gives the bytes the row gives, in every state of the row.
 TEST_F(DbTest, ABlobReadOnceIsTheRowsBlob)
 {

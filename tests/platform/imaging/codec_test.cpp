@@ -234,6 +234,21 @@ TEST(ImagingCodec, PngKeepsAlphaExactly)
     ASSERT_EQ(back.format(), QImage::Format_ARGB32_Premultiplied);
     for (int x = 0; x < 3; ++x)
         EXPECT_EQ(back.pixel(x, 0), image.pixel(x, 0)) << x;
+
+    // Any deflate level gives the same pixels and text back; the fast one still compresses.
+    QImage picture = pattern(200, 160, true);
+    setUserComment(picture, QByteArray("File=a.png\r\nRect=4;10;192;140"));
+    const QByteArray usual = encodeImage(picture, QStringLiteral("image/png"));
+    const QImage reference = decodeImage(usual);
+    for (const int quality : {kFastPngQuality, 0, 100}) {
+        SCOPED_TRACE(quality);
+        const QImage decoded = decodeImage(encodeImage(picture, QStringLiteral("image/png"), quality));
+        EXPECT_EQ(decoded, reference);
+        EXPECT_EQ(userComment(decoded), userComment(picture));
+    }
+    EXPECT_LT(encodeImage(picture, QStringLiteral("image/png"), kFastPngQuality).size(),
+              encodeImage(picture, QStringLiteral("image/png"), 100).size() * 3 / 4);
+    EXPECT_EQ(encodeImage(picture, QStringLiteral("image/png"), -1), usual);
 }
 
 // The sheet thumbnail format: a BMP file image with 24 bits a pixel, alpha dropped.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QPainter>
 
 using namespace zv::imaging;
@@ -65,6 +67,32 @@ TEST(ImagingTexture, RoundTrips)
     const QImage cut = textureFromBytes(*textureBytes(large));
     EXPECT_EQ(raw(cut, 511, 511), 0xFFFF0000);
     EXPECT_EQ(raw(cut, 0, 0), 0xFF0000FF);
+}
+
+TEST(ImagingTexture, AWholeBlobIsReadInPlaceAndAWrongPixelAnywhereIsLowered)
+{
+    const QByteArray blob = *textureBytes(texturePattern());
+    QImage image = textureFromBytes(blob);
+    EXPECT_EQ(image, texturePattern());
+    // Drawing on the bitmap changes neither the blob nor a second bitmap of it.
+    const QImage second = textureFromBytes(blob);
+    image.setPixel(0, 0, 0xFF123456);
+    EXPECT_EQ(raw(image, 0, 0), 0xFF123456);
+    EXPECT_EQ(blob, *textureBytes(texturePattern()));
+    EXPECT_EQ(second, texturePattern());
+
+    // One pixel with a colour above its alpha, first, inside the blob or last: only it changes.
+    for (const int at : {0, 5, 2047, kTextureSize * kTextureSize - 1}) {
+        SCOPED_TRACE(at);
+        QByteArray wrong = blob;
+        std::memcpy(wrong.data() + at * 4, "\x90\x20\x10\x40", 4);
+        const QImage lowered = textureFromBytes(wrong);
+        const int x = at % kTextureSize, y = at / kTextureSize;
+        EXPECT_EQ(raw(lowered, x, y), qRgba(0x10, 0x20, 0x40, 0x40));
+        QImage expected = texturePattern();
+        expected.setPixel(x, y, qRgba(0x10, 0x20, 0x40, 0x40));
+        EXPECT_EQ(lowered, expected);
+    }
 }
 
 TEST(ImagingTexture, ShortOrMissingData)

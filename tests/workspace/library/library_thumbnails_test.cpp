@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -113,6 +114,8 @@ TEST(LibraryThumbnails, FramesAndEffectsComposeOverTheKindBackgroundAndComeBackF
     const Thumbnail remade = make(dir, QStringLiteral("Gold.png"), in, true);
     EXPECT_FALSE(remade.fromCache);
     EXPECT_EQ(make(dir, QStringLiteral("Gold.png"), in).picture.pixelColor(96, 80), QColor(0, 200, 0));
+    // Each write replaced the cache whole and left nothing else in the folder.
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files, QDir::Name), QStringList({"Gold.png", "Gold.png.thmb"}));
 }
 
 TEST(LibraryThumbnails, ACompanionMaskClearsTheBackgroundWhereItIsWhite)
