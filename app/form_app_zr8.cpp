@@ -1075,6 +1075,7 @@ void TFormAppZR8::aNewAlbumExecute()
     context.credentials = m_credentials;
     context.companyId = CompanyId;
     context.lastAlbumDir = m_album->LastAlbumDir;
+    context.calendars = &Calendars();
     context.openAlbum = [this](const QString &path) {
         m_album->LastAlbumDir = QFileInfo(path).absolutePath() + u'/';
         if (m_album->IBDatabaseAlbum().connected())

@@ -336,10 +336,10 @@ namespace {
 class Generator {
 public:
     Generator(const GenerationRequest &request, const doc::Folders &folders, const doc::DbCredentials &credentials,
-              GenerationHost &host)
+              GenerationHost &host, render::CalendarRenderer *calendars)
         : m_request(request), m_host(host), m_geometry(folders.ProgramDir + QStringLiteral("Images/")),
           m_album(m_view, m_geometry, credentials),
-          m_renderers(m_album, m_geometry, folders.ProgramDir + QStringLiteral("Images/")),
+          m_renderers(m_album, m_geometry, folders.ProgramDir + QStringLiteral("Images/"), calendars),
           m_services(m_album, m_geometry, m_renderers.background(), m_renderers.sheets()),
           m_layouts(m_album, m_renderers.objects(), m_services, folders),
           m_ctx{m_album, m_renderers.objects(), m_services, m_layouts}
@@ -880,7 +880,8 @@ private:
 } // namespace
 
 GenerationResult GenerateAlbumFile(const GenerationRequest &request, const QString &path, const doc::Folders &folders,
-                                   const doc::DbCredentials &credentials, GenerationHost &host)
+                                   const doc::DbCredentials &credentials, GenerationHost &host,
+                                   render::CalendarRenderer *calendars)
 {
     GenerationResult result;
     result.remaining = request.photos;
@@ -906,7 +907,7 @@ GenerationResult GenerateAlbumFile(const GenerationRequest &request, const QStri
         // written without that and gets the template's setting back, and one sync, once the
         // generator has let it go and before anyone opens it.
         const SyncedWritesPause pause(path, credentials);
-        Generator generator(request, folders, credentials, host);
+        Generator generator(request, folders, credentials, host, calendars);
         GenerationResult r = generator.run(path);
         result.status = r.status;
         result.message = r.message;

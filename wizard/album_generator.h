@@ -19,6 +19,10 @@ struct DbCredentials;
 struct Folders;
 } // namespace zv::doc
 
+namespace zv::render {
+class CalendarRenderer;
+} // namespace zv::render
+
 namespace zv::wizard {
 
 // One data row of the wizard's price grid as shown: name, chosen value, price text, price type.
@@ -131,8 +135,11 @@ bool CopyAlbumTemplate(const QString &templatePath, const QString &target);
 
 // Generates the album file at path from programDir + "NewAlbum.fdot". Retaining commits after
 // the parameters, the price rows, the options and every sheet; the running flag is tested
-// after each sheet and after each converted scenario section.
+// after each sheet and after each converted scenario section. calendars: the program's calendar
+// renderer, which draws the calendars' textures and the sheet thumbnails (it stays the
+// caller's); none draws every calendar as the placeholder picture.
 GenerationResult GenerateAlbumFile(const GenerationRequest &request, const QString &path, const doc::Folders &folders,
-                                   const doc::DbCredentials &credentials, GenerationHost &host);
+                                   const doc::DbCredentials &credentials, GenerationHost &host,
+                                   render::CalendarRenderer *calendars);
 
 } // namespace zv::wizard

@@ -1822,7 +1822,8 @@ void TForm_AlbumWizard::aGenerateExecute()
     AdvSmoothProgressBar1->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_lastFile = file;
-    m_lastGeneration = wizard::GenerateAlbumFile(request, file, m_generation.folders, m_generation.credentials, *this);
+    m_lastGeneration = wizard::GenerateAlbumFile(request, file, m_generation.folders, m_generation.credentials, *this,
+                                                 m_generation.calendars);
     QApplication::restoreOverrideCursor();
     if (QWidget *main = parentWidget())
         main->setWindowTitle(doc::LangTextOr(1000, QStringLiteral("Zorvintelle")));

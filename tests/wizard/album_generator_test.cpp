@@ -11,6 +11,8 @@
 #include "document/log.h"
 #include "document/master_database.h"
 #include "platform/db/database.h"
+#include "platform/imaging/texture.h"
+#include "render/calendar_object.h"
 #include "render/gen_arkusz.h"
 #include "tests/support/test_env.h"
 #include "wizard/album_generator.h"
@@ -211,9 +213,10 @@ protected:
         return r;
     }
 
-    GenerationResult generate(const GenerationRequest &r, const QString &file, TestHost &host)
+    GenerationResult generate(const GenerationRequest &r, const QString &file, TestHost &host,
+                              render::CalendarRenderer *calendars = nullptr)
     {
-        return GenerateAlbumFile(r, out + file, folders, credentials, host);
+        return GenerateAlbumFile(r, out + file, folders, credentials, host, calendars);
     }
 
     doc::MasterDatabase m_master;
@@ -435,7 +438,7 @@ TEST_F(Generation, TheRunWritesUnsyncedAndTheFileGetsTheTemplatesWriteModeBack)
                     h.flag = false;
             }
         };
-        const GenerationResult g = GenerateAlbumFile(r, file, folders, credentials, host);
+        const GenerationResult g = GenerateAlbumFile(r, file, folders, credentials, host, nullptr);
         EXPECT_EQ(g.status, stop ? GenerationResult::Status::Stopped : GenerationResult::Status::Completed);
         EXPECT_EQ(seenDuring, 0) << "stop " << stop;
         EXPECT_EQ(db::Database::forcedWrites(params(file)), templateMode) << "stop " << stop;
@@ -462,7 +465,7 @@ TEST_F(Generation, ProbeGenerateUntilKilled)
             std::getchar(); // the parent keeps standard input open and kills this process
         }
     };
-    GenerateAlbumFile(r, file, folders, credentials, host);
+    GenerateAlbumFile(r, file, folders, credentials, host, nullptr);
     std::printf("PROBE finished\n");
 }
 
@@ -591,7 +594,7 @@ TEST_F(Generation, TheTemplateReplacesAReadOnlyTargetAndIsLeftWritable)
     noTemplate.ProgramDir = out;
     TestHost host;
     const GenerationResult r = GenerateAlbumFile(request(1), out + QStringLiteral("none.kdv2"), noTemplate,
-                                                 credentials, host);
+                                                 credentials, host, nullptr);
     EXPECT_EQ(r.status, GenerationResult::Status::NoTemplate);
     EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("none.kdv2")));
     EXPECT_TRUE(log().contains(QStringLiteral("UAW.aGE.2031")));
@@ -667,6 +670,47 @@ TEST_F(Generation, TheDemoCalendarScenarioDatesEverySheetAMonthOn)
     EXPECT_EQ(dates.mid(0, 3), (QStringList{QStringLiteral("01-01-2027"), QStringLiteral("01-02-2027"),
                                             QStringLiteral("01-03-2027")}));
     EXPECT_EQ(log().toStdString(), "");
+}
+
+// A calendar renderer that paints every calendar one colour, so its textures are told apart
+// from the placeholder picture's.
+struct SolidCalendars : render::CalendarRenderer {
+    QImage RenderCalendarObject(const doc::TObj &, int, int) override
+    {
+        QImage img(512, 512, QImage::Format_ARGB32_Premultiplied);
+        img.fill(QColor(200, 0, 200));
+        return img;
+    }
+    void InitCalendarObject(doc::TObj &, int, int) override {}
+    void ReplaceCalendarTemplate(doc::TObj &) override {}
+};
+
+TEST_F(Generation, TheCalendarsTexturesAreDrawnByTheCallersCalendarRenderer)
+{
+    GenerationRequest r = request(1);
+    r.scenarioPath = kEdition + QStringLiteral("Scenarios/Calendar.SQ30.scenar");
+    r.photos = photos(2);
+    SolidCalendars calendars;
+    TestHost host;
+    ASSERT_EQ(generate(r, QStringLiteral("painted.kdv2"), host, &calendars).status, GenerationResult::Status::Completed)
+        << log().toStdString();
+    doc::AlbumView view;
+    render::TGenArkusz geometry;
+    doc::Album album(view, geometry, credentials);
+    album.OpenAlbum(out + QStringLiteral("painted.kdv2"));
+    ASSERT_TRUE(album.AlbumOpen);
+    db::Query q(album.IBTransactionAlbum());
+    q.setSql(QStringLiteral("select b.TEXTURA from OBIEKTY o join OBIEKTYBIN b on b.OBIEKTID = o.ID "
+                            "where o.TYP = 'KALENDARZ'"));
+    q.exec();
+    int textures = 0;
+    while (q.next()) {
+        const QImage texture = imaging::textureFromBytes(q.value(QStringLiteral("TEXTURA")).toByteArray());
+        EXPECT_EQ(texture.pixelColor(256, 256), QColor(200, 0, 200));
+        ++textures;
+    }
+    album.CloseAlbum();
+    EXPECT_EQ(textures, r.sheetCount);
 }
 
 TEST_F(Generation, MonthCalendarsGetConsecutiveMonthsInSheetOrder)
