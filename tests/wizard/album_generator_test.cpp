@@ -626,6 +626,29 @@ TEST(PhotoSelection, AFolderTreeWithoutHiddenEntriesDotFoldersOrLinkLoops)
     EXPECT_LT(stopped.size(), 4);
 }
 
+TEST(PhotoSelection, AFolderFillsTheAlbumInNameOrderIgnoringCase)
+{
+    const QString root = test::newTempFolder(QStringLiteral("order"));
+    QDir().mkpath(root + QStringLiteral("B-later"));
+    QDir().mkpath(root + QStringLiteral("a-first"));
+    const QStringList names{QStringLiteral("photo07.jpg"), QStringLiteral("Photo03.JPG"), QStringLiteral("holiday.png"),
+                            QStringLiteral("photo11.jpg"), QStringLiteral("Beach.jpg"), QStringLiteral("photo01.jpg"),
+                            QStringLiteral("zebra.jpg"), QStringLiteral("Anna.jpg"), QStringLiteral("photo05.jpg"),
+                            QStringLiteral("B-later/x.jpg"), QStringLiteral("B-later/W.jpg"), QStringLiteral("a-first/y.jpg")};
+    for (const QString &name : names) {
+        QFile f(root + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QStringList found = ScanFolderForPhotos(root);
+    for (QString &p : found)
+        p = QDir(root).relativeFilePath(p);
+    EXPECT_EQ(found, (QStringList{QStringLiteral("Anna.jpg"), QStringLiteral("Beach.jpg"), QStringLiteral("holiday.png"),
+                                  QStringLiteral("photo01.jpg"), QStringLiteral("Photo03.JPG"), QStringLiteral("photo05.jpg"),
+                                  QStringLiteral("photo07.jpg"), QStringLiteral("photo11.jpg"), QStringLiteral("zebra.jpg"),
+                                  QStringLiteral("a-first/y.jpg"), QStringLiteral("B-later/W.jpg"),
+                                  QStringLiteral("B-later/x.jpg")}));
+}
+
 TEST(PhotoSelection, PlacesAndColoursOfBothModes)
 {
     const QStringList middle{QStringLiteral("2"), QStringLiteral("3")};
