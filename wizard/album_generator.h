@@ -80,6 +80,7 @@ struct GenerationResult {
     QStringList unreadable;   // photos that could not be read: their places stay empty
     QDate calendarStart;      // advanced past the dates placed
     int sheetsMade = 0;
+    QList<int> failedSheets;  // numbers of the sheets a failure left missing or half made
 };
 
 // --- The plain rules ---------------------------------------------------------------------------
@@ -126,6 +127,11 @@ QDate NextCalendarDate(const QDate &date, const QString &calendarType);
 // empty): text 18034, then the first ten paths a line each, then text 18035 with the number of
 // the rest; empty when every photo was read.
 QString UnreadablePhotosText(const QStringList &unreadable);
+
+// What the box that ends a run adds about the sheets a failure left missing or half made:
+// text 18036, then each sheet's name (text 18029 for the cover, 18028 for a spread) a line
+// each; empty when every sheet was made.
+QString FailedSheetsText(const QList<int> &failedSheets);
 
 // --- The run -------------------------------------------------------------------------------------
 

@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <utility>
 
 using namespace zv;
 using namespace zv::wizard;
@@ -58,6 +59,13 @@ struct TestHost : GenerationHost {
     }
     bool running() const override { return flag; }
     void setRunning(bool r) override { flag = r; }
+    // Set: the next pumping of messages fails once (as a failing step of the run would).
+    bool failNextPump = false;
+    void processEvents() override
+    {
+        if (std::exchange(failNextPump, false))
+            throw Exception(QStringLiteral("the sheet failed"));
+    }
 };
 
 // What a generated file holds, read back after OpenAlbum.
@@ -575,6 +583,35 @@ TEST(GeneratorRules, TheEndOfARunNamesTheFirstTenUnreadablePhotosAndCountsTheRes
     EXPECT_EQ(UnreadablePhotosText(twelve.mid(0, 2)), QStringLiteral("Not read:\n/photos/p0.jpg\n/photos/p1.jpg"));
     EXPECT_EQ(UnreadablePhotosText(twelve), QStringLiteral("Not read:\n") + twelve.mid(0, 10).join(u'\n') + QStringLiteral("\nand 2 more"));
     doc::setLanguageTable({});
+}
+
+TEST_F(Generation, ASheetThatFailsIsNamedAtTheEndOfTheRun)
+{
+    GenerationRequest r = request(1);
+    r.photos = photos(4);
+    TestHost host;
+    // One failing step half way through the run lands inside a sheet in the middle.
+    int steps = 0;
+    host.onStep = [&](TestHost &h, const QString &) {
+        if (++steps == h.max / 2)
+            h.failNextPump = true;
+    };
+    const GenerationResult g = generate(r, QStringLiteral("failed-sheet.kdv2"), host);
+    EXPECT_EQ(g.status, GenerationResult::Status::Completed);
+    ASSERT_EQ(g.failedSheets.size(), 1) << log().toStdString();
+    EXPECT_GT(g.failedSheets[0], 0);
+    EXPECT_LT(g.failedSheets[0], r.sheetCount);
+    EXPECT_TRUE(log().contains(QStringLiteral("the sheet failed")));
+
+    TestHost clean;
+    EXPECT_TRUE(generate(r, QStringLiteral("clean.kdv2"), clean).failedSheets.isEmpty());
+}
+
+TEST(GeneratorRules, TheEndOfARunNamesTheSheetsThatFailed)
+{
+    EXPECT_EQ(FailedSheetsText({}), QString());
+    EXPECT_EQ(FailedSheetsText({0, 3}), QStringLiteral("These pages could not be made completely; look at them before you "
+                                                       "order:\nCover\nSpread 3"));
 }
 
 TEST_F(Generation, TheTemplateReplacesAReadOnlyTargetAndIsLeftWritable)
