@@ -1200,6 +1200,13 @@ void TFormAppZR8::aAddPhotoExecute()
     UpdateActions();
 }
 
+void TFormAppZR8::pictureNotRead(const QString &path)
+{
+    ws::DialogService::warning(captionText(),
+                               doc::LangTextOr(1012, QStringLiteral("This picture cannot be read, so it was not placed:"))
+                                   + u'\n' + path);
+}
+
 void TFormAppZR8::aAddTextExecute()
 {
     AddContentObject(0, 0, QStringLiteral("TEKST"), QString());
