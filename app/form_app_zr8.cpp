@@ -38,6 +38,7 @@
 #include "workspace/library/frame_files.h"
 #include "workspace/library/photo_picker.h"
 #include "workspace/library/photo_view.h"
+#include "workspace/library/wizard_scenarios.h"
 #include "workspace/library/library_resources.h"
 #include "workspace/form_workspace.h"
 #include "workspace/start_page.h"
@@ -1108,6 +1109,7 @@ ws::TForm_AlbumWizard *TFormAppZR8::albumWizard()
 {
     if (!Form_AlbumWizard) {
         Form_AlbumWizard = new ws::TForm_AlbumWizard(m_master, m_folders->DataDir, m_folders->ProgramDir, this);
+        Form_AlbumWizard->setScenarioSource(library::MakeWizardScenarioSource());
         // The photo step's folder tree and photo list.
         auto *picker = new library::TFrmDirsFiles;
         picker->setObjectName(QStringLiteral("FPliki"));

@@ -65,7 +65,7 @@ wizard::GenerationRequest demoRequest(doc::MasterDatabase &master, const QString
         r.priceRows << wizard::GenerationPriceRow{row.name, row.value, row.price, row.type};
     r.priceText = grid.TotalText();
     r.sheetCount = grid.SheetCount();
-    r.scenarioPath = edition + QStringLiteral("Scenarios/Family.SQ30.scenar");
+    r.scenarioPath = edition + QStringLiteral("Scenarios/Books/Family.SQ30.scenar");
     r.placesToPhotos = true; // the middle layouts raised towards the photos
     return r;
 }

@@ -9,6 +9,10 @@ namespace zv::doc {
 
 namespace {
 
+// The engine's cache for an album: 4 MB at the template's 16 KB pages. The photos' blobs are read
+// once into the datasets; the engine's default (2048 pages) kept up to 32 MB of them again.
+constexpr int kAlbumCachePages = 256;
+
 // What an album may hold, as the template (data/album.sql) makes it: its tables with the type of
 // each column, and no code of its own. A file that holds anything else is refused before any
 // statement touches its tables.
@@ -288,6 +292,7 @@ void Album::openSteps(const QString &path, OpenKind kind)
     params.path = QFileInfo(path).absoluteFilePath();
     params.user = m_credentials.user;
     params.password = m_credentials.password;
+    params.cachePages = kAlbumCachePages;
     // Damage is found before the engine works on the file: a damaged page met later can leave
     // the engine unable to let the file go.
     db::Database::validate(params);

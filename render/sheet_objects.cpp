@@ -6,11 +6,25 @@
 
 namespace zv::render {
 
+bool DataSetObjectImageRow::holdsObject() const
+{
+    return m_ds.isOpen() && !m_ds.isEmpty() && m_ds.asInt(QStringLiteral("OBIEKTID")) == m_objectId;
+}
+
 QByteArray DataSetObjectImageRow::blob(const QString &column) const
 {
-    if (!m_ds.isOpen() || m_ds.isEmpty() || m_ds.asInt(QStringLiteral("OBIEKTID")) != m_objectId)
+    if (!holdsObject())
         return {};
     return m_ds.isNull(column) ? QByteArray() : m_ds.asBlob(column);
+}
+
+// A photo's stored picture is megabytes: the image table would keep every one a render read
+// until the sheet changes.
+QByteArray DataSetObjectImageRow::pictureToDecode(const QString &column) const
+{
+    if (!holdsObject())
+        return {};
+    return m_ds.isNull(column) ? QByteArray() : m_ds.readBlobOnce(column);
 }
 
 DataSetObjectCursor::DataSetObjectCursor(db::DataSet &sqlObiekty, const db::DataSet &sqlObiektyBin,

@@ -25,6 +25,8 @@ public:
     virtual ~ObjectImageRow() = default;
     // The column's bytes; empty for NULL or when the object has no image row.
     virtual QByteArray blob(const QString &column) const = 0;
+    // The same for a picture read only to be decoded once: the row need not keep it.
+    virtual QByteArray pictureToDecode(const QString &column) const { return blob(column); }
 };
 
 // An image row with nothing in it.
@@ -67,8 +69,10 @@ public:
     explicit DataSetObjectImageRow(const db::DataSet &sqlObiektyBin) : m_ds(sqlObiektyBin) {}
     void setObjectId(int id) { m_objectId = id; }
     QByteArray blob(const QString &column) const override;
+    QByteArray pictureToDecode(const QString &column) const override;
 
 private:
+    bool holdsObject() const;
     const db::DataSet &m_ds;
     int m_objectId = 0;
 };

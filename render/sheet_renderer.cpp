@@ -25,10 +25,12 @@
 #include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <deque>
 #include <future>
 #include <optional>
+#include <utility>
 
 namespace zv::render {
 
@@ -119,6 +121,7 @@ struct SheetRenderer::Prepared {
     bool placeTouched = false; // its decode onto the sheet failed part way
     bool drawsNothing = false; // an empty photo place in print
     std::future<DecodeResult> decoded;
+    std::optional<QImage> bitmap; // made ahead, while a photo before it decoded
 };
 
 SheetRenderer::SheetRenderer(TGenArkusz &geometry, BackgroundService &background, PhotoRenderer &photos,
@@ -279,51 +282,17 @@ void SheetRenderer::ComputeScale(const QImage &image, int mode, int side)
 void SheetRenderer::DrawSheetObjects(QImage &image, int mode, int side, const doc::ParamsText &params,
                                      SheetSource &sheet)
 {
-    SheetObjectCursor &cursor = sheet.objects();
-    std::deque<Prepared> entries;
-    for (bool more = cursor.first(); more; more = cursor.next()) {
-        Prepared p;
-        p.obj = cursor.object();
-        const ObjectImageRow &images = cursor.images();
-        if (!p.obj.PARAMS.value(QStringLiteral("Cien")).isEmpty())
-            p.shadow = images.blob(QStringLiteral("TEXCIEN"));
-        if (mode == rmCached) {
-            p.texture = images.blob(QStringLiteral("TEXTURA"));
-        } else if (mode == rmPrint && IsEmptyPhotoPlace(p.obj)) {
-            p.drawsNothing = true;
-        } else if (isPhoto(p.obj) && !p.obj.PLIK.isEmpty()) {
-            p.area = PhotoRenderer::SourceRect(p.obj, mode);
-            p.target = PhotoRenderer::OutputSize(p.obj, mode);
-            p.decodeAhead = !p.area.isEmpty() && !p.target.isEmpty();
-        } else if (isClipart(p.obj)) {
-            p.target = ClipartOutputSize(p.obj, mode);
-            p.decodeAhead = !p.target.isEmpty();
-        }
-        if (p.decodeAhead)
-            p.picture = images.blob(PhotoRenderer::SourceColumn(mode));
-        entries.push_back(std::move(p));
-    }
-
     // A plain photo at full scale whose rectangle lies on the sheet and under nothing drawn
     // before it is decoded straight onto its place (no picture of its own, no copy); its decode
     // may run while earlier objects are drawn, since they touch other pixels, and the drawing
     // waits for it before anything later, which may lie over it.
-    if ((mode == rmPrint || mode == rmFullSize) && m_sx == 1.0f && m_sy == 1.0f) {
-        std::vector<QRectF> before;
-        for (Prepared &p : entries) {
-            const QRect r(truncToInt(p.obj.POZX * m_sx + m_origin.x()), truncToInt(p.obj.POZY * m_sy + m_origin.y()),
-                          p.obj.SZER, p.obj.WYS);
-            const bool free = std::none_of(before.begin(), before.end(), [&](const QRectF &b) { return b.intersects(QRectF(r)); });
-            if (p.decodeAhead && isPlainPhoto(p.obj) && r.size() == p.target && image.rect().contains(r) && free)
-                p.place = r;
-            if (p.obj.SZER > 0 && p.obj.WYS > 0 && !p.drawsNothing)
-                before.push_back(paintedBounds(p.obj, m_sx, m_sy, m_origin));
-        }
-    }
+    const bool mayDecodeInPlace = (mode == rmPrint || mode == rmFullSize) && m_sx == 1.0f && m_sy == 1.0f;
+    std::vector<QRectF> paintedBefore;
 
     // The decodes run ahead of the drawing, a few at a time, so that no more decoded pictures
-    // are held than there are cores to make them.
+    // are held than there are cores to make them; the first ones start as their rows are read.
     const size_t ahead = size_t(std::max(2, QThread::idealThreadCount()));
+    std::deque<Prepared> entries;
     size_t launched = 0;
     uchar *const sheetBits = image.bits();
     const qsizetype sheetStride = image.bytesPerLine();
@@ -355,6 +324,41 @@ void SheetRenderer::DrawSheetObjects(QImage &image, int mode, int side, const do
         }
     };
 
+    SheetObjectCursor &cursor = sheet.objects();
+    for (bool more = cursor.first(); more; more = cursor.next()) {
+        Prepared p;
+        p.obj = cursor.object();
+        const ObjectImageRow &images = cursor.images();
+        if (!p.obj.PARAMS.value(QStringLiteral("Cien")).isEmpty())
+            p.shadow = images.blob(QStringLiteral("TEXCIEN"));
+        if (mode == rmCached) {
+            p.texture = images.blob(QStringLiteral("TEXTURA"));
+        } else if (mode == rmPrint && IsEmptyPhotoPlace(p.obj)) {
+            p.drawsNothing = true;
+        } else if (isPhoto(p.obj) && !p.obj.PLIK.isEmpty()) {
+            p.area = PhotoRenderer::SourceRect(p.obj, mode);
+            p.target = PhotoRenderer::OutputSize(p.obj, mode);
+            p.decodeAhead = !p.area.isEmpty() && !p.target.isEmpty();
+        } else if (isClipart(p.obj)) {
+            p.target = ClipartOutputSize(p.obj, mode);
+            p.decodeAhead = !p.target.isEmpty();
+        }
+        if (p.decodeAhead)
+            p.picture = images.pictureToDecode(PhotoRenderer::SourceColumn(mode));
+        if (mayDecodeInPlace) {
+            const QRect r(truncToInt(p.obj.POZX * m_sx + m_origin.x()), truncToInt(p.obj.POZY * m_sy + m_origin.y()),
+                          p.obj.SZER, p.obj.WYS);
+            const bool free = std::none_of(paintedBefore.begin(), paintedBefore.end(),
+                                           [&](const QRectF &b) { return b.intersects(QRectF(r)); });
+            if (p.decodeAhead && isPlainPhoto(p.obj) && r.size() == p.target && image.rect().contains(r) && free)
+                p.place = r;
+            if (p.obj.SZER > 0 && p.obj.WYS > 0 && !p.drawsNothing)
+                paintedBefore.push_back(paintedBounds(p.obj, m_sx, m_sy, m_origin));
+        }
+        entries.push_back(std::move(p));
+        launchUpTo(ahead);
+    }
+
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
@@ -373,6 +377,8 @@ void SheetRenderer::DrawSheetObjects(QImage &image, int mode, int side, const do
             p = Prepared();
             continue;
         }
+        if (p.decoded.valid())
+            PrepareWhileDecoding(entries, i, mode);
         DrawObjectShadow(painter, p.obj, p.shadow);
         const QImage bitmap = RenderPrepared(p, mode);
         if (p.placeTouched)
@@ -405,6 +411,25 @@ void SheetRenderer::RestoreBackground(QPainter &painter, const QRect &place, con
     painter.restore();
 }
 
+// While the photo about to be drawn is still decoding, the thread that draws makes the bitmaps
+// of the objects after it that no decode waits on (texts, calendars): they do not depend on the
+// sheet, so only when they are drawn matters. (What making one logs may then come before the
+// failure of a photo drawn under it.)
+void SheetRenderer::PrepareWhileDecoding(std::deque<Prepared> &entries, size_t current, int mode)
+{
+    if (mode == rmCached)
+        return;
+    for (size_t k = current + 1; k < entries.size(); ++k) {
+        if (entries[current].decoded.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            return;
+        Prepared &later = entries[k];
+        const bool drawnFromItsRecord = later.obj.TYP == u"TEKST" || later.obj.TYP == u"KALENDARZ";
+        if (!drawnFromItsRecord || later.bitmap || later.obj.SZER <= 0 || later.obj.WYS <= 0)
+            continue;
+        later.bitmap = RenderObjectBitmap(later.obj, mode, nullptr, EmptyObjectImageRow());
+    }
+}
+
 QImage SheetRenderer::RenderPrepared(Prepared &p, int mode)
 {
     if (mode == rmCached) {
@@ -431,6 +456,8 @@ QImage SheetRenderer::RenderPrepared(Prepared &p, int mode)
             ApplyObjectOpacity(bitmap, p.obj);
         return bitmap;
     }
+    if (p.bitmap)
+        return *std::exchange(p.bitmap, std::nullopt);
     return RenderObjectBitmap(p.obj, mode, nullptr, EmptyObjectImageRow());
 }
 

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QString>
 
+#include <deque>
+
 class QPainter;
 
 namespace zv::doc {
@@ -89,6 +91,7 @@ private:
     void DrawObjectShadow(QPainter &painter, const doc::TObj &obj, const QByteArray &shadowTexture) const;
     bool DrawObject(QPainter &painter, const doc::TObj &obj, const QImage &bitmap) const;
     QImage RenderPrepared(Prepared &entry, int mode);
+    void PrepareWhileDecoding(std::deque<Prepared> &entries, size_t current, int mode);
     void CoverUnusedHalf(QImage &image, const doc::ParamsText &params, int mode, const SheetSource &sheet);
     void DrawPouchOverlay(QImage &image, const doc::ParamsText &params, int mode) const;
     void Tick();

@@ -21,7 +21,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
@@ -491,7 +490,7 @@ void TForm_AlbumWizard::FormCreate()
     }
     AdvSmoothTabPager1->addWidget(tsOpcje);
 
-    // Scenario page: the list on the left, the preview with its info box on the right.
+    // Scenario page: the scenario library on the left, the preview with its info box on the right.
     tsScenariusz = new QWidget;
     tsScenariusz->setObjectName(QStringLiteral("tsScenariusz"));
     {
@@ -502,14 +501,6 @@ void TForm_AlbumWizard::FormCreate()
         AdvPanel3->setObjectName(QStringLiteral("AdvPanel3"));
         auto *ll = new QVBoxLayout(AdvPanel3);
         ll->setContentsMargins(0, 0, 0, 0);
-        FScenar = new QListWidget;
-        FScenar->setObjectName(QStringLiteral("FScenar"));
-        FScenar->setIconSize(QSize(120, 80));
-        connect(FScenar, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) {
-            if (!m_stepSync)
-                LoadScenario(item ? item->data(Qt::UserRole).toString() : QString());
-        });
-        ll->addWidget(FScenar);
         AdvPanel3->resize(240, AdvPanel3->height());
         split->addWidget(AdvPanel3);
 
@@ -621,6 +612,8 @@ void TForm_AlbumWizard::LoadWizardLayout(const doc::SettingsFile &file)
     m_scenarioSplit->setSizes({m_layout.PanelScenariosSize, std::max(1, sizes.value(1, 600))});
     const QList<int> photoSizes = m_photoSplit->sizes();
     m_photoSplit->setSizes({m_layout.PanelFilesSize, std::max(1, photoSizes.value(1, 600))});
+    if (m_scenarioSource.loadSettings)
+        m_scenarioSource.loadSettings(QStringLiteral("WizardPanelScenarios"), file);
     if (m_photoSource.loadSettings)
         m_photoSource.loadSettings(QStringLiteral("WizardPanelFiles"), file);
 }
@@ -629,6 +622,8 @@ void TForm_AlbumWizard::SaveWizardLayout(doc::SettingsFile &file)
 {
     try {
         wizard::WriteWizardLayout(file, m_layout);
+        if (m_scenarioSource.saveSettings)
+            m_scenarioSource.saveSettings(QStringLiteral("WizardPanelScenarios"), file);
         if (m_photoSource.saveSettings)
             m_photoSource.saveSettings(QStringLiteral("WizardPanelFiles"), file);
     } catch (const Exception &e) {
@@ -692,6 +687,10 @@ void TForm_AlbumWizard::FormShow()
         // Read at each showing: the language file is applied after the wizard is made.
         m_noScenario->setText(noScenarioHtml());
         LoadScenario(QString());
+        // The library reports the chosen scenario; the mask is the product's once it is listed.
+        if (m_scenarioSource.startBrowsing)
+            m_scenarioSource.startBrowsing(this, ScenarioFolder, wizard::ScenarioFileMask(ALModel),
+                                           [this](const QString &path) { LoadScenario(path); });
         if (m_photoSource.startBrowsing)
             m_photoSource.startBrowsing();
         layout()->activate();
@@ -722,9 +721,10 @@ void TForm_AlbumWizard::FormClose()
         ProductPanel = nullptr;
         MaterialPanel = nullptr;
         m_products.clear();
+        if (m_scenarioSource.stopBrowsing)
+            m_scenarioSource.stopBrowsing();
         m_scenario.Clear();
         m_stepSync = true;
-        FScenar->clear();
         while (AdvOfficePager1->count() > 0)
             AdvOfficePager1->removeTab(0);
         m_stepSync = false;
@@ -1339,26 +1339,10 @@ void TForm_AlbumWizard::ListScenarios()
     try {
         LoadScenario(QString());
         ALModel = ProductIni.ALModel;
-        m_stepSync = true;
-        FScenar->clear();
-        for (const QString &path : wizard::ListScenarioFiles(ScenarioFolder, ALModel)) {
-            const QString name = QFileInfo(path).fileName();
-            auto *item = new QListWidgetItem(name.left(name.indexOf(u'.')));
-            item->setData(Qt::UserRole, path);
-            item->setToolTip(path);
-            try {
-                if (const std::optional<QImage> preview = imaging::loadImageFileIfExists(wizard::ScenarioPreviewPath(path)))
-                    item->setIcon(QIcon(QPixmap::fromImage(
-                        preview->scaled(FScenar->iconSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation))));
-            } catch (const Exception &e) {
-                doc::LogError(QStringLiteral("UWZ.WS.1005"), e.message());
-            }
-            FScenar->addItem(item);
-        }
-        FScenar->setCurrentRow(-1);
-        m_stepSync = false;
+        // The library lists the model's scenarios; the user chooses one in it.
+        if (m_scenarioSource.setFileMask)
+            m_scenarioSource.setFileMask(wizard::ScenarioFileMask(ALModel));
     } catch (const Exception &e) {
-        m_stepSync = false;
         doc::LogError(QStringLiteral("UWZ.WS.1005"), e.message());
     }
 }
@@ -1459,6 +1443,14 @@ void TForm_AlbumWizard::PlaceScenarioInfoPanel()
 
 
 // --- Photo step ---------------------------------------------------------------------------------
+
+void TForm_AlbumWizard::setScenarioSource(ScenarioSource source)
+{
+    QWidget *before = m_scenarioSource.widget;
+    m_scenarioSource = std::move(source);
+    if (m_scenarioSource.widget && m_scenarioSource.widget != before)
+        AdvPanel3->layout()->addWidget(m_scenarioSource.widget);
+}
 
 void TForm_AlbumWizard::setPhotoSource(PhotoSource source)
 {

@@ -3,8 +3,8 @@
 // The album wizard's window: step bar, pager, the product, options and scenario pages and the
 // bottom bar with the page count and the price. Its rules are the plain code of wizard/ (step
 // enabling, thumbnail key moves, the price grid, scenario files, photo matching, the album
-// generator); this form wires them. The photo source (folder tree and photo list) is handed in
-// by the main window, which also opens the album the generator made.
+// generator); this form wires them. The scenario library and the photo source (folder tree and
+// photo list) are handed in by the main window, which also opens the album the generator made.
 
 #include "document/folders.h"
 #include "document/master_database.h"
@@ -27,7 +27,6 @@ class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
-class QListWidget;
 class QMenu;
 class QAction;
 class QProgressBar;
@@ -112,6 +111,23 @@ public:
         std::function<void(const QString &section, doc::SettingsFile &file)> saveSettings;
     };
 
+    // The scenario library of the scenario step: a browser of the scenarios folder (its
+    // folders in a tree, the chosen folder's scenarios as thumbnails), started at each showing
+    // with the product model's file mask and the callback that gets the chosen scenario file
+    // (empty: none chosen), given a new mask whenever the scenarios are listed, stopped at each
+    // close, and its own section of the settings file (tree height and thumbnail size), read and
+    // written after the wizard's.
+    struct ScenarioSource {
+        QWidget *widget = nullptr;
+        std::function<void(QWidget *ownerWindow, const QString &rootFolder, const QString &fileMask,
+                           std::function<void(const QString &path)> chosen)>
+            startBrowsing;
+        std::function<void(const QString &fileMask)> setFileMask;
+        std::function<void()> stopBrowsing;
+        std::function<void(const QString &section, const doc::SettingsFile &file)> loadSettings;
+        std::function<void(const QString &section, doc::SettingsFile &file)> saveSettings;
+    };
+
     TForm_AlbumWizard(doc::MasterDatabase &master, const QString &dataDir, const QString &programDir,
                       QWidget *parent = nullptr);
     ~TForm_AlbumWizard() override;
@@ -141,6 +157,7 @@ public:
 
     void setGenerationContext(GenerationContext context) { m_generation = std::move(context); }
     void setPhotoSource(PhotoSource source);
+    void setScenarioSource(ScenarioSource source);
 
     // The photo step.
     QStringList ListPanelPhotos() const;
@@ -223,7 +240,7 @@ public:
     QLabel *totalLabel() const { return Label16; }
     QLabel *currencyLabel() const { return Label17; }
     QGroupBox *materialBox() const { return AdvGroupBox3; }
-    QListWidget *scenarioList() const { return FScenar; }
+    QWidget *scenarioPanel() const { return AdvPanel3; }
     QLabel *scenarioImage() const { return Image1; }
     QFrame *scenarioInfoBox() const { return ASInfoPanel1; }
     QLabel *scenarioCaption() const { return ASInfoPanel2; }
@@ -303,6 +320,7 @@ private:
     QImage m_preview;
     GenerationContext m_generation;
     PhotoSource m_photoSource;
+    ScenarioSource m_scenarioSource;
     wizard::PhotoMatch m_match;
     bool m_matchRed = false;
     bool m_finishing = false;
@@ -359,8 +377,7 @@ private:
     QSplitter *m_scenarioSplit = nullptr;
     QSplitter *m_photoSplit = nullptr; // the photo source's panel and the photo area
     wizard::WizardLayout m_layout;
-    QWidget *AdvPanel3 = nullptr;
-    QListWidget *FScenar = nullptr;
+    QWidget *AdvPanel3 = nullptr; // the scenario source's place
     QWidget *AdvPanel2 = nullptr;
     QLabel *m_noScenario = nullptr;
     QLabel *Image1 = nullptr;

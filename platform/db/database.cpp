@@ -338,7 +338,10 @@ QByteArray connectionBlock(const ConnectParams &params, const QString &operation
 {
     QByteArray dpb;
     dpb += char(isc_dpb_version1);
-    addClumplet(dpb, isc_dpb_config, QByteArrayLiteral("Providers = Engine12"), operation);
+    QByteArray config = QByteArrayLiteral("Providers = Engine12\n");
+    if (params.cachePages > 0)
+        config += "DefaultDbCachePages = " + QByteArray::number(params.cachePages) + '\n';
+    addClumplet(dpb, isc_dpb_config, config, operation);
     if (!params.user.isEmpty())
         addClumplet(dpb, isc_dpb_user_name, params.user.toUtf8(), operation);
     if (!params.password.isEmpty())
@@ -507,10 +510,17 @@ struct OwnAttachment {
 
 } // namespace
 
+namespace {
+constexpr int kValidationCachePages = 256;
+} // namespace
+
 void Database::validateHere(const ConnectParams &params)
 {
     const QString operation = QStringLiteral("The database %1 is damaged").arg(params.path);
-    QByteArray dpb = connectionBlock(params, operation);
+    // Every page is read once: a cache would only hold what was checked.
+    ConnectParams checking = params;
+    checking.cachePages = kValidationCachePages;
+    QByteArray dpb = connectionBlock(checking, operation);
     // Pages and records are checked and nothing is mended or written, like a read-only validation.
     dpb += char(isc_dpb_verify);
     dpb += char(1);

@@ -45,6 +45,10 @@ struct ConnectParams {
     QString user;              // "user_name"
     QString password;          // "password"
     QString charset = QStringLiteral("UNICODE_FSS"); // "lc_ctype"
+    // Pages of the engine's own cache for the file (0: the engine's default, 2048). An album is
+    // mostly photo blobs, which the datasets hold themselves once read: a large cache only kept a
+    // second copy of each.
+    int cachePages = 0;
 };
 
 class Transaction;
@@ -232,6 +236,9 @@ public:
     qint64 asInt64(const QString &column) const;
     double asDouble(const QString &column) const;
     QByteArray asBlob(const QString &column) const;  // binary blob contents, or a text blob as UTF-8
+    // A binary blob's contents read for one use: a blob the row has not read yet is read from the
+    // database and not kept in the row, so its memory goes when the caller lets it go.
+    QByteArray readBlobOnce(const QString &column) const;
     // Exact fixed point (e.g. a NUMERIC(18,4) price): the value times 10^scale; 0 for NULL.
     qint64 asScaled(const QString &column, int scale) const;
 

@@ -729,6 +729,21 @@ QByteArray DataSet::asBlob(const QString &column) const
     return v.toString().toUtf8();
 }
 
+QByteArray DataSet::readBlobOnce(const QString &column) const
+{
+    Impl &d = *m_impl;
+    const int i = d.fieldIndex(column);
+    const Cell *cell = d.currentCell(i);
+    if (!cell || cell->null || cell->blobLoaded || cell->blobId == 0
+        || d.columns[size_t(i)].type != ColumnType::BinaryBlob)
+        return asBlob(column);
+    try {
+        return detail::readBlob(d.transaction(QStringLiteral("Cannot read %1").arg(column)), cell->blobId);
+    } catch (const DbError &e) {
+        throw detail::withOperation(e, QStringLiteral("Cannot read %1.%2").arg(d.table, column));
+    }
+}
+
 qint64 DataSet::asScaled(const QString &column, int scale) const
 {
     Impl &d = *m_impl;

@@ -7,8 +7,10 @@
 #include "document/settings_file.h"
 #include "document/translation.h"
 #include "tests/app/window_fixture.h"
+#include "tests/support/x11_input.h"
 #include "workspace/dialog_service.h"
 #include "workspace/form_album_wizard.h"
+#include "workspace/library/frame_files.h"
 #include "workspace/library/photo_picker.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QListView>
+#include <QSlider>
+#include <QSplitter>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -137,6 +142,111 @@ TEST_F(MainWindowTest, ThePhotoStepKeepsItsFolderAndPanelWidthBetweenRuns)
         library::TFrmDirsFiles *picker = toPhotoStep(window);
         ASSERT_NE(picker, nullptr);
         EXPECT_EQ(picker->treePath(), "Desktop;");
+        window.albumWizard()->reject();
+        window.close();
+    }
+}
+
+// The scenario step is the edition's scenario library: its folders that hold the product's
+// scenarios in the tree, their thumbnails in the grid, none chosen until one is clicked. The
+// frame's tree height and thumbnail size (its own section, without a tree path) and its panel's
+// width come back in the next run of the program.
+TEST_F(MainWindowTest, TheScenarioStepIsTheScenarioLibraryAndKeepsItsStateBetweenRuns)
+{
+    {
+        doc::SettingsFile ini(doc::settingsFilePath(dataDir));
+        ini.writeInteger("FormWizard", "PanelScenariosSize", 300);
+    }
+    test::X11Input input;
+    ASSERT_TRUE(input.ok());
+    // Shown as the main window's New shows it, up to its scenario step.
+    auto toScenarioStep = [](app::TFormAppZR8 &window) {
+        ws::TForm_AlbumWizard *wizard = window.albumWizard();
+        wizard->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(wizard));
+        wizard->activateWindow();
+        EXPECT_TRUE(waitFor([&] { return wizard->isActiveWindow(); }, 10000));
+        for (int i = 0; i < 2; ++i)
+            QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+        EXPECT_EQ(wizard->activePage(), wizard::WizardPage::Scenario);
+        return wizard->findChild<library::TFrame_Files *>("FScenar");
+    };
+    int treeHeight = 0;
+    {
+        app::TFormAppZR8 window;
+        window.show();
+        ASSERT_TRUE(waitFor([&] { return window.firstStartTimerRan(); }));
+        ws::TForm_AlbumWizard *wizard = window.albumWizard();
+        library::TFrame_Files *frame = toScenarioStep(window);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->kind(), "SCENAR");
+        EXPECT_EQ(frame->rootFolder(), dataDir + "Scenarios/");
+        EXPECT_EQ(frame->fileMask(), "*.SQ30.scenar");
+        EXPECT_EQ(wizard->findChild<QWidget *>("AdvPanel3")->width(), 300);
+        EXPECT_EQ(frame->width(), 300);
+        QTreeWidget *tree = frame->treeView();
+        ASSERT_EQ(tree->topLevelItemCount(), 2);
+        EXPECT_EQ(tree->topLevelItem(0)->text(0), "Books");
+        EXPECT_EQ(tree->topLevelItem(1)->text(0), "Calendars");
+        ASSERT_EQ(frame->grid().fileCount(), 2);
+        EXPECT_EQ(frame->grid().captionAt(0), "Family");
+        EXPECT_EQ(frame->grid().captionAt(1), "Travel");
+        // Nothing chosen yet: the album would be made empty, as the panel says.
+        EXPECT_FALSE(wizard->scenarioDocument().active());
+        EXPECT_TRUE(wizard->noScenarioText()->isVisible());
+        EXPECT_FALSE(wizard->scenarioInfoBox()->isVisible());
+        ASSERT_TRUE(frame->waitThumbnails(20000));
+        EXPECT_FALSE(frame->grid().cell(1)->thumbnailFailed) << "the preview drawn by the build";
+
+        QListView *grid = frame->gridView();
+        input.click(grid->viewport(), grid->visualRect(grid->model()->index(1, 0)).center());
+        ASSERT_TRUE(waitFor([&] { return wizard->scenarioDocument().active(); }, 10000));
+        EXPECT_EQ(wizard->ScenarioPath, dataDir + "Scenarios/Books/Travel.SQ30.scenar");
+        EXPECT_EQ(wizard->scenarioCaption()->text(), "Travel journal");
+        EXPECT_TRUE(wizard->scenarioInfoBox()->isVisible());
+        EXPECT_FALSE(wizard->scenarioImage()->pixmap().isNull());
+        EXPECT_EQ(wizard->Scenario.CountA, 1);
+
+        // The tree made taller by its splitter, the thumbnails smallest by the slider's Home key.
+        auto *split = frame->findChild<QSplitter *>("AdvSplitter1");
+        ASSERT_NE(split, nullptr);
+        QSplitterHandle *handle = split->handle(1);
+        const int before = tree->height();
+        const QPoint from = handle->mapToGlobal(handle->rect().center());
+        input.moveToGlobal(from);
+        input.press();
+        input.moveToGlobal(from + QPoint(0, 30));
+        input.moveToGlobal(from + QPoint(0, 70));
+        input.release();
+        ASSERT_TRUE(waitFor([&] { return tree->height() >= before + 50; }, 10000)) << tree->height();
+        treeHeight = tree->height();
+        QSlider *slider = frame->sizeSlider();
+        input.click(slider, QPoint(2, slider->height() / 2));
+        ASSERT_TRUE(waitFor([&] { return slider->hasFocus(); }, 10000));
+        input.key("Home");
+        ASSERT_TRUE(waitFor([&] { return slider->value() == 60 && grid->gridSize() == QSize(60, 60); }, 10000));
+        wizard->reject();
+        window.close();
+    }
+    {
+        doc::SettingsFile ini(doc::settingsFilePath(dataDir));
+        EXPECT_EQ(ini.readInteger("WizardPanelScenarios", "TreeViewHeight", 0), treeHeight);
+        EXPECT_EQ(ini.readInteger("WizardPanelScenarios", "ThumbSize", 0), 60);
+        EXPECT_FALSE(ini.keyExists("WizardPanelScenarios", "TreePath"));
+        EXPECT_EQ(ini.readInteger("FormWizard", "PanelScenariosSize", 0), 300);
+    }
+    {
+        app::TFormAppZR8 window;
+        window.show();
+        ASSERT_TRUE(waitFor([&] { return window.firstStartTimerRan(); }));
+        library::TFrame_Files *frame = toScenarioStep(window);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->treeView()->height(), treeHeight);
+        EXPECT_EQ(frame->sizeSlider()->value(), 60);
+        EXPECT_EQ(frame->gridView()->gridSize(), QSize(60, 60));
+        EXPECT_EQ(window.albumWizard()->findChild<QWidget *>("AdvPanel3")->width(), 300);
+        // A new showing starts without a scenario again.
+        EXPECT_FALSE(window.albumWizard()->scenarioDocument().active());
         window.albumWizard()->reject();
         window.close();
     }

@@ -26,19 +26,6 @@
 
 namespace zv::test {
 
-inline void copyTree(const QString &from, const QString &to, const QStringList &skip = {})
-{
-    QDir().mkpath(to);
-    for (const QFileInfo &fi : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        if (skip.contains(fi.fileName()))
-            continue;
-        if (fi.isDir())
-            copyTree(fi.filePath(), to + u'/' + fi.fileName());
-        else
-            QFile::copy(fi.filePath(), to + u'/' + fi.fileName());
-    }
-}
-
 inline bool waitFor(const std::function<bool()> &done, int ms = 5000)
 {
     QElapsedTimer t;

@@ -50,6 +50,24 @@ ObjectRow solidPhoto(int id, int sheet, int kolej, int x, int y, int w, int h, Q
     return o;
 }
 
+// Black text centred in its box.
+ObjectRow textObject(int id, int sheet, int kolej, QRect r, const QString &font, const QString &text)
+{
+    ObjectRow o;
+    o.id = id;
+    o.sheet = sheet;
+    o.kolej = kolej;
+    o.typ = "TEKST";
+    o.x = r.x();
+    o.y = r.y();
+    o.w = r.width();
+    o.h = r.height();
+    o.plik.clear();
+    o.params = QStringLiteral("Font=%1\r\nAlign=CC\r\nFontKolorA=000000FF").arg(font);
+    o.tresc = text;
+    return o;
+}
+
 // The album of these tests, built once per test.
 QString buildAlbum()
 {
@@ -85,18 +103,8 @@ QString buildAlbum()
     ObjectRow broken = solidPhoto(208, 11, 7, 2000, 600, 50, 50, kBlack);
     broken.full = "not a picture";
     b.object(broken);
-    ObjectRow text;
-    text.id = 209;
-    text.sheet = 11;
-    text.kolej = 8;
-    text.typ = "TEKST";
-    text.x = 600;
-    text.y = 450;
-    text.w = 350;
-    text.h = 150;
-    text.plik.clear();
-    text.params = "Font=Tahoma;20;0\r\nAlign=CC\r\nFontKolorA=000000FF";
-    text.tresc = "Hello";
+    const ObjectRow text = textObject(209, 11, 8, QRect(600, 450, 350, 150), QStringLiteral("Tahoma;20;0"),
+                                      QStringLiteral("Hello"));
     b.object(text);
     ObjectRow calendar = text;
     calendar.id = 210;
@@ -617,4 +625,37 @@ TEST(SheetRenderPhotos, APhotoWhoseDecodeFailsPartWayLeavesOnlyTheBackground)
     }
     EXPECT_TRUE(log.text().contains("Object 800")) << log.text().toStdString();
     EXPECT_TRUE(log.text().contains("Premature end")) << log.text().toStdString();
+}
+
+// A text after a photo is made while the photo decodes, yet drawn in its place: over the photo
+// before it, under the photo after it, the same sheet on every run.
+TEST(SheetRenderPhotos, TextsMadeWhilePhotosDecodeKeepTheirPlaceInTheOrder)
+{
+    test::LogCapture log;
+    test::RenderAlbumBuilder b;
+    b.sheet({22, 1, "LR", kTwoColours});
+    constexpr QRgb kUnder = 0xFFE0E0E0, kOver = 0xFFF0F080;
+    ObjectRow under = solidPhoto(700, 22, 1, 100, 100, 600, 400, kUnder);
+    under.full = test::jpegBytes(test::solidImage(2400, 1600, kUnder));
+    under.view = test::jpegBytes(test::solidImage(240, 160, kUnder));
+    under.params = "Kadr=0;0;2400;1600\r\nFotoSzer=2400\r\nFotoWys=1600";
+    b.object(under);
+    b.object(textObject(701, 22, 2, QRect(150, 150, 500, 300), QStringLiteral("Tahoma;40;1"), QStringLiteral("Hello")));
+    ObjectRow over = jpegPhoto(702, 3, QRect(400, 100, 300, 400), kOver);
+    over.sheet = 22;
+    b.object(over);
+    test::RenderRig rig(b.finish());
+    rig.goToSheet(22);
+    const QImage sheet = rig.render(rmPrint, 0);
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_EQ(rig.progress.ticks, 4);
+    const QRect left = darkBox(sheet, QRect(100 + kE, 100 + kE, 300, 400));
+    EXPECT_FALSE(left.isEmpty()) << "the text over the photo before it";
+    EXPECT_EQ(left.right(), 399 + kE) << "cut where the photo after it starts";
+    EXPECT_TRUE(darkBox(sheet, QRect(400 + kE, 100 + kE, 300, 400)).isEmpty()) << "the photo after it covers it";
+    EXPECT_TRUE(near(pixelAt(sheet, 120 + kE, 120 + kE), kUnder, 12));
+    EXPECT_TRUE(near(pixelAt(sheet, 680 + kE, 480 + kE), kOver, 12));
+    for (int run = 0; run < 2; ++run)
+        EXPECT_EQ(rig.render(rmPrint, 0), sheet) << "run " << run;
+    EXPECT_TRUE(log.text().isEmpty()) << log.text().toStdString();
 }

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -42,6 +43,19 @@ QString sourceDir()
 QString programDir()
 {
     return withTrailingSlash(QStringLiteral(ZV_TEST_PROGRAM_DIR));
+}
+
+void copyTree(const QString &from, const QString &to, const QStringList &skip)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo &fi : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+        if (skip.contains(fi.fileName()))
+            continue;
+        if (fi.isDir())
+            copyTree(fi.filePath(), to + u'/' + fi.fileName());
+        else
+            QFile::copy(fi.filePath(), to + u'/' + fi.fileName());
+    }
 }
 
 QString freshAlbumCopy(const QString &fileName)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -13,6 +14,8 @@ QString newTempFolder(const QString &name);
 // The source tree and the program folder of this build.
 QString sourceDir();
 QString programDir();
+// Copies a folder with everything below it, leaving out the top-level entries named in skip.
+void copyTree(const QString &from, const QString &to, const QStringList &skip = {});
 // A copy of the built empty album "NewAlbum.fdot" at a new path in the test's temp folder.
 QString freshAlbumCopy(const QString &fileName = QStringLiteral("album.kdv2"));
 

@@ -706,7 +706,7 @@ TEST(PhotoSelection, PlacesAndColoursOfBothModes)
 TEST_F(Generation, TheDemoCalendarScenarioDatesEverySheetAMonthOn)
 {
     GenerationRequest r = request(1);
-    r.scenarioPath = kEdition + QStringLiteral("Scenarios/Calendar.SQ30.scenar");
+    r.scenarioPath = kEdition + QStringLiteral("Scenarios/Calendars/Calendar.SQ30.scenar");
     ASSERT_TRUE(QFileInfo::exists(r.scenarioPath));
     r.calendarStart = QDate(2027, 1, 1);
     r.photos = photos(4);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -326,7 +327,7 @@ TEST(ScenarioFile, ASheetsLayoutTakesTheNextScenarioLayoutOverTheDefaultBackgrou
 TEST(ScenarioFile, DemoCalendarScenarioPlacesTheEditionsMonthCalendar)
 {
     ScenarioDocument doc;
-    doc.Load(test::sourceDir() + QStringLiteral("data/edition/Scenarios/Calendar.SQ30.scenar"));
+    doc.Load(test::sourceDir() + QStringLiteral("data/edition/Scenarios/Calendars/Calendar.SQ30.scenar"));
     ASSERT_TRUE(doc.active());
     const QList<QDomElement> layouts = doc.layouts();
     ASSERT_EQ(layouts.size(), 1);
@@ -385,11 +386,16 @@ TEST(ScenarioFile, DemoPreviewsShowThePhotosAndCalendarsTheScenariosPlace)
 {
     const QRgb sky = qRgb(0x9f, 0xc4, 0xe0);
     const QRgb calendarBand = qRgb(0xB8, 0x3A, 0x46); // the preview tool's calendar title band
+    // The library keeps its scenarios in sub-folders; each preview is drawn beside its scenario.
     const QDir scenarios(test::sourceDir() + QStringLiteral("data/edition/Scenarios"));
-    const QStringList files = scenarios.entryList({QStringLiteral("*.scenar")}, QDir::Files);
+    QStringList files;
+    QDirIterator it(scenarios.path(), {QStringLiteral("*.scenar")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << scenarios.relativeFilePath(it.next());
     ASSERT_FALSE(files.isEmpty());
     for (const QString &name : files) {
         SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(name.contains(u'/')) << "a scenario at the library's top is in no folder of its tree";
         ScenarioDocument doc;
         doc.Load(scenarios.filePath(name));
         int photos = 0;

@@ -1,16 +1,10 @@
 // The album wizard walked on the demo edition: steps enabled and disabled by the rules, the
-// product list, page count, options, material and price in two locales, the scenario list with
-// previews and descriptions, a scenario that is no XML, keys and wheel, and Close refused while
-// a generation runs.
-#include "document/folders.h"
-#include "document/log.h"
-#include "platform/db/database.h"
-#include "document/master_database.h"
+// product list, page count, options, material and price in two locales, keys and wheel, and
+// Close refused while a generation runs. Its scenario library is tested with the library's
+// browser (tests/workspace/library/wizard_scenarios_test.cpp).
 #include "document/settings_file.h"
-#include "tests/support/test_env.h"
 #include "tests/support/x11_probe.h"
-#include "workspace/dialog_service.h"
-#include "workspace/form_album_wizard.h"
+#include "tests/workspace/album_wizard_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +15,6 @@
 #include <QImage>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -35,93 +28,8 @@
 using namespace zv;
 using namespace zv::ws;
 
-namespace {
-
-QString readText(const QString &path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(f.readAll());
-}
-
-struct AlbumWizardTest : ::testing::Test {
-    QString dataDir;
-    doc::MasterDatabase master;
-    std::unique_ptr<TForm_AlbumWizard> wizard;
-    QList<DialogService::Request> dialogs;
-
-    void SetUp() override
-    {
-        const QString edition = QStringLiteral(ZV_BUILD_DIR "/edition/");
-        dataDir = test::newTempFolder(QStringLiteral("data"));
-        ASSERT_TRUE(QFile::copy(doc::masterDatabasePath(edition), doc::masterDatabasePath(dataDir)));
-        QFile::setPermissions(doc::masterDatabasePath(dataDir), QFile::ReadOwner | QFile::WriteOwner);
-        QDir().mkpath(dataDir + QStringLiteral("Scenarios"));
-        for (const QString &f : QDir(edition + QStringLiteral("Scenarios")).entryList(QDir::Files))
-            QFile::copy(edition + QStringLiteral("Scenarios/") + f, dataDir + QStringLiteral("Scenarios/") + f);
-        master.ConnectMaster(doc::masterDatabasePath(dataDir), doc::readDbCredentials(doc::editionConfigPath(edition)));
-        doc::ErrorLog::open(dataDir + QStringLiteral("log.txt"));
-        DialogService::setResponder([this](const DialogService::Request &r) {
-            dialogs << r;
-            return DialogService::Reply{};
-        });
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    }
-    void TearDown() override
-    {
-        wizard.reset();
-        DialogService::setResponder({});
-        doc::ErrorLog::close();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    }
-
-    // Runs statements on the master database with the window's connection closed meanwhile.
-    void changeMaster(const QStringList &statements)
-    {
-        master.Disconnect();
-        {
-            db::Database db;
-            db.connect({doc::masterDatabasePath(dataDir), "sysdba", "pinecrawl"});
-            db::Transaction tr(db);
-            for (const QString &sql : statements)
-                db::execute(tr, sql);
-            tr.commit();
-            db.disconnect();
-        }
-        master.ConnectMaster(doc::masterDatabasePath(dataDir),
-                             doc::readDbCredentials(doc::editionConfigPath(QStringLiteral(ZV_BUILD_DIR "/edition/"))));
-    }
-
-    void open()
-    {
-        wizard = std::make_unique<TForm_AlbumWizard>(master, dataDir, test::programDir());
-        wizard->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard.get()));
-        QApplication::setActiveWindow(wizard.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(wizard.get()));
-    }
-    QList<bool> steps() const
-    {
-        QList<bool> out;
-        for (int i = 0; i < wizard->stepControl()->count(); ++i)
-            out << wizard->stepControl()->isTabEnabled(i);
-        return out;
-    }
-    QString cell(int row, int column) const
-    {
-        const QTableWidgetItem *item = wizard->priceGridWidget()->item(row, column);
-        return item ? item->text() : QString();
-    }
-    ThumbPanel *productNamed(const QString &name) const
-    {
-        for (ThumbPanel *p : wizard->productPanels())
-            if (p->caption() == name)
-                return p;
-        return nullptr;
-    }
-};
-
-} // namespace
+using test::AlbumWizardTest;
+using test::readText;
 
 TEST_F(AlbumWizardTest, ProductStepSelectsTheFirstProductAndOnlyTheNextStepOpens)
 {
@@ -255,96 +163,6 @@ TEST_F(AlbumWizardTest, HiddenPricesAndTheFirstPageCount)
     EXPECT_EQ(wizard->totalLabel()->text(), QStringLiteral("9.90"));
 }
 
-TEST_F(AlbumWizardTest, ScenarioStepListsTheModelsScenariosWithPreviewAndDescription)
-{
-    open();
-    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
-    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
-    ASSERT_EQ(wizard->CurrentStep, 3);
-    EXPECT_FALSE(wizard->pageCountSlider()->isVisible());
-    EXPECT_EQ(steps(), (QList<bool>{true, true, true, true, false}));
-    EXPECT_EQ(wizard->ALModel, QStringLiteral("SQ30"));
-    QListWidget *list = wizard->scenarioList();
-    ASSERT_EQ(list->count(), 3);
-    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Calendar"));
-    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Family"));
-    EXPECT_EQ(list->item(2)->text(), QStringLiteral("Travel"));
-    EXPECT_FALSE(list->item(2)->icon().isNull()); // the preview drawn by the build
-
-    // Nothing chosen: the panel's own text on white.
-    EXPECT_FALSE(wizard->scenarioDocument().active());
-    EXPECT_FALSE(wizard->scenarioInfoBox()->isVisible());
-    EXPECT_EQ(wizard->scenarioPreviewPanel()->palette().color(QPalette::Window), QColor(Qt::white));
-    EXPECT_TRUE(wizard->noScenarioText()->text().contains(QStringLiteral("No scenario chosen.")));
-
-    list->setCurrentRow(2);
-    ASSERT_TRUE(wizard->scenarioDocument().active());
-    EXPECT_TRUE(wizard->scenarioInfoBox()->isVisible());
-    EXPECT_FALSE(wizard->scenarioImage()->pixmap().isNull());
-    EXPECT_EQ(wizard->scenarioCaption()->text(), QStringLiteral("Travel journal"));
-    EXPECT_TRUE(wizard->scenarioDescription()->text().contains(
-        QStringLiteral("<P align=\"center\">three or four photos on every spread between. </P>")));
-    EXPECT_EQ(wizard->Scenario.CountA, 1);
-    EXPECT_EQ(wizard->Scenario.MiddlePhotoCounts, (QStringList{QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("2")}));
-    EXPECT_EQ(wizard->Scenario.EdgePhotoCount, 2);
-    // The info box: bottom left, 260 x 170, 10 pixels from the edges; the panel in the
-    // scenario's colour, which hides its own text.
-    const QRect box = wizard->scenarioInfoBox()->geometry();
-    EXPECT_EQ(box.size(), QSize(260, 170));
-    EXPECT_EQ(box.left(), 10);
-    EXPECT_EQ(box.bottom() + 1, wizard->scenarioPreviewPanel()->height() - 10);
-    EXPECT_EQ(wizard->scenarioPreviewPanel()->palette().color(QPalette::Window), QColor(0xE9, 0xEE, 0xF3));
-    EXPECT_EQ(wizard->noScenarioText()->palette().color(QPalette::WindowText), QColor(0xE9, 0xEE, 0xF3));
-
-    // Its link opens only through the address check; what is refused is named to the user.
-    wizard->PanelX_OnAnchorClick(QStringLiteral("https://example.org/travel"));
-    wizard->PanelX_OnAnchorClick(QStringLiteral("file:///etc/passwd"));
-    wizard->PanelX_OnAnchorClick(QStringLiteral("javascript:alert(1)"));
-    ASSERT_EQ(dialogs.size(), 3);
-    EXPECT_EQ(dialogs[0].kind, DialogService::Request::Kind::OpenUrl);
-    EXPECT_EQ(dialogs[0].text, QStringLiteral("https://example.org/travel"));
-    EXPECT_EQ(dialogs[1].kind, DialogService::Request::Kind::Warning);
-    EXPECT_TRUE(dialogs[1].text.contains(QStringLiteral("file:///etc/passwd")));
-    EXPECT_EQ(dialogs[2].kind, DialogService::Request::Kind::Warning);
-    EXPECT_TRUE(dialogs[2].text.contains(QStringLiteral("javascript:alert(1)")));
-
-    // Back to the products: another product drops the scenario and lists its own model's.
-    wizard->stepControl()->setCurrentIndex(0);
-    EXPECT_EQ(wizard->CurrentStep, 1);
-    QTest::mouseClick(wizard->productPanels()[1], Qt::LeftButton);
-    EXPECT_FALSE(wizard->scenarioDocument().active());
-    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
-    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
-    ASSERT_EQ(list->count(), 1);
-    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Classic"));
-}
-
-TEST_F(AlbumWizardTest, AScenarioThatIsNoXmlIsLoggedAndShowsNothing)
-{
-    const QString bad = dataDir + QStringLiteral("Scenarios/Broken.SQ30.scenar");
-    QFile f(bad);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<Scenario><Info><Name>Broken</Name></Info>");
-    f.close();
-    open();
-    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
-    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
-    QListWidget *list = wizard->scenarioList();
-    ASSERT_EQ(list->count(), 4);
-    ASSERT_EQ(list->item(0)->text(), QStringLiteral("Broken"));
-    list->setCurrentRow(0);
-    EXPECT_FALSE(wizard->scenarioDocument().active());
-    EXPECT_FALSE(wizard->scenarioInfoBox()->isVisible());
-    EXPECT_EQ(wizard->Scenario, wizard::ScenarioGroup());
-    const QString log = readText(dataDir + QStringLiteral("log.txt"));
-    EXPECT_TRUE(log.contains(QStringLiteral("[UAW.ZS.954]")));
-    EXPECT_TRUE(log.contains(QStringLiteral("The scenario could not be read:")));
-    EXPECT_TRUE(log.contains(bad));
-    EXPECT_TRUE(dialogs.isEmpty()); // nothing shown to the user
-    // Steps go on: without a scenario the album is created empty.
-    EXPECT_TRUE(wizard->nextButton()->isEnabled());
-}
-
 TEST_F(AlbumWizardTest, TheLastStepSummarisesAndGoingBackClosesTheStepsBehind)
 {
     open();
@@ -450,7 +268,7 @@ TEST_F(AlbumWizardTest, TheScenarioListKeepsItsWidthInTheSettingsFile)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard.get()));
     QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
     QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
-    EXPECT_EQ(wizard->scenarioList()->parentWidget()->width(), 300);
+    EXPECT_EQ(wizard->scenarioPanel()->width(), 300);
     wizard->reject();
     doc::SettingsFile file(path);
     wizard->SaveWizardLayout(file);
@@ -518,11 +336,10 @@ TEST_F(AlbumWizardTest, PhotosSummaryAndGenerateOpenTheNewAlbum)
         return reply;
     });
 
-    // Product, options, the first scenario, then the photos.
+    // Product, options, a scenario (as its library reports the chosen one), then the photos.
     for (int i = 0; i < 2; ++i)
         QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
-    ASSERT_GT(wizard->scenarioList()->count(), 0);
-    wizard->scenarioList()->setCurrentRow(0);
+    wizard->LoadScenario(dataDir + QStringLiteral("Scenarios/Calendars/Calendar.SQ30.scenar"));
     ASSERT_TRUE(wizard->scenarioDocument().active());
     QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
     ASSERT_EQ(wizard->activePage(), wizard::WizardPage::Photos);

@@ -101,6 +101,11 @@ bool LayoutEditableForMask(const QString &mask)
     return k != u'S' && k != u'O';
 }
 
+bool SelectsFirstFileOnLoad(const QString &kind)
+{
+    return kind != u"SCENAR";
+}
+
 int FitColumnCount(int width, int scrollBarWidth, int columnWidth)
 {
     if (columnWidth <= 0)
@@ -120,7 +125,7 @@ void FileGrid::load(const QStringList &names, int columns)
         m_cells.push_back(std::move(c));
     }
     m_columns = std::max(1, columns);
-    m_selected = 0;
+    m_selected = SelectsFirstFileOnLoad(m_kind) ? 0 : -1;
 }
 
 void FileGrid::clear()

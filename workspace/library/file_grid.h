@@ -32,6 +32,10 @@ bool ShowPhotoAllowed(const QString &path);
 // For a layout mask ("*." + kind letter + sides letter + two digits + ".layout"): the layouts
 // can be edited unless the mask's third character (the kind letter) is "S" or "O".
 bool LayoutEditableForMask(const QString &mask);
+// Whether loading a folder selects its first file. A scenario is chosen by the user: the scenario
+// grid ("SCENAR") starts without a selection, so the wizard's step offers no scenario (an empty
+// album) until one is clicked.
+bool SelectsFirstFileOnLoad(const QString &kind);
 // Columns that fit: (width - scroll-bar width) div column width, at least 1.
 int FitColumnCount(int width, int scrollBarWidth, int columnWidth);
 
@@ -54,7 +58,8 @@ public:
     void setFolder(const QString &folder) { m_folder = folder; }
     const QString &folder() const { return m_folder; }
 
-    // Places the names in order and selects the first cell. Rows become ceil(n / columns).
+    // Places the names in order and selects the first cell (none for the kinds that start
+    // without a selection). Rows become ceil(n / columns).
     void load(const QStringList &names, int columns);
     // One empty row; cell (0, 0) selected.
     void clear();
@@ -76,10 +81,12 @@ public:
     // The folder followed by the cell's file name; empty for an empty cell.
     QString CellFileName(int index) const;
 
+    // -1 when no cell is selected.
     int selectedIndex() const { return m_selected; }
     QString SelectedFileName() const { return CellFileName(m_selected); }
     // Only a cell with a caption can be selected; false leaves the selection.
     bool select(int index);
+    void clearSelection() { m_selected = -1; }
 
     // New column count; the selected file stays selected (its index is kept).
     void reflow(int columns);

@@ -303,12 +303,19 @@ TFrame_Files::TFrame_Files(QWidget *parent) : QFrame(parent)
         if (!m_treeDetached)
             FolderChange(current);
     });
-    connect(SG1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) { m_grid.select(current.row()); });
+    // The grid's selection is the one the view shows (Ctrl+click takes a cell out of it). A
+    // selection that a key moved reaches the owner as a click does; a press is reported by its
+    // click, a folder load by itself.
+    connect(SG1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList selected = SG1->selectionModel()->selectedIndexes();
+        if (selected.isEmpty() || !m_grid.select(selected.first().row()))
+            m_grid.clearSelection();
+        if (m_ownerMethod && !m_buttonHeld && !m_loadingFolder)
+            m_ownerMethod(m_grid.SelectedFileName());
+    });
     connect(SG1, &QListView::clicked, this, [this](const QModelIndex &index) {
         if (!index.isValid())
             return;
-        m_grid.select(index.row());
         if (m_ownerMethod)
             m_ownerMethod(m_grid.SelectedFileName());
         TForm_PhotoView *view = TForm_PhotoView::existing();
@@ -340,8 +347,10 @@ TFrame_Files::TFrame_Files(QWidget *parent) : QFrame(parent)
 
 TFrame_Files::~TFrame_Files()
 {
-    // Results still on their way must not reach a half-destroyed frame.
+    // Results still on their way, and the view's selection as its model goes, must not reach a
+    // half-destroyed frame.
     m_loader->disconnect(this);
+    SG1->selectionModel()->disconnect(this);
 }
 
 int TFrame_Files::thumbSize() const
@@ -516,10 +525,14 @@ void TFrame_Files::LoadFolderFiles()
         m_model->reload();
         SG1->setVisible(m_grid.visible());
         if (m_grid.visible()) {
-            SG1->setCurrentIndex(m_model->index(0));
+            if (m_grid.selectedIndex() >= 0) {
+                m_loadingFolder = true;
+                SG1->setCurrentIndex(m_model->index(m_grid.selectedIndex()));
+                m_loadingFolder = false;
+            }
             requestThumbnails();
         }
-        if (m_ownerMethod && m_grid.visible())
+        if (m_ownerMethod && m_grid.visible() && m_grid.selectedIndex() >= 0)
             m_ownerMethod(m_grid.SelectedFileName());
     } catch (const Exception &e) {
         doc::LogError(QStringLiteral("UF(") + m_kind + QStringLiteral(").WK.451"), e.message());
@@ -1098,9 +1111,20 @@ bool TFrame_Files::eventFilter(QObject *watched, QEvent *event)
             m_ownerFunction(m_userValue, m_grid.CellFileName(i));
         break;
     }
-    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonRelease: {
         m_buttonHeld = false;
+        // The selection stays where the press was: a release over another cell (or over the
+        // empty area) would have the view select there, so it ends its press where it began.
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (indexAtPoint(me->position().toPoint()) != indexAtPoint(m_pressPoint)) {
+            QMouseEvent atPress(QEvent::MouseButtonRelease, QPointF(m_pressPoint),
+                                SG1->viewport()->mapToGlobal(QPointF(m_pressPoint)), me->button(), me->buttons(),
+                                me->modifiers());
+            QApplication::sendEvent(SG1->viewport(), &atPress);
+            return true;
+        }
         break;
+    }
     case QEvent::MouseMove: {
         auto *me = static_cast<QMouseEvent *>(event);
         if (!m_buttonHeld || !me->buttons().testFlag(Qt::LeftButton))

@@ -223,6 +223,7 @@ private:
 
     QPoint m_pressPoint;
     bool m_buttonHeld = false;
+    bool m_loadingFolder = false;
     OwnerMethod m_ownerMethod;
     OwnerFunction m_ownerFunction;
     int m_userValue = 0;

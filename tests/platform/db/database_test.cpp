@@ -15,6 +15,26 @@ QString nameOf(DataSet &ds)
     return ds.asString(QStringLiteral("NAME"));
 }
 
+// Stores bytes as the DATA blob of item id.
+void storeItemData(Transaction &tr, int id, const QByteArray &bytes)
+{
+    Query q(tr);
+    q.setSql(QStringLiteral("update ITEMS set DATA = :d where ID = :id"));
+    q.bind(QStringLiteral("d"), bytes);
+    q.bind(QStringLiteral("id"), id);
+    q.exec();
+}
+
+// Bytes that no compression or pattern of the engine's makes small.
+QByteArray randomBytes(qsizetype size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator gen(seed);
+    for (char &c : bytes)
+        c = char(gen.bounded(256));
+    return bytes;
+}
+
 TEST_F(DbTest, ConnectsAndDisconnects)
 {
     EXPECT_TRUE(m_db.connected());
@@ -182,10 +202,7 @@ TEST(DbOpen, DamagedFileFailsWithDbError)
     p.user = QStringLiteral("sysdba");
     QFile f(p.path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    QByteArray noise(64 * 1024, Qt::Uninitialized);
-    QRandomGenerator gen(42);
-    for (char &c : noise)
-        c = char(gen.bounded(256));
+    const QByteArray noise = randomBytes(64 * 1024, 42);
     f.write(noise);
     f.close();
 
@@ -342,15 +359,10 @@ TEST_F(DbTest, ScaledNumericsReadExactly)
 
 TEST_F(DbTest, BinaryBlobOfOneMebibyteComesBackExactly)
 {
-    QByteArray bytes(1024 * 1024, Qt::Uninitialized);
-    QRandomGenerator gen(7);
-    for (char &c : bytes)
-        c = char(gen.bounded(256));
-    Query q(*m_tr);
-    q.setSql(QStringLiteral("update ITEMS set DATA = :d where ID = 2"));
-    q.bind(QStringLiteral("d"), bytes);
-    q.exec();
+    const QByteArray bytes = randomBytes(1024 * 1024, 7);
+    storeItemData(*m_tr, 2, bytes);
 
+    Query q(*m_tr);
     q.setSql(QStringLiteral("select DATA from ITEMS where ID = 2"));
     q.exec();
     ASSERT_TRUE(q.next());
@@ -386,12 +398,32 @@ TEST_F(DbTest, BinaryBlobOfOneMebibyteComesBackExactly)
     EXPECT_TRUE(ds.asBlob(QStringLiteral("DATA")).isEmpty());
 }
 
+// A blob read for one use gives the bytes the row gives, in every state of the row.
+TEST_F(DbTest, ABlobReadOnceIsTheRowsBlob)
+{
+    const QByteArray bytes = randomBytes(300 * 1024, 5);
+    storeItemData(*m_tr, 2, bytes);
+    DataSet ds(*m_tr, QStringLiteral("ITEMS"));
+    ds.setSelectSql(QStringLiteral("select * from ITEMS order by ID"));
+    ds.open();
+    ASSERT_TRUE(ds.locate(QStringLiteral("ID"), 2));
+    EXPECT_EQ(ds.readBlobOnce(QStringLiteral("DATA")), bytes) << "not read yet";
+    EXPECT_EQ(ds.readBlobOnce(QStringLiteral("DATA")), bytes) << "read again";
+    EXPECT_EQ(ds.asBlob(QStringLiteral("DATA")), bytes) << "the row still has it";
+    EXPECT_EQ(ds.readBlobOnce(QStringLiteral("DATA")), bytes) << "already held by the row";
+    ds.edit();
+    const QByteArray assigned("assigned, not posted");
+    ds.setBlob(QStringLiteral("DATA"), assigned);
+    EXPECT_EQ(ds.readBlobOnce(QStringLiteral("DATA")), assigned) << "the row being edited";
+    ds.cancel();
+    EXPECT_EQ(ds.readBlobOnce(QStringLiteral("DATA")), bytes);
+    ASSERT_TRUE(ds.locate(QStringLiteral("ID"), 1));
+    EXPECT_EQ(ds.readBlobOnce(QStringLiteral("DATA")), ds.asBlob(QStringLiteral("DATA"))) << "another row";
+}
+
 TEST_F(DbTest, PostingARowAgainDoesNotStoreItsWrittenBlobAgain)
 {
-    QByteArray bytes(4 * 1024 * 1024, Qt::Uninitialized);
-    QRandomGenerator gen(11);
-    for (char &c : bytes)
-        c = char(gen.bounded(256));
+    const QByteArray bytes = randomBytes(4 * 1024 * 1024, 11);
     DataSet ds(*m_tr, QStringLiteral("ITEMS"));
     ds.setSelectSql(QStringLiteral("select * from ITEMS order by ID"));
     ds.open();

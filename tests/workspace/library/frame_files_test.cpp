@@ -219,6 +219,8 @@ TEST(FramePanel, DragPastTheDistanceCarriesKindAndPath)
     QTest::mouseRelease(vp, Qt::LeftButton, {}, other);
     EXPECT_EQ(f.grid().selectedIndex(), 1);
     EXPECT_EQ(f.gridView()->currentIndex().row(), 1);
+    EXPECT_EQ(f.gridView()->selectionModel()->selectedIndexes(), QModelIndexList{f.gridView()->model()->index(1, 0)})
+        << "the view shows the selection where the press was";
     EXPECT_EQ(drags, 1);
     TMouseDragAndDrop::setExecHook(nullptr);
     EXPECT_TRUE(pixmap);
@@ -291,6 +293,12 @@ TEST(FramePanelScenarios, TreeKeepsOnlyFoldersWithScenariosAndNothingDrags)
     EXPECT_EQ(tree->topLevelItem(1)->child(0)->text(0), u"Classic");
     EXPECT_EQ(frame->currentFolder(), root + QStringLiteral("Travel/"));
     ASSERT_EQ(frame->grid().fileCount(), 1);
+    // A scenario is the user's choice: a load selects none and reports none.
+    EXPECT_EQ(frame->grid().selectedIndex(), -1);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.last().isEmpty());
+    QTest::mouseClick(frame->gridView()->viewport(), Qt::LeftButton, {},
+                      frame->gridView()->visualRect(frame->gridView()->model()->index(0, 0)).center());
     EXPECT_EQ(shown.last(), root + QStringLiteral("Travel/Trip.PB30.scenar"));
 
     // Another product's model: a new mask refills and prunes the tree.
