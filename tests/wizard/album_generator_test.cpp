@@ -748,7 +748,7 @@ struct SolidCalendars : render::CalendarRenderer {
 TEST_F(Generation, TheCalendarsTexturesAreDrawnByTheCallersCalendarRenderer)
 {
     GenerationRequest r = request(1);
-    r.scenarioPath = kEdition + QStringLiteral("Scenarios/Calendar.SQ30.scenar");
+    r.scenarioPath = kEdition + QStringLiteral("Scenarios/Calendars/Calendar.SQ30.scenar");
     r.photos = photos(2);
     SolidCalendars calendars;
     TestHost host;
