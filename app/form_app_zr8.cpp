@@ -1076,6 +1076,7 @@ void TFormAppZR8::aNewAlbumExecute()
     context.credentials = m_credentials;
     context.companyId = CompanyId;
     context.lastAlbumDir = m_album->LastAlbumDir;
+    context.calendars = &Calendars();
     context.openAlbum = [this](const QString &path) {
         m_album->LastAlbumDir = QFileInfo(path).absolutePath() + u'/';
         if (m_album->IBDatabaseAlbum().connected())
@@ -1199,6 +1200,13 @@ void TFormAppZR8::aAddPhotoExecute()
     }
     Panel2->setFocus();
     UpdateActions();
+}
+
+void TFormAppZR8::pictureNotRead(const QString &path)
+{
+    ws::DialogService::warning(captionText(),
+                               doc::LangTextOr(1012, QStringLiteral("This picture cannot be read, so it was not placed:"))
+                                   + u'\n' + path);
 }
 
 void TFormAppZR8::aAddTextExecute()

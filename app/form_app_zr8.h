@@ -287,6 +287,7 @@ public:
     void applyCanvasSetting(const QString &group, const QString &name, const QString &value) override;
     bool deleteDecorationsActionVisible() const override;
     void setLastImageDir(const QString &dir) override;
+    void pictureNotRead(const QString &path) override;
     void setDefaultFrame34(bool on) override;
     void bindOptionsFrame(doc::Album &album) override;
     void SetupColorPicker();

@@ -89,6 +89,10 @@ public:
     // Window state the operations read or set.
     virtual bool deleteDecorationsActionVisible() const { return true; }
     virtual void setLastImageDir(const QString &dir) {}
+
+    // A picture the user chose to place (a photo, a clipart, a background) that cannot be read:
+    // nothing was placed, and the user is told which file.
+    virtual void pictureNotRead(const QString &path) {}
 };
 
 // The sheet geometry service of the renderer, as album operations need it.

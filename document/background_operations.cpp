@@ -106,7 +106,7 @@ int BackgroundOperations::SetSheetBackgroundFromFile(const QString &path, int si
 void BackgroundOperations::SetPhotoBackgroundFromFile(const QString &path, int side, ParamsText &lines,
                                                       const QString &crop)
 {
-    const std::optional<QImage> picture = loadPicture(path, QStringLiteral("U1.ATF.1841"));
+    const std::optional<QImage> picture = loadPicture(m_ctx.album.view(), path, QStringLiteral("U1.ATF.1841"));
     if (!picture) {
         m_ctx.sheets.SetColorBackground(lines, side);
         return;
@@ -158,7 +158,7 @@ void BackgroundOperations::StoreMaterialImage(ParamsText &, const QImage &pictur
 void BackgroundOperations::SetPouchWindowPhotoFromFile(const QString &path, int side, ParamsText &lines,
                                                        const QString &crop)
 {
-    const std::optional<QImage> picture = loadPicture(path, QStringLiteral("U1.ATO.1957"));
+    const std::optional<QImage> picture = loadPicture(m_ctx.album.view(), path, QStringLiteral("U1.ATO.1957"));
     if (!picture)
         return;
     m_ctx.sheets.SetPouchWindowPhoto(path, picture->width(), picture->height(), side, lines, crop);

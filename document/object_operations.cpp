@@ -209,7 +209,7 @@ void ObjectOperations::PlaceNewObject(double x, double y, TObj &obj)
 void ObjectOperations::AddImageObject(double x, double y, const QString &kind, const QString &path)
 {
     Album &album = m_ctx.album;
-    const std::optional<QImage> image = loadPicture(path, QStringLiteral("U1.DOFK.2048"));
+    const std::optional<QImage> image = loadPicture(album.view(), path, QStringLiteral("U1.DOFK.2048"));
     if (!image)
         return;
     QImage preview;
@@ -300,7 +300,7 @@ void ObjectOperations::AddContentObject(double x, double y, const QString &kind,
 
 void ObjectOperations::ReplacePhoto(TObj &obj, const QString &path)
 {
-    const std::optional<QImage> image = loadPicture(path, QStringLiteral("U1.WF.2124"));
+    const std::optional<QImage> image = loadPicture(m_ctx.album.view(), path, QStringLiteral("U1.WF.2124"));
     if (!image)
         return;
     obj.PLIK = path;

@@ -1,6 +1,7 @@
 #include "document/operation_helpers.h"
 
 #include "document/album.h"
+#include "document/album_view.h"
 #include "document/image_blob.h"
 #include "document/log.h"
 #include "platform/db/database.h"
@@ -67,7 +68,7 @@ bool LocateId(db::DataSet &dataSet, int id)
     return dataSet.locate(QStringLiteral("ID"), id) && dataSet.asInt(QStringLiteral("ID")) == id;
 }
 
-std::optional<QImage> loadPicture(const QString &path, const QString &tag)
+std::optional<QImage> loadPicture(AlbumView &view, const QString &path, const QString &tag)
 {
     try {
         QImage image = imaging::loadImageFile(path);
@@ -76,6 +77,7 @@ std::optional<QImage> loadPicture(const QString &path, const QString &tag)
     } catch (const Exception &) {
     }
     LogError(tag, QStringLiteral("Error File: ") + path, false);
+    view.pictureNotRead(path);
     return std::nullopt;
 }
 

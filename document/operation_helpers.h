@@ -16,6 +16,7 @@ class DataSet;
 namespace zv::doc {
 
 class Album;
+class AlbumView;
 
 // The second row of a two-row write (an object and its image row, a sheet and its image row):
 // runs `writeSecond`; when it fails, the first row (id `firstId` in `first`, already posted) is
@@ -65,7 +66,8 @@ void StoreImageBlob(const QImage &image, db::DataSet &dataSet, const QString &fi
 // Moves the dataset (whose hook the caller holds off or wants to run) to the row whose ID is id.
 bool LocateId(db::DataSet &dataSet, int id);
 
-// A picture file decoded, or none with an entry "Error File: <path>" under tag.
-std::optional<QImage> loadPicture(const QString &path, const QString &tag);
+// A picture file the user chose, decoded; or none with an entry "Error File: <path>" under tag,
+// and the view told so that the user learns why nothing was placed.
+std::optional<QImage> loadPicture(AlbumView &view, const QString &path, const QString &tag);
 
 } // namespace zv::doc

@@ -233,7 +233,10 @@ QStringList OrderDescriptionTail(const doc::AlbumParams &p, const std::vector<Ca
           << QStringLiteral("Height=") + p.AlbumParam(o, QStringLiteral("wys"), {})
           << QStringLiteral("SpineWidth=") + p.AlbumParam(o, QStringLiteral("grzbietszer"), {});
         l << CoverTypeLines(p);
-        l << QStringLiteral("Inside=") + p.AlbumParam(o, QStringLiteral("WewStrona"), {})
+        // The album wizard stores the inner side as "wewstrona"; the mixed-case name is read
+        // only for an album that carries no such row.
+        l << QStringLiteral("Inside=")
+                 + p.AlbumParam(o, QStringLiteral("wewstrona"), p.AlbumParam(o, QStringLiteral("WewStrona"), {}))
           << QStringLiteral("InsideColor=") + p.AlbumParam(o, QStringLiteral("CovInsColor"), {});
     }
     l << QString() << QStringLiteral("[CALCULATOR]");

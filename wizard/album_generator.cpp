@@ -311,6 +311,19 @@ QString UnreadablePhotosText(const QStringList &unreadable)
     return lines.join(u'\n');
 }
 
+QString FailedSheetsText(const QList<int> &failedSheets)
+{
+    if (failedSheets.isEmpty())
+        return {};
+    QStringList lines{doc::LangTextOr(
+        18036, QStringLiteral("These pages could not be made completely; look at them before you order:"))};
+    for (int n : failedSheets) {
+        const QString name = n > 0 ? doc::LangText(18028, n) : doc::LangText(18029);
+        lines << (!name.isEmpty() ? name : n > 0 ? QStringLiteral("Spread %1").arg(n) : QStringLiteral("Cover"));
+    }
+    return lines.join(u'\n');
+}
+
 bool CopyAlbumTemplate(const QString &templatePath, const QString &target)
 {
     // A target left read-only (a copy of a read-only template, say) must not stop the copy.
@@ -335,10 +348,10 @@ namespace {
 class Generator {
 public:
     Generator(const GenerationRequest &request, const doc::Folders &folders, const doc::DbCredentials &credentials,
-              GenerationHost &host)
+              GenerationHost &host, render::CalendarRenderer *calendars)
         : m_request(request), m_host(host), m_geometry(folders.ProgramDir + QStringLiteral("Images/")),
           m_album(m_view, m_geometry, credentials),
-          m_renderers(m_album, m_geometry, folders.ProgramDir + QStringLiteral("Images/")),
+          m_renderers(m_album, m_geometry, folders.ProgramDir + QStringLiteral("Images/"), calendars),
           m_services(m_album, m_geometry, m_renderers.background(), m_renderers.sheets()),
           m_layouts(m_album, m_renderers.objects(), m_services, folders),
           m_ctx{m_album, m_renderers.objects(), m_services, m_layouts}
@@ -353,6 +366,7 @@ public:
     GenerationResult run(const QString &path);
     const QStringList &remainingPhotos() const { return m_photos; }
     const QStringList &unreadablePhotos() const { return m_unreadable; }
+    const QList<int> &failedSheets() const { return m_failedSheets; }
     QDate calendarStart() const { return m_calendar; }
 
 private:
@@ -389,6 +403,8 @@ private:
     QStringList m_photos;
     QStringList m_unreadable;
     PhotoPrefetch m_prefetch;
+    QList<int> m_failedSheets;
+    bool m_sheetFailed = false; // a failure in the sheet in hand, which the run goes on past
     QDate m_calendar;
     int m_coverWidth = 0, m_coverHeight = 0, m_spineWidth = 0;
     int m_progress = 0, m_progressMax = 1;
@@ -546,6 +562,7 @@ int Generator::addSheetRows(int n, const QString &code, doc::ParamsText &params,
         bin.post();
     } catch (const Exception &e) {
         doc::LogError(QStringLiteral("UAW.DA.2678"), e.message());
+        m_sheetFailed = true;
     }
     m_host.processEvents();
     step(stepText);
@@ -647,6 +664,7 @@ void Generator::fillSheet(int n, const QString &code, doc::ParamsText &params, c
         fillSheetObjects(stepText);
     } catch (const Exception &e) {
         doc::LogError(QStringLiteral("UAW.DO.2706"), e.message());
+        m_sheetFailed = true;
     }
 }
 
@@ -687,6 +705,7 @@ void Generator::fillSheetObjects(const QString &stepText)
         m_layouts.RegeneratePageTextures();
     } catch (const Exception &e) {
         doc::LogError(QStringLiteral("UAW.UO.3163"), e.message());
+        m_sheetFailed = true;
     }
 }
 
@@ -743,6 +762,7 @@ void Generator::setCalendarDate()
 
 void Generator::generateSheet(int n)
 {
+    m_sheetFailed = false;
     try {
         const QString code = SheetLayoutCode(n, m_request.sheetCount, m_params.DoublePage, m_params.HasCover,
                                              m_params.CoverKind, m_product);
@@ -766,7 +786,12 @@ void Generator::generateSheet(int n)
         m_host.processEvents();
     } catch (const Exception &e) {
         doc::LogError(QStringLiteral("UAW.GA.2676"), e.message());
+        m_sheetFailed = true;
     }
+    // Logged and gone past, as the run goes on with the next sheet, but never silent: the end
+    // of the run names the sheet.
+    if (m_sheetFailed)
+        m_failedSheets << n;
 }
 
 GenerationResult Generator::run(const QString &path)
@@ -867,7 +892,8 @@ private:
 } // namespace
 
 GenerationResult GenerateAlbumFile(const GenerationRequest &request, const QString &path, const doc::Folders &folders,
-                                   const doc::DbCredentials &credentials, GenerationHost &host)
+                                   const doc::DbCredentials &credentials, GenerationHost &host,
+                                   render::CalendarRenderer *calendars)
 {
     GenerationResult result;
     result.remaining = request.photos;
@@ -893,13 +919,14 @@ GenerationResult GenerateAlbumFile(const GenerationRequest &request, const QStri
         // written without that and gets the template's setting back, and one sync, once the
         // generator has let it go and before anyone opens it.
         const SyncedWritesPause pause(path, credentials);
-        Generator generator(request, folders, credentials, host);
+        Generator generator(request, folders, credentials, host, calendars);
         GenerationResult r = generator.run(path);
         result.status = r.status;
         result.message = r.message;
         result.sheetsMade = r.sheetsMade;
         result.remaining = generator.remainingPhotos();
         result.unreadable = generator.unreadablePhotos();
+        result.failedSheets = generator.failedSheets();
         result.calendarStart = generator.calendarStart();
     } catch (const Exception &e) {
         doc::LogError(QStringLiteral("UAW.aGE.2027"),

@@ -19,6 +19,10 @@ struct DbCredentials;
 struct Folders;
 } // namespace zv::doc
 
+namespace zv::render {
+class CalendarRenderer;
+} // namespace zv::render
+
 namespace zv::wizard {
 
 // One data row of the wizard's price grid as shown: name, chosen value, price text, price type.
@@ -76,6 +80,7 @@ struct GenerationResult {
     QStringList unreadable;   // photos that could not be read: their places stay empty
     QDate calendarStart;      // advanced past the dates placed
     int sheetsMade = 0;
+    QList<int> failedSheets;  // numbers of the sheets a failure left missing or half made
 };
 
 // --- The plain rules ---------------------------------------------------------------------------
@@ -123,6 +128,11 @@ QDate NextCalendarDate(const QDate &date, const QString &calendarType);
 // the rest; empty when every photo was read.
 QString UnreadablePhotosText(const QStringList &unreadable);
 
+// What the box that ends a run adds about the sheets a failure left missing or half made:
+// text 18036, then each sheet's name (text 18029 for the cover, 18028 for a spread) a line
+// each; empty when every sheet was made.
+QString FailedSheetsText(const QList<int> &failedSheets);
+
 // --- The run -------------------------------------------------------------------------------------
 
 // Copies the template over the target (an existing file removed first) and leaves it readable
@@ -131,8 +141,11 @@ bool CopyAlbumTemplate(const QString &templatePath, const QString &target);
 
 // Generates the album file at path from programDir + "NewAlbum.fdot". Retaining commits after
 // the parameters, the price rows, the options and every sheet; the running flag is tested
-// after each sheet and after each converted scenario section.
+// after each sheet and after each converted scenario section. calendars: the program's calendar
+// renderer, which draws the calendars' textures and the sheet thumbnails (it stays the
+// caller's); none draws every calendar as the placeholder picture.
 GenerationResult GenerateAlbumFile(const GenerationRequest &request, const QString &path, const doc::Folders &folders,
-                                   const doc::DbCredentials &credentials, GenerationHost &host);
+                                   const doc::DbCredentials &credentials, GenerationHost &host,
+                                   render::CalendarRenderer *calendars);
 
 } // namespace zv::wizard

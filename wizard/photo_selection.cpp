@@ -26,12 +26,14 @@ void scan(const QString &folder, const std::function<bool()> &keepGoing, QString
     if (keepGoing && !keepGoing())
         return;
     QDir dir(folder);
-    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+    // The photos fill the album in this order: by name, letter case ignored, never in the
+    // order the disk happens to keep them.
+    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &f : files) {
         if (!f.isHidden() && f.isFile() && IsPhotoFileName(f.fileName()))
             out << f.absoluteFilePath();
     }
-    const QFileInfoList dirs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QFileInfoList dirs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo &d : dirs) {
         if (d.isSymLink() || d.isHidden() || d.fileName().startsWith(u'.'))
             continue;

@@ -1814,7 +1814,8 @@ void TForm_AlbumWizard::aGenerateExecute()
     AdvSmoothProgressBar1->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_lastFile = file;
-    m_lastGeneration = wizard::GenerateAlbumFile(request, file, m_generation.folders, m_generation.credentials, *this);
+    m_lastGeneration = wizard::GenerateAlbumFile(request, file, m_generation.folders, m_generation.credentials, *this,
+                                                 m_generation.calendars);
     QApplication::restoreOverrideCursor();
     if (QWidget *main = parentWidget())
         main->setWindowTitle(doc::LangTextOr(1000, QStringLiteral("Zorvintelle")));
@@ -1839,14 +1840,24 @@ void TForm_AlbumWizard::aGenerateExecute()
     btnStop->hide();
     AdvSmoothProgressBar1->hide();
     AdvSmoothProgressBar1->setValue(0);
-    // Every box that ends a run names the photos it could not read: their places stay empty.
+    // Every box that ends a run names the sheets a failure left missing or half made and the
+    // photos it could not read (their places stay empty).
     const QString unreadable = wizard::UnreadablePhotosText(m_lastGeneration.unreadable);
-    auto withUnreadable = [&](const QString &text) { return unreadable.isEmpty() ? text : text + QStringLiteral("\n\n") + unreadable; };
+    const QString failedSheets = wizard::FailedSheetsText(m_lastGeneration.failedSheets);
+    auto withWhatFailed = [&](QString text) {
+        for (const QString &more : {failedSheets, unreadable})
+            if (!more.isEmpty())
+                text += QStringLiteral("\n\n") + more;
+        return text;
+    };
     using Status = wizard::GenerationResult::Status;
     switch (m_lastGeneration.status) {
     case Status::Completed:
         DialogService::flashMainWindow();
-        DialogService::information(windowTitle(), withUnreadable(doc::LangTextOr(18032, QStringLiteral("The album is ready."))));
+        if (failedSheets.isEmpty())
+            DialogService::information(windowTitle(), withWhatFailed(doc::LangTextOr(18032, QStringLiteral("The album is ready."))));
+        else
+            DialogService::warning(windowTitle(), withWhatFailed(doc::LangTextOr(18032, QStringLiteral("The album is ready."))));
         if (m_generation.openAlbum)
             m_generation.openAlbum(file);
         m_finishing = false;
@@ -1854,15 +1865,15 @@ void TForm_AlbumWizard::aGenerateExecute()
         return;
     case Status::Failed:
         if (!m_lastGeneration.message.isEmpty())
-            DialogService::warning(windowTitle(), withUnreadable(doc::LangTextOr(18014, QStringLiteral("The album was not generated."))
+            DialogService::warning(windowTitle(), withWhatFailed(doc::LangTextOr(18014, QStringLiteral("The album was not generated."))
                                                                  + u'\n' + m_lastGeneration.message));
         else
             DialogService::information(windowTitle(),
-                                       withUnreadable(doc::LangTextOr(18033, QStringLiteral("The album was not completed."))));
+                                       withWhatFailed(doc::LangTextOr(18033, QStringLiteral("The album was not completed."))));
         break;
     case Status::Stopped:
         DialogService::information(windowTitle(),
-                                   withUnreadable(doc::LangTextOr(18033, QStringLiteral("The album was not completed."))));
+                                   withWhatFailed(doc::LangTextOr(18033, QStringLiteral("The album was not completed."))));
         break;
     case Status::NoTemplate:
     case Status::CopyFailed:

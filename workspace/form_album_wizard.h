@@ -92,6 +92,7 @@ public:
         QString companyId;
         QString lastAlbumDir;
         std::function<void(const QString &path)> openAlbum; // the main window's ordinary opening
+        render::CalendarRenderer *calendars = nullptr;       // the main window's, for the textures
     };
     // The photo source of the photo step: its widget (placed on the left of the page), the
     // paths chosen in it, its current folder, the photo preview shown next to a control, the

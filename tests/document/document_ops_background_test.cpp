@@ -76,6 +76,7 @@ TEST_F(BackgroundFixture, APhotoThatDoesNotLoadGivesTheDefaultColourAndIsLogged)
     ops.ApplyBackgroundFile(bad, 2);
     EXPECT_TRUE(logText().contains("[U1.ATF.1841]"));
     EXPECT_TRUE(sheets.calls.contains("SetColorBackground 2"));
+    EXPECT_TRUE(view.calls.contains("notRead " + bad));
     EXPECT_EQ(sheetParams(11).value("Typ2"), "KOLOR");
 }
 

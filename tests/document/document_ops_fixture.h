@@ -72,6 +72,7 @@ public:
     void setCurrentThumbImage(const QImage &) override { calls << "currentThumb"; }
     void setThumbImage(int recNo, const QImage &) override { calls << QStringLiteral("thumb %1").arg(recNo); }
     void stepProgress(const QString &text) override { progress << text; }
+    void pictureNotRead(const QString &path) override { calls << QStringLiteral("notRead ") + path; }
 };
 
 // Textures are filled with a colour computed from what the render depends on, so a test can

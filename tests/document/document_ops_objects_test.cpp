@@ -73,9 +73,11 @@ TEST_F(ObjectOpsFixture, APictureThatDoesNotLoadIsLoggedAndChangesNothing)
     EXPECT_FALSE(album->Modified);
     EXPECT_TRUE(logText().contains("[U1.DOFK.2048]"));
     EXPECT_TRUE(logText().contains("Error File: " + bad));
+    EXPECT_EQ(view.calls.count("notRead " + bad), 1); // the user is told, not only the log
     TObj obj = objectRecord(200);
     ops.ReplacePhoto(obj, bad);
     EXPECT_TRUE(logText().contains("[U1.WF.2124]"));
+    EXPECT_EQ(view.calls.count("notRead " + bad), 2);
     EXPECT_EQ(committedDump(), before);
 }
 

@@ -1,7 +1,12 @@
 // The order wizard's rules: step enabling, the customer-data address, which navigation is the
-// lab's reply, the reply's decoding and the calculator lines.
+// lab's reply, the reply's decoding, the calculator lines and the cover lines of the description.
 
+#include "document/album.h"
+#include "document/album_view.h"
+#include "document/params.h"
 #include "order/order_wizard.h"
+#include "render/gen_arkusz.h"
+#include "tests/render/sheet_render_album.h"
 #include "tests/order/upload_support.h"
 
 #include <gtest/gtest.h>
@@ -113,4 +118,20 @@ TEST(OrderWizardRules, CalculatorLinesCarryThePriceInTheUsersLocaleAndItsKind)
     EXPECT_EQ(CalculatorLine({"Extra", "x", 50000, "K"}), QString("Extra=x  -  5.00/") + doc::LangText(19008));
     EXPECT_EQ(CalculatorLine({"Page", "y", 0, "R"}), QString("Page=y  -  0.00/") + doc::LangText(19009));
     QLocale::setDefault(saved);
+}
+
+TEST(OrderWizardRules, TheDescriptionNamesTheInnerSideTheAlbumWizardStored)
+{
+    const QString path = test::newTempFolder("inside") + "Demo.kdv2";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZV_BUILD_DIR "/edition/Albums/Demo.kdv2"), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    doc::AlbumView view;
+    render::TGenArkusz geometry(test::programDir() + QStringLiteral("Images/"));
+    doc::Album album(view, geometry, test::kRenderCredentials);
+    album.OpenAlbum(path);
+    ASSERT_TRUE(album.AlbumOpen);
+    const QStringList tail = OrderDescriptionTail(doc::AlbumParams(album.sqlAlbumParam()), {});
+    album.CloseAlbum();
+    EXPECT_TRUE(tail.contains(QStringLiteral("Inside=COLOR"))) << tail.join(u'|').toStdString();
+    EXPECT_TRUE(tail.contains(QStringLiteral("InsideColor=FFFFFF"))) << tail.join(u'|').toStdString();
 }

@@ -11,6 +11,8 @@
 #include "document/log.h"
 #include "document/master_database.h"
 #include "platform/db/database.h"
+#include "platform/imaging/texture.h"
+#include "render/calendar_object.h"
 #include "render/gen_arkusz.h"
 #include "tests/support/test_env.h"
 #include "wizard/album_generator.h"
@@ -35,6 +37,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <utility>
 
 using namespace zv;
 using namespace zv::wizard;
@@ -57,6 +60,13 @@ struct TestHost : GenerationHost {
     }
     bool running() const override { return flag; }
     void setRunning(bool r) override { flag = r; }
+    // Set: the next pumping of messages fails once (as a failing step of the run would).
+    bool failNextPump = false;
+    void processEvents() override
+    {
+        if (std::exchange(failNextPump, false))
+            throw Exception(QStringLiteral("the sheet failed"));
+    }
 };
 
 // What a generated file holds, read back after OpenAlbum.
@@ -223,9 +233,10 @@ protected:
         return r;
     }
 
-    GenerationResult generate(const GenerationRequest &r, const QString &file, TestHost &host)
+    GenerationResult generate(const GenerationRequest &r, const QString &file, TestHost &host,
+                              render::CalendarRenderer *calendars = nullptr)
     {
-        return GenerateAlbumFile(r, out + file, folders, credentials, host);
+        return GenerateAlbumFile(r, out + file, folders, credentials, host, calendars);
     }
 
     doc::MasterDatabase m_master;
@@ -472,7 +483,7 @@ TEST_F(Generation, TheRunWritesUnsyncedAndTheFileGetsTheTemplatesWriteModeBack)
                     h.flag = false;
             }
         };
-        const GenerationResult g = GenerateAlbumFile(r, file, folders, credentials, host);
+        const GenerationResult g = GenerateAlbumFile(r, file, folders, credentials, host, nullptr);
         EXPECT_EQ(g.status, stop ? GenerationResult::Status::Stopped : GenerationResult::Status::Completed);
         EXPECT_EQ(seenDuring, 0) << "stop " << stop;
         EXPECT_EQ(db::Database::forcedWrites(params(file)), templateMode) << "stop " << stop;
@@ -499,7 +510,7 @@ TEST_F(Generation, ProbeGenerateUntilKilled)
             std::getchar(); // the parent keeps standard input open and kills this process
         }
     };
-    GenerateAlbumFile(r, file, folders, credentials, host);
+    GenerateAlbumFile(r, file, folders, credentials, host, nullptr);
     std::printf("PROBE finished\n");
 }
 
@@ -612,6 +623,35 @@ TEST(GeneratorRules, TheEndOfARunNamesTheFirstTenUnreadablePhotosAndCountsTheRes
     doc::setLanguageTable({});
 }
 
+TEST_F(Generation, ASheetThatFailsIsNamedAtTheEndOfTheRun)
+{
+    GenerationRequest r = request(1);
+    r.photos = photos(4);
+    TestHost host;
+    // One failing step half way through the run lands inside a sheet in the middle.
+    int steps = 0;
+    host.onStep = [&](TestHost &h, const QString &) {
+        if (++steps == h.max / 2)
+            h.failNextPump = true;
+    };
+    const GenerationResult g = generate(r, QStringLiteral("failed-sheet.kdv2"), host);
+    EXPECT_EQ(g.status, GenerationResult::Status::Completed);
+    ASSERT_EQ(g.failedSheets.size(), 1) << log().toStdString();
+    EXPECT_GT(g.failedSheets[0], 0);
+    EXPECT_LT(g.failedSheets[0], r.sheetCount);
+    EXPECT_TRUE(log().contains(QStringLiteral("the sheet failed")));
+
+    TestHost clean;
+    EXPECT_TRUE(generate(r, QStringLiteral("clean.kdv2"), clean).failedSheets.isEmpty());
+}
+
+TEST(GeneratorRules, TheEndOfARunNamesTheSheetsThatFailed)
+{
+    EXPECT_EQ(FailedSheetsText({}), QString());
+    EXPECT_EQ(FailedSheetsText({0, 3}), QStringLiteral("These pages could not be made completely; look at them before you "
+                                                       "order:\nCover\nSpread 3"));
+}
+
 TEST_F(Generation, TheTemplateReplacesAReadOnlyTargetAndIsLeftWritable)
 {
     const QString target = out + QStringLiteral("ro.kdv2");
@@ -629,7 +669,7 @@ TEST_F(Generation, TheTemplateReplacesAReadOnlyTargetAndIsLeftWritable)
     noTemplate.ProgramDir = out;
     TestHost host;
     const GenerationResult r = GenerateAlbumFile(request(1), out + QStringLiteral("none.kdv2"), noTemplate,
-                                                 credentials, host);
+                                                 credentials, host, nullptr);
     EXPECT_EQ(r.status, GenerationResult::Status::NoTemplate);
     EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("none.kdv2")));
     EXPECT_TRUE(log().contains(QStringLiteral("UAW.aGE.2031")));
@@ -659,6 +699,29 @@ TEST(PhotoSelection, AFolderTreeWithoutHiddenEntriesDotFoldersOrLinkLoops)
     int asked = 0;
     const QStringList stopped = ScanFolderForPhotos(root, [&] { return ++asked < 2; });
     EXPECT_LT(stopped.size(), 4);
+}
+
+TEST(PhotoSelection, AFolderFillsTheAlbumInNameOrderIgnoringCase)
+{
+    const QString root = test::newTempFolder(QStringLiteral("order"));
+    QDir().mkpath(root + QStringLiteral("B-later"));
+    QDir().mkpath(root + QStringLiteral("a-first"));
+    const QStringList names{QStringLiteral("photo07.jpg"), QStringLiteral("Photo03.JPG"), QStringLiteral("holiday.png"),
+                            QStringLiteral("photo11.jpg"), QStringLiteral("Beach.jpg"), QStringLiteral("photo01.jpg"),
+                            QStringLiteral("zebra.jpg"), QStringLiteral("Anna.jpg"), QStringLiteral("photo05.jpg"),
+                            QStringLiteral("B-later/x.jpg"), QStringLiteral("B-later/W.jpg"), QStringLiteral("a-first/y.jpg")};
+    for (const QString &name : names) {
+        QFile f(root + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QStringList found = ScanFolderForPhotos(root);
+    for (QString &p : found)
+        p = QDir(root).relativeFilePath(p);
+    EXPECT_EQ(found, (QStringList{QStringLiteral("Anna.jpg"), QStringLiteral("Beach.jpg"), QStringLiteral("holiday.png"),
+                                  QStringLiteral("photo01.jpg"), QStringLiteral("Photo03.JPG"), QStringLiteral("photo05.jpg"),
+                                  QStringLiteral("photo07.jpg"), QStringLiteral("photo11.jpg"), QStringLiteral("zebra.jpg"),
+                                  QStringLiteral("a-first/y.jpg"), QStringLiteral("B-later/W.jpg"),
+                                  QStringLiteral("B-later/x.jpg")}));
 }
 
 TEST(PhotoSelection, PlacesAndColoursOfBothModes)
@@ -705,6 +768,47 @@ TEST_F(Generation, TheDemoCalendarScenarioDatesEverySheetAMonthOn)
     EXPECT_EQ(dates.mid(0, 3), (QStringList{QStringLiteral("01-01-2027"), QStringLiteral("01-02-2027"),
                                             QStringLiteral("01-03-2027")}));
     EXPECT_EQ(log().toStdString(), "");
+}
+
+// A calendar renderer that paints every calendar one colour, so its textures are told apart
+// from the placeholder picture's.
+struct SolidCalendars : render::CalendarRenderer {
+    QImage RenderCalendarObject(const doc::TObj &, int, int) override
+    {
+        QImage img(512, 512, QImage::Format_ARGB32_Premultiplied);
+        img.fill(QColor(200, 0, 200));
+        return img;
+    }
+    void InitCalendarObject(doc::TObj &, int, int) override {}
+    void ReplaceCalendarTemplate(doc::TObj &) override {}
+};
+
+TEST_F(Generation, TheCalendarsTexturesAreDrawnByTheCallersCalendarRenderer)
+{
+    GenerationRequest r = request(1);
+    r.scenarioPath = kEdition + QStringLiteral("Scenarios/Calendars/Calendar.SQ30.scenar");
+    r.photos = photos(2);
+    SolidCalendars calendars;
+    TestHost host;
+    ASSERT_EQ(generate(r, QStringLiteral("painted.kdv2"), host, &calendars).status, GenerationResult::Status::Completed)
+        << log().toStdString();
+    doc::AlbumView view;
+    render::TGenArkusz geometry;
+    doc::Album album(view, geometry, credentials);
+    album.OpenAlbum(out + QStringLiteral("painted.kdv2"));
+    ASSERT_TRUE(album.AlbumOpen);
+    db::Query q(album.IBTransactionAlbum());
+    q.setSql(QStringLiteral("select b.TEXTURA from OBIEKTY o join OBIEKTYBIN b on b.OBIEKTID = o.ID "
+                            "where o.TYP = 'KALENDARZ'"));
+    q.exec();
+    int textures = 0;
+    while (q.next()) {
+        const QImage texture = imaging::textureFromBytes(q.value(QStringLiteral("TEXTURA")).toByteArray());
+        EXPECT_EQ(texture.pixelColor(256, 256), QColor(200, 0, 200));
+        ++textures;
+    }
+    album.CloseAlbum();
+    EXPECT_EQ(textures, r.sheetCount);
 }
 
 TEST_F(Generation, MonthCalendarsGetConsecutiveMonthsInSheetOrder)
