@@ -29,7 +29,6 @@
 #include "platform/imaging/texture.h"
 #include "platform/web/web_view.h"
 #include "tests/support/test_display.h"
-#include "tools/demo_product.h"
 #include "workspace/dialog_service.h"
 #include "workspace/start_page.h"
 #include "workspace/thumb_bar.h"
@@ -41,7 +40,6 @@
 #include <QGuiApplication>
 #include <QOpenGLWidget>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -71,10 +69,8 @@ Walk walkOf(int sheets)
     return {span, sheets > 2 * span ? sheets / 2 - span / 2 : 1};
 }
 
-QString programFolder()
-{
-    return withTrailingSlash(QStringLiteral(ZV_PROGRAM_DIR));
-}
+using bench::median;
+using bench::programFolder;
 
 void copyTree(const QString &from, const QString &to)
 {
@@ -115,16 +111,8 @@ QByteArray sheetThumbnail(int n)
 QString buildAlbum(const QString &folder, int sheets)
 {
     const QString path = folder + QStringLiteral("switch%1.kdv2").arg(sheets);
-    QFile::copy(programFolder() + QStringLiteral("NewAlbum.fdot"), path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    db::Database database;
-    database.connect({path, QStringLiteral("sysdba"), QStringLiteral("pinecrawl")});
-    auto tr = std::make_unique<db::Transaction>(database);
-    auto exec = [&](const char *sql, const QVariantMap &binds) { db::execute(*tr, QString::fromLatin1(sql), binds); };
-    int id = 900;
-    for (const auto &p : tools::kClassicBook30Params)
-        exec("insert into PARAMETRY (ID, SEKCJA, PARAMETR, WARTOSC) values (:id, :s, :n, :v)",
-             {{"id", ++id}, {"s", p[0]}, {"n", p[1]}, {"v", p[2]}});
+    bench::AlbumFile album(path);
+    const auto exec = [&](const char *sql, const QVariantMap &binds) { album.exec(sql, binds); };
     // The photos a sheet shows on the canvas: a view picture of 1200 x 800, the 0.3 view the program keeps of a 4000 x 2667 photo.
     const QByteArray view = imaging::encodeImage(
         imaging::smoothScaled(bench::photoLikeImage(2400, 1600, 17), QSize(1200, 800)), QStringLiteral("image/jpeg"));
@@ -159,9 +147,7 @@ QString buildAlbum(const QString &folder, int sheets)
                   {"t", shown(s) ? QVariant(photoTexture) : QVariant()}});
         }
     }
-    tr->commit();
-    tr.reset();
-    database.disconnect();
+    album.finish();
     return path;
 }
 
@@ -181,12 +167,6 @@ bool waitFor(const std::function<bool()> &done, int ms)
     while (!done() && t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // One fresh process: the program's start-up and first start, then the timed open and the walk.
@@ -233,8 +213,8 @@ int runOne(int argc, char **argv, const QString &path, int sheets)
     {
         db::ConnectParams params;
         params.path = path;
-        params.user = QStringLiteral("sysdba");
-        params.password = QStringLiteral("pinecrawl");
+        params.user = bench::kCredentials.user;
+        params.password = bench::kCredentials.password;
         db::Database::validate(params);
     }
     const double checkMs = double(t.nsecsElapsed()) / 1e6;
@@ -293,36 +273,15 @@ struct Run {
 
 bool runChild(const char *self, const QString &path, int sheets, Run &r)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QString::fromLocal8Bit(self),
-                {QStringLiteral("--run"), path, QStringLiteral("--sheets"), QString::number(sheets)});
-    if (!child.waitForFinished(30 * 60 * 1000) || child.exitCode() != 0)
-        return false;
-    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
-    for (const QString &field : out.split(u' ')) {
-        const QString key = field.section(u'=', 0, 0);
-        const double value = field.section(u'=', 1).toDouble();
-        if (key == u"check_ms")
-            r.check = value;
-        else if (key == u"open_ms")
-            r.open = value;
-        else if (key == u"in_view_ms")
-            r.inView = value;
-        else if (key == u"scroll_ms")
-            r.scroll = value;
-        else if (key == u"repaint_ms")
-            r.repaint = value;
-        else if (key == u"file_mb")
-            r.fileMb = value;
-    }
-    return true;
-}
-
-QString spread(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? QString() : QStringLiteral("%1 [%2-%3]").arg(median(v), 0, 'f', 2).arg(v.front(), 0, 'f', 2).arg(v.back(), 0, 'f', 2);
+    const bench::Job j =
+        bench::runJob(QString::fromLocal8Bit(self), {QStringLiteral("--run"), path, QStringLiteral("--sheets"), QString::number(sheets)});
+    r.check = j["check_ms"];
+    r.open = j["open_ms"];
+    r.inView = j["in_view_ms"];
+    r.scroll = j["scroll_ms"];
+    r.repaint = j["repaint_ms"];
+    r.fileMb = j["file_mb"];
+    return j.ok;
 }
 
 } // namespace
@@ -394,26 +353,26 @@ int main(int argc, char **argv)
         for (const Run &r : runs[n])
             openOnly.push_back(r.openOnly());
         std::printf("| %d (%.0f MB) | %s | %s | %s | %s | %s | %s |\n", n, runs[n].front().fileMb,
-                    qPrintable(spread(column(n, &Run::open))), qPrintable(spread(column(n, &Run::check))),
-                    qPrintable(spread(openOnly)), qPrintable(spread(column(n, &Run::inView))),
-                    n > 4 ? qPrintable(spread(column(n, &Run::scroll))) : "none",
-                    qPrintable(spread(column(n, &Run::repaint))));
+                    qPrintable(bench::spread(column(n, &Run::open))), qPrintable(bench::spread(column(n, &Run::check))),
+                    qPrintable(bench::spread(openOnly)), qPrintable(bench::spread(column(n, &Run::inView))),
+                    n > 4 ? qPrintable(bench::spread(column(n, &Run::scroll))) : "none",
+                    qPrintable(bench::spread(column(n, &Run::repaint))));
     }
     const std::vector<double> inView = ratios(400, 4, [](const Run &r) { return r.inView; });
     std::vector<double> inViewMs = column(400, &Run::inView);
     std::sort(inViewMs.begin(), inViewMs.end());
     std::printf("\nswitch in view, 400 / 4 sheets: %s (target at most 1.2, and at most 16 ms: %.2f ms at 400)\n",
-                qPrintable(spread(inView)), median(inViewMs));
+                qPrintable(bench::spread(inView)), median(inViewMs));
     std::printf("switch that scrolls, 400 / 20 sheets: %s\n",
-                qPrintable(spread(ratios(400, 20, [](const Run &r) { return r.scroll; }))));
+                qPrintable(bench::spread(ratios(400, 20, [](const Run &r) { return r.scroll; }))));
     std::printf("open, 400 / 4 sheets: %s; without the file check %s\n",
-                qPrintable(spread(ratios(400, 4, [](const Run &r) { return r.open; }))),
-                qPrintable(spread(ratios(400, 4, [](const Run &r) { return r.openOnly(); }))));
+                qPrintable(bench::spread(ratios(400, 4, [](const Run &r) { return r.open; }))),
+                qPrintable(bench::spread(ratios(400, 4, [](const Run &r) { return r.openOnly(); }))));
     for (int n : {4, 400}) {
         std::vector<double> overFloor;
         for (const Run &r : runs[n])
             overFloor.push_back(r.inView / std::max(r.repaint, 0.001));
-        std::printf("switch in view / repaint of the same sheet, %d sheets: %s\n", n, qPrintable(spread(overFloor)));
+        std::printf("switch in view / repaint of the same sheet, %d sheets: %s\n", n, qPrintable(bench::spread(overFloor)));
     }
     return 0;
 }
