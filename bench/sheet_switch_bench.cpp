@@ -14,8 +14,10 @@
 // frame of the window. The order of the sizes alternates from round to round; ratios are taken
 // within a round.
 //
-// Usage: bench_sheet_switch [--rounds R]              (builds the albums, R rounds, default 5)
-//        bench_sheet_switch --run FILE --sheets N     (one process: open FILE and walk it)
+// Usage: bench_sheet_switch [--rounds R] [--keep]     (builds the albums, R rounds, default 5)
+//        bench_sheet_switch --run FILE --sheets N [--walks W] [--steps]
+//            (one process: open FILE and walk it W times, each step's time on stderr with --steps;
+//            for a profiler, with the albums kept by --keep)
 
 #include "app/form_app_zr8.h"
 #include "bench/bench_album.h"
@@ -151,6 +153,26 @@ QString buildAlbum(const QString &folder, int sheets)
     return path;
 }
 
+// Counts the paint events each kind of widget receives (for --steps).
+class PaintCounter : public QObject {
+public:
+    std::map<QString, int> counts;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++counts[QString::fromLatin1(o->metaObject()->className())];
+        return false;
+    }
+    QString take()
+    {
+        QStringList parts;
+        for (const auto &[name, n] : counts)
+            parts << QStringLiteral("%1 %2").arg(name).arg(n);
+        counts.clear();
+        return parts.join(QStringLiteral(", "));
+    }
+};
+
 // Until the window has nothing left to do: posted events, timers due now and paints.
 void settle()
 {
@@ -170,7 +192,7 @@ bool waitFor(const std::function<bool()> &done, int ms)
 }
 
 // One fresh process: the program's start-up and first start, then the timed open and the walk.
-int runOne(int argc, char **argv, const QString &path, int sheets)
+int runOne(int argc, char **argv, const QString &path, int sheets, int walks, bool steps)
 {
     QTemporaryDir root(QDir::tempPath() + QStringLiteral("/zv-bench-XXXXXX"));
     const QString base = withTrailingSlash(root.path());
@@ -233,15 +255,23 @@ int runOne(int argc, char **argv, const QString &path, int sheets)
     sheetRows.setRecNo(walk.start);
     settle();
     std::vector<double> inView, scrolled;
-    for (int pass = 0; pass < 2; ++pass) {
+    PaintCounter paints;
+    if (steps)
+        app.installEventFilter(&paints);
+    for (int pass = 0; pass < 2 * walks; ++pass) {
         for (int i = 1; i <= walk.span; ++i) {
-            const int to = pass == 0 ? walk.start + i : walk.start + walk.span - i;
+            const int to = pass % 2 == 0 ? walk.start + i : walk.start + walk.span - i;
             const int first = strip.firstPosition();
             QElapsedTimer s;
             s.start();
             sheetRows.setRecNo(to);
+            const double hookMs = double(s.nsecsElapsed()) / 1e6;
             settle();
             (strip.firstPosition() == first ? inView : scrolled).push_back(double(s.nsecsElapsed()) / 1e6);
+            if (steps)
+                std::fprintf(stderr, "step to %d: %.2f ms (the sheet-change hook %.2f)%s; paints: %s\n", to,
+                             double(s.nsecsElapsed()) / 1e6, hookMs, strip.firstPosition() == first ? "" : " (scrolled)",
+                             qPrintable(paints.take()));
         }
     }
     const bool landed =
@@ -255,6 +285,8 @@ int runOne(int argc, char **argv, const QString &path, int sheets)
         canvas->update();
         settle();
         repaint.push_back(double(s.nsecsElapsed()) / 1e6);
+        if (steps)
+            std::fprintf(stderr, "repaint: %.2f ms; paints: %s\n", repaint.back(), qPrintable(paints.take()));
     }
     std::printf("sheets=%d file_mb=%.0f check_ms=%.1f open_ms=%.1f in_view_ms=%.2f in_view_n=%zu scroll_ms=%.2f "
                 "scroll_n=%zu repaint_ms=%.2f dialogs=%d ok=%d\n",
@@ -289,19 +321,32 @@ bool runChild(const char *self, const QString &path, int sheets, Run &r)
 int main(int argc, char **argv)
 {
     QString runPath;
-    int sheets = 0, rounds = 5;
+    int sheets = 0, rounds = 5, walks = 1;
+    bool steps = false, keep = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--steps") == 0)
+            steps = true;
+        else if (std::strcmp(argv[i], "--keep") == 0)
+            keep = true;
+    }
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--run") == 0)
             runPath = QString::fromLocal8Bit(argv[i + 1]);
         else if (std::strcmp(argv[i], "--sheets") == 0)
             sheets = std::max(2, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--walks") == 0)
+            walks = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--rounds") == 0)
             rounds = std::max(1, std::atoi(argv[i + 1]));
     }
     if (!runPath.isEmpty())
-        return runOne(argc, argv, runPath, sheets);
+        return runOne(argc, argv, runPath, sheets, walks, steps);
 
     QTemporaryDir root(QDir::tempPath() + QStringLiteral("/zv-bench-XXXXXX"));
+    if (keep) {
+        root.setAutoRemove(false);
+        std::printf("albums kept in %s\n", qPrintable(root.path()));
+    }
     const QString base = withTrailingSlash(root.path());
     QDir().mkpath(base + QStringLiteral("fblock"));
     qputenv("FIREBIRD_LOCK", (base + QStringLiteral("fblock")).toLocal8Bit());
