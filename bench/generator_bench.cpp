@@ -10,7 +10,7 @@
 // memory of both: generation at most 1.2 times the floor, and the memory it adds at most a few
 // photos' worth, however many photos there are.
 //
-// Usage: bench_generator [--photos N] [--rounds R]
+// Usage: bench_generator [--photos N] [--rounds R] [--keep]
 
 #include "bench/bench_support.h"
 #include "document/folders.h"
@@ -162,6 +162,9 @@ int main(int argc, char **argv)
 {
     int count = 60, rounds = 3;
     QString job, jobBase;
+    bool keep = false;
+    for (int i = 1; i < argc; ++i)
+        keep = keep || !std::strcmp(argv[i], "--keep");
     for (int i = 1; i + 1 < argc; ++i) {
         if (!std::strcmp(argv[i], "--photos"))
             count = std::max(1, std::atoi(argv[i + 1]));
@@ -177,6 +180,10 @@ int main(int argc, char **argv)
 
     QTemporaryDir root(QDir::tempPath() + QStringLiteral("/zv-bench-XXXXXX"));
     const QString base = withTrailingSlash(root.path());
+    if (keep) {
+        root.setAutoRemove(false);
+        std::printf("photos kept in %s (one job: --job floor|generate --base that folder --photos N)\n", qPrintable(base));
+    }
     QDir().mkpath(base + QStringLiteral("photos"));
     {
         qputenv("QT_QPA_PLATFORM", "offscreen");
