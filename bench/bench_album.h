@@ -1,16 +1,72 @@
 #pragma once
 
-// The spread both print benchmarks build on the demo catalogue's largest product: six photos of
-// 6000 x 4000 on a 30 x 30 cm spread at 300 dpi, each page one wide photo at the top and two
-// below it inside 10 mm margins.
+// The album files the benchmarks build: a copy of the program's empty album with the demo
+// catalogue's largest product, written with the program's own statements; and the spread the
+// print benchmarks put on it: six photos of 6000 x 4000 on a 30 x 30 cm spread at 300 dpi, each
+// page one wide photo at the top and two below it inside 10 mm margins.
 
+#include "document/master_database.h"
+#include "platform/core/folders.h"
+#include "platform/db/database.h"
+#include "tools/demo_product.h"
+
+#include <QFile>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QVariant>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace zv::bench {
+
+// The empty album's credentials, the pair the edition ships.
+inline const doc::DbCredentials kCredentials{QStringLiteral("sysdba"), QStringLiteral("pinecrawl")};
+
+// The program folder of this build: the checker, the empty album, Images/.
+inline QString programFolder()
+{
+    return withTrailingSlash(QStringLiteral(ZV_PROGRAM_DIR));
+}
+
+// A new album file at path, copied from the empty album and left to its owner alone, with the
+// product's parameters written (each value passed through adjust, when given, to make another
+// product of it); rows go in through exec in one transaction that finish commits.
+class AlbumFile {
+public:
+    using Adjust = std::function<QString(const QString &section, const QString &name, const QString &value)>;
+
+    explicit AlbumFile(const QString &path, const Adjust &adjust = {})
+    {
+        QFile::remove(path);
+        QFile::copy(programFolder() + QStringLiteral("NewAlbum.fdot"), path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        m_db.connect({path, kCredentials.user, kCredentials.password});
+        m_tr = std::make_unique<db::Transaction>(m_db);
+        int id = 900;
+        for (const auto &p : tools::kClassicBook30Params) {
+            const QString section = QString::fromUtf8(p[0]), name = QString::fromUtf8(p[1]);
+            const QString value = adjust ? adjust(section, name, QString::fromUtf8(p[2])) : QString::fromUtf8(p[2]);
+            exec("insert into PARAMETRY (ID, SEKCJA, PARAMETR, WARTOSC) values (:id, :s, :n, :v)",
+                 {{"id", ++id}, {"s", section}, {"n", name}, {"v", value}});
+        }
+    }
+
+    void exec(const char *sql, const QVariantMap &binds) { db::execute(*m_tr, QString::fromLatin1(sql), binds); }
+
+    void finish()
+    {
+        m_tr->commit();
+        m_tr.reset();
+        m_db.disconnect();
+    }
+
+private:
+    db::Database m_db;
+    std::unique_ptr<db::Transaction> m_tr;
+};
 
 inline constexpr int kPhotoWidth = 6000;
 inline constexpr int kPhotoHeight = 4000;

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the benchmarks share: the process's memory counters, a timed step with its peak memory,
-// and a photo-like test picture.
+// a job run as a fresh process of its own, medians and ranges, and a photo-like test picture.
 
 #include "platform/imaging/bitmap.h"
 
@@ -9,11 +9,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMap>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
+#include <vector>
 
 namespace zv::bench {
 
@@ -66,6 +71,52 @@ inline Measure measureStep(const std::function<void()> &step, int runs = 3)
     }
     m.ok = true;
     return m;
+}
+
+// A job run as a fresh process of its own: the time from its start to its end as the parent
+// sees it (the program's loading, the toolkit and the exit included), and the key=value fields
+// it printed on its standard output.
+struct Job {
+    double wallMs = 0;
+    QMap<QString, double> fields;
+    bool ok = false;
+    double operator[](const char *key) const { return fields.value(QString::fromLatin1(key)); }
+};
+
+inline Job runJob(const QString &program, const QStringList &args, int timeoutMs = 30 * 60 * 1000)
+{
+    Job j;
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    child.start(program, args);
+    const bool finished = child.waitForFinished(timeoutMs);
+    j.wallMs = double(clock.nsecsElapsed()) / 1e6;
+    j.ok = finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    for (const QString &field : QString::fromLocal8Bit(child.readAllStandardOutput()).simplified().split(u' ')) {
+        if (field.contains(u'='))
+            j.fields.insert(field.section(u'=', 0, 0), field.section(u'=', 1).toDouble());
+    }
+    return j;
+}
+
+// The median of a series (the mean of the middle two for an even count).
+inline double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// "median [lowest-highest]" of a series.
+inline QString spread(const std::vector<double> &v, int decimals = 2)
+{
+    if (v.empty())
+        return QString();
+    const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+    return QStringLiteral("%1 [%2-%3]").arg(median(v), 0, 'f', decimals).arg(*lo, 0, 'f', decimals).arg(*hi, 0, 'f', decimals);
 }
 
 // A photo-like test picture: smooth gradients, edges and fine grain, which compresses like a

@@ -8,6 +8,7 @@
 //
 // Usage: bench_calendar [--save month.png]
 
+#include "bench/bench_album.h"
 #include "bench/bench_support.h"
 #include "calendar/obj_calendar.h"
 #include "document/album.h"
@@ -25,7 +26,6 @@
 #include "render/sheet_objects.h"
 #include "render/sheet_renderer.h"
 #include "render/text_object.h"
-#include "tools/demo_product.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -42,12 +42,8 @@ using namespace zv;
 
 namespace {
 
-const doc::DbCredentials kCredentials{QStringLiteral("sysdba"), QStringLiteral("pinecrawl")};
-
-QString programFolder()
-{
-    return withTrailingSlash(QStringLiteral(ZV_PROGRAM_DIR));
-}
+using bench::kCredentials;
+using bench::programFolder;
 
 QString sourceFolder()
 {
@@ -58,31 +54,25 @@ QString sourceFolder()
 constexpr int kPlain = 0;
 constexpr int kCalendar = 100;
 
+// An A4 portrait product of single pages without a cover.
+QString a4Single(const QString &section, const QString &name, const QString &value)
+{
+    if (section == u"album" && name == u"dubel")
+        return QStringLiteral("N");
+    if (section == u"strona" && name == u"szer")
+        return QStringLiteral("210");
+    if (section == u"strona" && name == u"wys")
+        return QStringLiteral("297");
+    if (section == u"rozkladowka" && name == u"wciecie")
+        return QStringLiteral("N");
+    if (section == u"okladka" && name == u"okladka")
+        return QStringLiteral("N");
+    return value;
+}
+
 class AlbumWriter {
 public:
-    explicit AlbumWriter(const QString &path)
-    {
-        m_db.connect({path, kCredentials.user, kCredentials.password});
-        m_tr = std::make_unique<db::Transaction>(m_db);
-        int id = 900;
-        for (const auto &p : tools::kClassicBook30Params) {
-            QString value = QString::fromUtf8(p[2]);
-            const QString section = QString::fromUtf8(p[0]), name = QString::fromUtf8(p[1]);
-            // An A4 portrait product of single pages without a cover.
-            if (section == u"album" && name == u"dubel")
-                value = QStringLiteral("N");
-            else if (section == u"strona" && name == u"szer")
-                value = QStringLiteral("210");
-            else if (section == u"strona" && name == u"wys")
-                value = QStringLiteral("297");
-            else if (section == u"rozkladowka" && name == u"wciecie")
-                value = QStringLiteral("N");
-            else if (section == u"okladka" && name == u"okladka")
-                value = QStringLiteral("N");
-            exec("insert into PARAMETRY (ID, SEKCJA, PARAMETR, WARTOSC) values (:id, :s, :n, :v)",
-                 {{"id", ++id}, {"s", section}, {"n", name}, {"v", value}});
-        }
-    }
+    explicit AlbumWriter(const QString &path) : m_album(path, a4Single) {}
 
     void sheet(int id)
     {
@@ -103,18 +93,12 @@ public:
              {{"id", id + 5000}, {"o", id}, {"r", tresc.toUtf8()}});
     }
 
-    void finish()
-    {
-        m_tr->commit();
-        m_tr.reset();
-        m_db.disconnect();
-    }
+    void finish() { m_album.finish(); }
 
 private:
-    void exec(const char *sql, const QVariantMap &binds) { db::execute(*m_tr, QString::fromLatin1(sql), binds); }
+    void exec(const char *sql, const QVariantMap &binds) { m_album.exec(sql, binds); }
 
-    db::Database m_db;
-    std::unique_ptr<db::Transaction> m_tr;
+    bench::AlbumFile m_album;
 };
 
 struct Rig {
@@ -181,8 +165,6 @@ int main(int argc, char **argv)
     doc::ErrorLog::open(base + QStringLiteral("bench.log"));
 
     const QString albumPath = base + QStringLiteral("calendar.kdv2");
-    QFile::copy(programFolder() + QStringLiteral("NewAlbum.fdot"), albumPath);
-    QFile::setPermissions(albumPath, QFile::ReadOwner | QFile::WriteOwner);
     const QString tresc = doc::ReadTextFile(sourceFolder() + QStringLiteral("data/edition/Calendars/Month/Month.calendar"));
     const int pageW = doc::mmToPixels(210, 300), pageH = doc::mmToPixels(297, 300);
     {

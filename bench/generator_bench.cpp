@@ -3,13 +3,14 @@
 // generated into a copy of the empty album as the wizard's Generate runs it. The floor it is
 // set against: every photo file read once and decoded once, one after the other, straight to
 // the size the album keeps of it (the generator, too, decodes one photo at a time, on a thread
-// of its own while it writes the one before into the album). Every job runs in a fresh process;
-// in each of R rounds (default 3) the floor and the generation go in alternating order, on photo
-// files the page cache holds; ratios are taken within a round. Prints the time and the peak
+// of its own while it writes the one before into the album). Every job runs in a fresh process
+// and is timed as a whole, from its start to its end (the toolkit, for the generation the master
+// database and the engine); in each of R rounds (default 3) the floor and the generation go in
+// alternating order, on photo files the page cache holds; ratios are taken within a round. Prints the time and the peak
 // memory of both: generation at most 1.2 times the floor, and the memory it adds at most a few
 // photos' worth, however many photos there are.
 //
-// Usage: bench_generator [--photos N] [--rounds R]
+// Usage: bench_generator [--photos N] [--rounds R] [--keep]
 
 #include "bench/bench_support.h"
 #include "document/folders.h"
@@ -128,7 +129,8 @@ int runJob(int argc, char **argv, const QString &job, const QString &base, int c
         [&] {
             Host host;
             const wizard::GenerationResult r =
-                wizard::GenerateAlbumFile(request, work + QStringLiteral("bench.kdv2"), folders, credentials, host);
+                wizard::GenerateAlbumFile(request, work + QStringLiteral("bench.kdv2"), folders, credentials, host,
+                                          nullptr); // the book has no calendars
             completed = r.status == wizard::GenerationResult::Status::Completed;
             placed = count - int(r.remaining.size());
         },
@@ -142,43 +144,16 @@ int runJob(int argc, char **argv, const QString &job, const QString &base, int c
     return completed ? 0 : 1;
 }
 
-struct Job {
-    double ms = 0, peakMb = 0, addedMb = 0;
-    int placed = 0, sheets = 0;
-};
-
-Job runChild(const char *self, const char *job, const QString &base, int count)
+bench::Job runChild(const char *self, const char *job, const QString &base, int count)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QString::fromLocal8Bit(self), {QStringLiteral("--job"), QString::fromLatin1(job), QStringLiteral("--base"),
-                                               base, QStringLiteral("--photos"), QString::number(count)});
-    if (!child.waitForFinished(30 * 60 * 1000) || child.exitCode() != 0) {
+    const bench::Job j = bench::runJob(QString::fromLocal8Bit(self), {QStringLiteral("--job"), QString::fromLatin1(job),
+                                                                      QStringLiteral("--base"), base, QStringLiteral("--photos"),
+                                                                      QString::number(count)});
+    if (!j.ok) {
         std::fprintf(stderr, "the %s job failed\n", job);
         std::exit(1);
     }
-    Job j;
-    for (const QString &field : QString::fromLatin1(child.readAllStandardOutput()).trimmed().split(u' ')) {
-        const QString key = field.section(u'=', 0, 0);
-        const double value = field.section(u'=', 1).toDouble();
-        if (key == u"ms")
-            j.ms = value;
-        else if (key == u"peak")
-            j.peakMb = value;
-        else if (key == u"added")
-            j.addedMb = value;
-        else if (key == u"placed")
-            j.placed = int(value);
-        else if (key == u"sheets")
-            j.sheets = int(value);
-    }
     return j;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 } // namespace
@@ -187,6 +162,9 @@ int main(int argc, char **argv)
 {
     int count = 60, rounds = 3;
     QString job, jobBase;
+    bool keep = false;
+    for (int i = 1; i < argc; ++i)
+        keep = keep || !std::strcmp(argv[i], "--keep");
     for (int i = 1; i + 1 < argc; ++i) {
         if (!std::strcmp(argv[i], "--photos"))
             count = std::max(1, std::atoi(argv[i + 1]));
@@ -202,6 +180,10 @@ int main(int argc, char **argv)
 
     QTemporaryDir root(QDir::tempPath() + QStringLiteral("/zv-bench-XXXXXX"));
     const QString base = withTrailingSlash(root.path());
+    if (keep) {
+        root.setAutoRemove(false);
+        std::printf("photos kept in %s (one job: --job floor|generate --base that folder --photos N)\n", qPrintable(base));
+    }
     QDir().mkpath(base + QStringLiteral("photos"));
     {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -226,10 +208,10 @@ int main(int argc, char **argv)
     // Every photo read once, so each job finds them in the page cache.
     runChild(argv[0], "floor", base, count);
 
-    std::vector<double> floors, gens, ratios;
-    Job last;
+    std::vector<double> floors, gens, ratios, floorSteps, genSteps, addedPhotos;
+    const double photoMb = double(kWidth) * kHeight * 4 / (1024.0 * 1024.0);
     for (int r = 0; r < rounds; ++r) {
-        Job floor, gen;
+        bench::Job floor, gen;
         if (r % 2 == 0) {
             floor = runChild(argv[0], "floor", base, count);
             gen = runChild(argv[0], "generate", base, count);
@@ -237,20 +219,23 @@ int main(int argc, char **argv)
             gen = runChild(argv[0], "generate", base, count);
             floor = runChild(argv[0], "floor", base, count);
         }
-        std::printf("round %d: floor %.0f ms, generation %.0f ms (%d sheets, %d of %d photos placed, peak %.0f MB, added "
-                    "%.0f MB): %.2fx\n",
-                    r + 1, floor.ms, gen.ms, gen.sheets, gen.placed, count, gen.peakMb, gen.addedMb, gen.ms / floor.ms);
+        std::printf("round %d: floor %.0f ms (its step %.0f), generation %.0f ms (its step %.0f; %.0f sheets, %.0f of %d "
+                    "photos placed, peak %.0f MB, added %.0f MB): %.2fx\n",
+                    r + 1, floor.wallMs, floor["ms"], gen.wallMs, gen["ms"], gen["sheets"], gen["placed"], count,
+                    gen["peak"], gen["added"], gen.wallMs / floor.wallMs);
         std::fflush(stdout);
-        floors.push_back(floor.ms);
-        gens.push_back(gen.ms);
-        ratios.push_back(gen.ms / floor.ms);
-        last = gen;
+        floors.push_back(floor.wallMs);
+        gens.push_back(gen.wallMs);
+        floorSteps.push_back(floor["ms"]);
+        genSteps.push_back(gen["ms"]);
+        ratios.push_back(gen.wallMs / floor.wallMs);
+        addedPhotos.push_back(gen["added"] / photoMb);
     }
-    const double photoMb = double(kWidth) * kHeight * 4 / (1024.0 * 1024.0);
-    std::sort(ratios.begin(), ratios.end());
-    std::printf("\nMedians of %d rounds: floor (read + decode to view) %.0f ms, generation %.0f ms; generation / floor "
-                "%.2f [%.2f-%.2f] (target 1.2); added memory %.1f photos of %.0f MB (target a few)\n",
-                rounds, median(floors), median(gens), median(ratios), ratios.front(), ratios.back(),
-                last.addedMb / photoMb, photoMb);
+    std::printf("\nMedians of %d rounds [range], each job a whole process: floor (read + decode to view) %s ms (the "
+                "step alone %s), generation %s ms (the step alone %s); generation / floor %s (target 1.2); added "
+                "memory %s photos of %.0f MB (target a few)\n",
+                rounds, qPrintable(bench::spread(floors, 0)), qPrintable(bench::spread(floorSteps, 0)),
+                qPrintable(bench::spread(gens, 0)), qPrintable(bench::spread(genSteps, 0)),
+                qPrintable(bench::spread(ratios)), qPrintable(bench::spread(addedPhotos, 1)), photoMb);
     return 0;
 }

@@ -10,9 +10,9 @@
 // frames and shadows are made on the panel's pool (ideal threads - 1), layouts on this thread,
 // as the panel does. The floor decodes the same photos and frame pictures straight to their
 // thumbnail size through the checked loader on a pool of the same size. Every job runs in a
-// fresh process of its own, on files the page cache holds; in each of R rounds (default 5) the
-// floor and the cold run go in alternating order, then the run from the caches the cold one
-// wrote. Ratios are taken within a round.
+// fresh process of its own, timed as a whole from its start to its end, on files the page cache
+// holds; in each of R rounds (default 5) the floor and the cold run go in alternating order, then
+// the run from the caches the cold one wrote. Ratios are taken within a round.
 
 #include "bench/bench_support.h"
 #include "platform/imaging/codec.h"
@@ -141,19 +141,6 @@ void writeItems(const QString &dir, const QList<Item> &items)
     }
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-QString spread(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? QString()
-                     : QStringLiteral("%1 [%2-%3]").arg(median(v), 0, 'f', 2).arg(v.front(), 0, 'f', 2).arg(v.back(), 0, 'f', 2);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -205,26 +192,22 @@ int main(int argc, char **argv)
     // A private runtime folder for the jobs' offscreen platform.
     QTemporaryDir runtime;
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-    const auto run = [&](const char *name, int *cachedOut = nullptr) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QString::fromLocal8Bit(argv[0]),
-                    {QStringLiteral("--job"), QString::fromLatin1(name), QStringLiteral("--folder"), dir,
-                     QStringLiteral("--items"), QString::number(count), QStringLiteral("--threads"),
-                     QString::number(threads)});
-        if (!child.waitForFinished(600000) || child.exitCode() != 0) {
+    // A job in a fresh process, timed as a whole from its start to its end.
+    const auto run = [&](const char *name, int *cachedOut = nullptr, double *stepMs = nullptr) {
+        const bench::Job j = bench::runJob(QString::fromLocal8Bit(argv[0]),
+                                           {QStringLiteral("--job"), QString::fromLatin1(name), QStringLiteral("--folder"),
+                                            dir, QStringLiteral("--items"), QString::number(count),
+                                            QStringLiteral("--threads"), QString::number(threads)},
+                                           600000);
+        if (!j.ok) {
             std::fprintf(stderr, "the %s job failed\n", name);
             std::exit(1);
         }
-        const QString out = QString::fromLatin1(child.readAllStandardOutput()).trimmed();
-        double ms = 0;
-        for (const QString &field : out.split(u' ')) {
-            if (field.startsWith(u"ms="))
-                ms = field.mid(3).toDouble();
-            else if (field.startsWith(u"cached=") && cachedOut)
-                *cachedOut = field.mid(7).toInt();
-        }
-        return ms;
+        if (cachedOut)
+            *cachedOut = int(j["cached"]);
+        if (stepMs)
+            *stepMs = j["ms"];
+        return j.wallMs;
     };
     // Every file read once, so each job finds them in the page cache.
     run("floor");
@@ -232,20 +215,23 @@ int main(int argc, char **argv)
     std::printf("%d items (40%% 6 MP photos, 40%% 1.8 MP frame pictures, 10%% shadows, 10%% layouts), %d threads, "
                 "each job a fresh process\n",
                 count, threads);
-    std::vector<double> floors, colds, agains, coldRatio, againRatio;
+    std::vector<double> floors, colds, agains, coldRatio, againRatio, stepRatio;
     int fromCache = 0;
     for (int r = 0; r < rounds; ++r) {
-        double floorMs = 0, coldMs = 0;
+        double floorMs = 0, coldMs = 0, floorStep = 0, coldStep = 0, againStep = 0;
         if (r % 2 == 0) {
-            floorMs = run("floor");
-            coldMs = run("cold");
+            floorMs = run("floor", nullptr, &floorStep);
+            coldMs = run("cold", nullptr, &coldStep);
         } else {
-            coldMs = run("cold");
-            floorMs = run("floor");
+            coldMs = run("cold", nullptr, &coldStep);
+            floorMs = run("floor", nullptr, &floorStep);
         }
-        const double againMs = run("again", &fromCache);
-        std::printf("round %d: floor %.0f ms, cold %.0f ms (%.2fx), again from the caches %.0f ms\n", r + 1, floorMs,
-                    coldMs, coldMs / floorMs, againMs);
+        const double againMs = run("again", &fromCache, &againStep);
+        std::printf("round %d: floor %.0f ms, cold %.0f ms (%.2fx), again from the caches %.0f ms; the steps alone "
+                    "%.0f, %.0f (%.2fx) and %.0f ms\n",
+                    r + 1, floorMs, coldMs, coldMs / floorMs, againMs, floorStep, coldStep, coldStep / floorStep,
+                    againStep);
+        stepRatio.push_back(coldStep / floorStep);
         std::fflush(stdout);
         floors.push_back(floorMs);
         colds.push_back(coldMs);
@@ -258,14 +244,15 @@ int main(int argc, char **argv)
     const double cachedColdMs = run("cachedcold");
     const double cachedAgainMs = run("cachedagain");
 
-    std::printf("\nMedians of %d rounds [range]:\n", rounds);
-    std::printf("floor, pictures decoded to 200x160: %s ms\n", qPrintable(spread(floors)));
-    std::printf("cold, every thumbnail made:         %s ms, %s the floor (target 1.2x)\n", qPrintable(spread(colds)),
-                qPrintable(spread(coldRatio)));
+    std::printf("\nMedians of %d rounds [range], each job a whole process:\n", rounds);
+    std::printf("floor, pictures decoded to 200x160: %s ms\n", qPrintable(bench::spread(floors)));
+    std::printf("cold, every thumbnail made:         %s ms, %s the floor (target 1.2x)\n", qPrintable(bench::spread(colds)),
+                qPrintable(bench::spread(coldRatio)));
+    std::printf("cold / floor, the steps alone:      %s\n", qPrintable(bench::spread(stepRatio)));
     std::printf("again, from the caches:             %s ms (%d from a cache), %s faster than cold (target 5x)\n",
-                qPrintable(spread(agains)), fromCache, qPrintable(spread(againRatio)));
+                qPrintable(bench::spread(agains)), fromCache, qPrintable(bench::spread(againRatio)));
     std::printf("pictures only, cold (one run):      %.0f ms, %.2fx the median floor\n", picturesMs,
-                picturesMs / median(floors));
+                picturesMs / bench::median(floors));
     std::printf("cached kinds only, cold / again:    %.0f / %.0f ms, %.1fx faster\n", cachedColdMs, cachedAgainMs,
                 cachedColdMs / cachedAgainMs);
     return 0;

@@ -28,7 +28,6 @@
 #include "platform/imaging/drawing.h"
 #include "render/gen_arkusz.h"
 #include "render/gen_arkusz_render.h"
-#include "tools/demo_product.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -52,28 +51,16 @@ using bench::kPhotoWidth;
 
 namespace {
 
-const doc::DbCredentials kCredentials{QStringLiteral("sysdba"), QStringLiteral("pinecrawl")};
-
-QString programFolder()
-{
-    return withTrailingSlash(QStringLiteral(ZV_PROGRAM_DIR));
-}
+using bench::kCredentials;
+using bench::programFolder;
 
 // The album: the product's parameters, then the spreads, each with the six photos in its frames
 // (every photo row holds its own copy of the picture, as the program stores it).
 QString buildAlbum(const QString &folder, const std::vector<QByteArray> &photos, int sheets, int page)
 {
     const QString path = folder + QStringLiteral("bench.kdv2");
-    QFile::copy(programFolder() + QStringLiteral("NewAlbum.fdot"), path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    db::Database database;
-    database.connect({path, kCredentials.user, kCredentials.password});
-    auto tr = std::make_unique<db::Transaction>(database);
-    auto exec = [&](const char *sql, const QVariantMap &binds) { db::execute(*tr, QString::fromLatin1(sql), binds); };
-    int id = 900;
-    for (const auto &p : tools::kClassicBook30Params)
-        exec("insert into PARAMETRY (ID, SEKCJA, PARAMETR, WARTOSC) values (:id, :s, :n, :v)",
-             {{"id", ++id}, {"s", p[0]}, {"n", p[1]}, {"v", p[2]}});
+    bench::AlbumFile album(path);
+    const auto exec = [&](const char *sql, const QVariantMap &binds) { album.exec(sql, binds); };
     const bench::Layout layout = bench::sheetLayout(page);
     const QByteArray view = imaging::encodeImage(
         imaging::smoothScaled(imaging::decodeImage(photos[0]), QSize(kPhotoWidth * 3 / 10, kPhotoHeight * 3 / 10)),
@@ -96,9 +83,7 @@ QString buildAlbum(const QString &folder, const std::vector<QByteArray> &photos,
                  {{"id", objectId + 50000}, {"o", objectId}, {"f", photos[size_t(i)]}, {"v", view}});
         }
     }
-    tr->commit();
-    tr.reset();
-    database.disconnect();
+    album.finish();
     return path;
 }
 

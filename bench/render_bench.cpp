@@ -50,7 +50,6 @@
 #include "render/sheet_objects.h"
 #include "render/sheet_renderer.h"
 #include "render/text_object.h"
-#include "tools/demo_product.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -83,20 +82,15 @@ using namespace zv;
 
 namespace {
 
-const doc::DbCredentials kCredentials{QStringLiteral("sysdba"), QStringLiteral("pinecrawl")};
-
 using bench::cropParams;
 using bench::cropRect;
 using bench::kPhotoCount;
 using bench::kPhotoHeight;
 using bench::kPhotoWidth;
 using bench::Layout;
+using bench::kCredentials;
+using bench::programFolder;
 using bench::sheetLayout;
-
-QString programFolder()
-{
-    return withTrailingSlash(QStringLiteral(ZV_PROGRAM_DIR));
-}
 
 constexpr int kSheetId = 11;
 // The demo edition's album/quality_jpg, the quality every print file is written at.
@@ -118,15 +112,7 @@ struct ObjectRow {
 // Writes the sheet and its objects into a copy of the empty album, as the program stores them.
 class AlbumWriter {
 public:
-    explicit AlbumWriter(const QString &path)
-    {
-        m_db.connect({path, kCredentials.user, kCredentials.password});
-        m_tr = std::make_unique<db::Transaction>(m_db);
-        int id = 900;
-        for (const auto &p : tools::kClassicBook30Params)
-            exec("insert into PARAMETRY (ID, SEKCJA, PARAMETR, WARTOSC) values (:id, :s, :n, :v)",
-                 {{"id", ++id}, {"s", p[0]}, {"n", p[1]}, {"v", p[2]}});
-    }
+    explicit AlbumWriter(const QString &path) : m_album(path) {}
 
     void sheet(int id, int kolej, const QString &params)
     {
@@ -146,22 +132,13 @@ public:
               {"r", o.tresc.isEmpty() ? QVariant() : QVariant(o.tresc.toUtf8())}});
     }
 
-    void finish()
-    {
-        m_tr->commit();
-        m_tr.reset();
-        m_db.disconnect();
-    }
+    void finish() { m_album.finish(); }
 
 private:
     static QVariant blob(const QByteArray &b) { return b.isEmpty() ? QVariant() : QVariant(b); }
-    void exec(const char *sql, const QVariantMap &binds)
-    {
-        db::execute(*m_tr, QString::fromLatin1(sql), binds);
-    }
+    void exec(const char *sql, const QVariantMap &binds) { m_album.exec(sql, binds); }
 
-    db::Database m_db;
-    std::unique_ptr<db::Transaction> m_tr;
+    bench::AlbumFile m_album;
 };
 
 constexpr int kClipartSize = 700;
@@ -196,8 +173,6 @@ QByteArray badgePng(int size)
 QString buildAlbum(const QString &path, const QStringList &photoFiles, const std::vector<QByteArray> &views,
                    const QByteArray &clipartPng, int page)
 {
-    QFile::copy(programFolder() + QStringLiteral("NewAlbum.fdot"), path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     AlbumWriter w(path);
     w.sheet(kSheetId, 1, QStringLiteral("SZYK=LR\r\nTyp1=KOLOR\r\nKolorA1=F4F0E8\r\nTyp2=KOLOR\r\nKolorA2=E8F0F4"));
     const Layout layout = sheetLayout(page);

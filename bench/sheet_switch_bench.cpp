@@ -14,8 +14,10 @@
 // frame of the window. The order of the sizes alternates from round to round; ratios are taken
 // within a round.
 //
-// Usage: bench_sheet_switch [--rounds R]              (builds the albums, R rounds, default 5)
-//        bench_sheet_switch --run FILE --sheets N     (one process: open FILE and walk it)
+// Usage: bench_sheet_switch [--rounds R] [--keep]     (builds the albums, R rounds, default 5)
+//        bench_sheet_switch --run FILE --sheets N [--walks W] [--steps]
+//            (one process: open FILE and walk it W times, each step's time on stderr with --steps;
+//            for a profiler, with the albums kept by --keep)
 
 #include "app/form_app_zr8.h"
 #include "bench/bench_album.h"
@@ -29,7 +31,6 @@
 #include "platform/imaging/texture.h"
 #include "platform/web/web_view.h"
 #include "tests/support/test_display.h"
-#include "tools/demo_product.h"
 #include "workspace/dialog_service.h"
 #include "workspace/start_page.h"
 #include "workspace/thumb_bar.h"
@@ -41,7 +42,6 @@
 #include <QGuiApplication>
 #include <QOpenGLWidget>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -71,10 +71,8 @@ Walk walkOf(int sheets)
     return {span, sheets > 2 * span ? sheets / 2 - span / 2 : 1};
 }
 
-QString programFolder()
-{
-    return withTrailingSlash(QStringLiteral(ZV_PROGRAM_DIR));
-}
+using bench::median;
+using bench::programFolder;
 
 void copyTree(const QString &from, const QString &to)
 {
@@ -115,16 +113,8 @@ QByteArray sheetThumbnail(int n)
 QString buildAlbum(const QString &folder, int sheets)
 {
     const QString path = folder + QStringLiteral("switch%1.kdv2").arg(sheets);
-    QFile::copy(programFolder() + QStringLiteral("NewAlbum.fdot"), path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    db::Database database;
-    database.connect({path, QStringLiteral("sysdba"), QStringLiteral("pinecrawl")});
-    auto tr = std::make_unique<db::Transaction>(database);
-    auto exec = [&](const char *sql, const QVariantMap &binds) { db::execute(*tr, QString::fromLatin1(sql), binds); };
-    int id = 900;
-    for (const auto &p : tools::kClassicBook30Params)
-        exec("insert into PARAMETRY (ID, SEKCJA, PARAMETR, WARTOSC) values (:id, :s, :n, :v)",
-             {{"id", ++id}, {"s", p[0]}, {"n", p[1]}, {"v", p[2]}});
+    bench::AlbumFile album(path);
+    const auto exec = [&](const char *sql, const QVariantMap &binds) { album.exec(sql, binds); };
     // The photos a sheet shows on the canvas: a view picture of 1200 x 800, the 0.3 view the program keeps of a 4000 x 2667 photo.
     const QByteArray view = imaging::encodeImage(
         imaging::smoothScaled(bench::photoLikeImage(2400, 1600, 17), QSize(1200, 800)), QStringLiteral("image/jpeg"));
@@ -159,11 +149,29 @@ QString buildAlbum(const QString &folder, int sheets)
                   {"t", shown(s) ? QVariant(photoTexture) : QVariant()}});
         }
     }
-    tr->commit();
-    tr.reset();
-    database.disconnect();
+    album.finish();
     return path;
 }
+
+// Counts the paint events each kind of widget receives (for --steps).
+class PaintCounter : public QObject {
+public:
+    std::map<QString, int> counts;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++counts[QString::fromLatin1(o->metaObject()->className())];
+        return false;
+    }
+    QString take()
+    {
+        QStringList parts;
+        for (const auto &[name, n] : counts)
+            parts << QStringLiteral("%1 %2").arg(name).arg(n);
+        counts.clear();
+        return parts.join(QStringLiteral(", "));
+    }
+};
 
 // Until the window has nothing left to do: posted events, timers due now and paints.
 void settle()
@@ -183,14 +191,8 @@ bool waitFor(const std::function<bool()> &done, int ms)
     return done();
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // One fresh process: the program's start-up and first start, then the timed open and the walk.
-int runOne(int argc, char **argv, const QString &path, int sheets)
+int runOne(int argc, char **argv, const QString &path, int sheets, int walks, bool steps)
 {
     QTemporaryDir root(QDir::tempPath() + QStringLiteral("/zv-bench-XXXXXX"));
     const QString base = withTrailingSlash(root.path());
@@ -233,8 +235,8 @@ int runOne(int argc, char **argv, const QString &path, int sheets)
     {
         db::ConnectParams params;
         params.path = path;
-        params.user = QStringLiteral("sysdba");
-        params.password = QStringLiteral("pinecrawl");
+        params.user = bench::kCredentials.user;
+        params.password = bench::kCredentials.password;
         db::Database::validate(params);
     }
     const double checkMs = double(t.nsecsElapsed()) / 1e6;
@@ -253,15 +255,23 @@ int runOne(int argc, char **argv, const QString &path, int sheets)
     sheetRows.setRecNo(walk.start);
     settle();
     std::vector<double> inView, scrolled;
-    for (int pass = 0; pass < 2; ++pass) {
+    PaintCounter paints;
+    if (steps)
+        app.installEventFilter(&paints);
+    for (int pass = 0; pass < 2 * walks; ++pass) {
         for (int i = 1; i <= walk.span; ++i) {
-            const int to = pass == 0 ? walk.start + i : walk.start + walk.span - i;
+            const int to = pass % 2 == 0 ? walk.start + i : walk.start + walk.span - i;
             const int first = strip.firstPosition();
             QElapsedTimer s;
             s.start();
             sheetRows.setRecNo(to);
+            const double hookMs = double(s.nsecsElapsed()) / 1e6;
             settle();
             (strip.firstPosition() == first ? inView : scrolled).push_back(double(s.nsecsElapsed()) / 1e6);
+            if (steps)
+                std::fprintf(stderr, "step to %d: %.2f ms (the sheet-change hook %.2f)%s; paints: %s\n", to,
+                             double(s.nsecsElapsed()) / 1e6, hookMs, strip.firstPosition() == first ? "" : " (scrolled)",
+                             qPrintable(paints.take()));
         }
     }
     const bool landed =
@@ -275,6 +285,8 @@ int runOne(int argc, char **argv, const QString &path, int sheets)
         canvas->update();
         settle();
         repaint.push_back(double(s.nsecsElapsed()) / 1e6);
+        if (steps)
+            std::fprintf(stderr, "repaint: %.2f ms; paints: %s\n", repaint.back(), qPrintable(paints.take()));
     }
     std::printf("sheets=%d file_mb=%.0f check_ms=%.1f open_ms=%.1f in_view_ms=%.2f in_view_n=%zu scroll_ms=%.2f "
                 "scroll_n=%zu repaint_ms=%.2f dialogs=%d ok=%d\n",
@@ -293,36 +305,15 @@ struct Run {
 
 bool runChild(const char *self, const QString &path, int sheets, Run &r)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QString::fromLocal8Bit(self),
-                {QStringLiteral("--run"), path, QStringLiteral("--sheets"), QString::number(sheets)});
-    if (!child.waitForFinished(30 * 60 * 1000) || child.exitCode() != 0)
-        return false;
-    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
-    for (const QString &field : out.split(u' ')) {
-        const QString key = field.section(u'=', 0, 0);
-        const double value = field.section(u'=', 1).toDouble();
-        if (key == u"check_ms")
-            r.check = value;
-        else if (key == u"open_ms")
-            r.open = value;
-        else if (key == u"in_view_ms")
-            r.inView = value;
-        else if (key == u"scroll_ms")
-            r.scroll = value;
-        else if (key == u"repaint_ms")
-            r.repaint = value;
-        else if (key == u"file_mb")
-            r.fileMb = value;
-    }
-    return true;
-}
-
-QString spread(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? QString() : QStringLiteral("%1 [%2-%3]").arg(median(v), 0, 'f', 2).arg(v.front(), 0, 'f', 2).arg(v.back(), 0, 'f', 2);
+    const bench::Job j =
+        bench::runJob(QString::fromLocal8Bit(self), {QStringLiteral("--run"), path, QStringLiteral("--sheets"), QString::number(sheets)});
+    r.check = j["check_ms"];
+    r.open = j["open_ms"];
+    r.inView = j["in_view_ms"];
+    r.scroll = j["scroll_ms"];
+    r.repaint = j["repaint_ms"];
+    r.fileMb = j["file_mb"];
+    return j.ok;
 }
 
 } // namespace
@@ -330,19 +321,32 @@ QString spread(std::vector<double> v)
 int main(int argc, char **argv)
 {
     QString runPath;
-    int sheets = 0, rounds = 5;
+    int sheets = 0, rounds = 5, walks = 1;
+    bool steps = false, keep = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--steps") == 0)
+            steps = true;
+        else if (std::strcmp(argv[i], "--keep") == 0)
+            keep = true;
+    }
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--run") == 0)
             runPath = QString::fromLocal8Bit(argv[i + 1]);
         else if (std::strcmp(argv[i], "--sheets") == 0)
             sheets = std::max(2, std::atoi(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--walks") == 0)
+            walks = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--rounds") == 0)
             rounds = std::max(1, std::atoi(argv[i + 1]));
     }
     if (!runPath.isEmpty())
-        return runOne(argc, argv, runPath, sheets);
+        return runOne(argc, argv, runPath, sheets, walks, steps);
 
     QTemporaryDir root(QDir::tempPath() + QStringLiteral("/zv-bench-XXXXXX"));
+    if (keep) {
+        root.setAutoRemove(false);
+        std::printf("albums kept in %s\n", qPrintable(root.path()));
+    }
     const QString base = withTrailingSlash(root.path());
     QDir().mkpath(base + QStringLiteral("fblock"));
     qputenv("FIREBIRD_LOCK", (base + QStringLiteral("fblock")).toLocal8Bit());
@@ -394,26 +398,26 @@ int main(int argc, char **argv)
         for (const Run &r : runs[n])
             openOnly.push_back(r.openOnly());
         std::printf("| %d (%.0f MB) | %s | %s | %s | %s | %s | %s |\n", n, runs[n].front().fileMb,
-                    qPrintable(spread(column(n, &Run::open))), qPrintable(spread(column(n, &Run::check))),
-                    qPrintable(spread(openOnly)), qPrintable(spread(column(n, &Run::inView))),
-                    n > 4 ? qPrintable(spread(column(n, &Run::scroll))) : "none",
-                    qPrintable(spread(column(n, &Run::repaint))));
+                    qPrintable(bench::spread(column(n, &Run::open))), qPrintable(bench::spread(column(n, &Run::check))),
+                    qPrintable(bench::spread(openOnly)), qPrintable(bench::spread(column(n, &Run::inView))),
+                    n > 4 ? qPrintable(bench::spread(column(n, &Run::scroll))) : "none",
+                    qPrintable(bench::spread(column(n, &Run::repaint))));
     }
     const std::vector<double> inView = ratios(400, 4, [](const Run &r) { return r.inView; });
     std::vector<double> inViewMs = column(400, &Run::inView);
     std::sort(inViewMs.begin(), inViewMs.end());
     std::printf("\nswitch in view, 400 / 4 sheets: %s (target at most 1.2, and at most 16 ms: %.2f ms at 400)\n",
-                qPrintable(spread(inView)), median(inViewMs));
+                qPrintable(bench::spread(inView)), median(inViewMs));
     std::printf("switch that scrolls, 400 / 20 sheets: %s\n",
-                qPrintable(spread(ratios(400, 20, [](const Run &r) { return r.scroll; }))));
+                qPrintable(bench::spread(ratios(400, 20, [](const Run &r) { return r.scroll; }))));
     std::printf("open, 400 / 4 sheets: %s; without the file check %s\n",
-                qPrintable(spread(ratios(400, 4, [](const Run &r) { return r.open; }))),
-                qPrintable(spread(ratios(400, 4, [](const Run &r) { return r.openOnly(); }))));
+                qPrintable(bench::spread(ratios(400, 4, [](const Run &r) { return r.open; }))),
+                qPrintable(bench::spread(ratios(400, 4, [](const Run &r) { return r.openOnly(); }))));
     for (int n : {4, 400}) {
         std::vector<double> overFloor;
         for (const Run &r : runs[n])
             overFloor.push_back(r.inView / std::max(r.repaint, 0.001));
-        std::printf("switch in view / repaint of the same sheet, %d sheets: %s\n", n, qPrintable(spread(overFloor)));
+        std::printf("switch in view / repaint of the same sheet, %d sheets: %s\n", n, qPrintable(bench::spread(overFloor)));
     }
     return 0;
 }

@@ -1,7 +1,10 @@
 // The order upload of 200 MB of export files to an FTP server on 127.0.0.1, next to `curl -T` of
 // the same files to the same server in the same run: several runs (default 3), each against a
 // server of its own, of five sends each way, alternating; a run's figure is its best of five.
+// Both sides are a fresh process each send, timed from its start to its end: curl, and this
+// program sending the order with `OrderUpload` (its libraries, the toolkit, the whole send).
 // Usage: bench_upload [megabytes] [--runs N]  (needs python3-pyftpdlib and the curl program)
+#include "bench/bench_support.h"
 #include "document/params.h"
 #include "order/upload.h"
 
@@ -58,19 +61,59 @@ public:
     QStringList messages;
 };
 
+constexpr int kFiles = 10;
+
+QString exportPath(const QString &exports, int i)
+{
+    return exports + QStringLiteral("/Page%1.export").arg(i, 3, 10, QLatin1Char('0'));
+}
+
+zv::order::UploadRequest requestOf(const QString &work)
+{
+    zv::order::UploadRequest request;
+    for (int i = 1; i <= kFiles; ++i)
+        request.rows.push_back({i, true, exportPath(work + QStringLiteral("/exports"), i)});
+    request.tempDir = work;
+    request.today = QDate::currentDate();
+    return request;
+}
+
+// One send in this fresh process: the order's files in work/exports to the server at port.
+int sendJob(const QString &work, int port)
+{
+    Master master(port);
+    QuietView view;
+    zv::order::OrderUpload upload(master, view);
+    upload.ReadFtpSettings();
+    QStringList description{QStringLiteral("[BENCH]")};
+    QElapsedTimer t;
+    t.start();
+    const bool ok = upload.Send(requestOf(work), description) == zv::order::SendSummary::AllSent;
+    std::printf("ms=%.1f\n", double(t.nsecsElapsed()) / 1e6);
+    for (const QString &m : view.messages)
+        std::fprintf(stderr, "%s\n", qPrintable(m));
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    int megabytes = 200, runsOfFive = 3;
+    int megabytes = 200, runsOfFive = 3, jobPort = 0;
+    QString jobWork;
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--runs" && i + 1 < argc)
             runsOfFive = std::max(1, atoi(argv[++i]));
-        else
+        else if (QByteArray(argv[i]) == "--send" && i + 2 < argc) {
+            jobWork = QString::fromLocal8Bit(argv[++i]);
+            jobPort = atoi(argv[++i]);
+        } else
             megabytes = std::max(10, atoi(argv[i]));
     }
-    const int files = 10;
+    if (jobPort > 0)
+        return sendJob(jobWork, jobPort);
+    const int files = kFiles;
     // On tmpfs when there is one, so the disk's write-back (shared with whatever else runs) does
     // not decide the numbers; both uploads go to the same server and folder tree either way.
     QTemporaryDir work(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/bench_upload-XXXXXX")
@@ -82,11 +125,10 @@ int main(int argc, char **argv)
 
     // Export files of photo-like entropy (compressed JPEG data does not compress further).
     std::mt19937_64 rng(42);
-    zv::order::UploadRequest request;
     QStringList paths;
     const qint64 fileSize = qint64(megabytes) * 1024 * 1024 / files;
     for (int i = 1; i <= files; ++i) {
-        const QString path = exports + QStringLiteral("/Page%1.export").arg(i, 3, 10, QLatin1Char('0'));
+        const QString path = exportPath(exports, i);
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         QByteArray block(1 << 20, Qt::Uninitialized);
@@ -97,11 +139,8 @@ int main(int argc, char **argv)
             }
             f.write(block.constData(), std::min<qint64>(block.size(), fileSize - done));
         }
-        request.rows.push_back({i, true, path});
         paths << path;
     }
-    request.tempDir = work.path();
-    request.today = QDate::currentDate();
     const double totalMb = double(fileSize) * files / (1024.0 * 1024.0);
 
     std::vector<double> bestRatios;
@@ -116,17 +155,12 @@ int main(int argc, char **argv)
             return 1;
         }
         const int port = server.readLine().trimmed().mid(5).toInt();
+        double oursStep = 0;
         auto ours = [&] {
-            Master master(port);
-            QuietView view;
-            zv::order::OrderUpload upload(master, view);
-            upload.ReadFtpSettings();
-            QStringList description{QStringLiteral("[BENCH]")};
-            QElapsedTimer t;
-            t.start();
-            const bool ok = upload.Send(request, description) == zv::order::SendSummary::AllSent;
-            const double ms = double(t.nsecsElapsed()) / 1e6;
-            return ok ? ms : -1.0;
+            const zv::bench::Job j = zv::bench::runJob(QString::fromLocal8Bit(argv[0]),
+                                                       {QStringLiteral("--send"), work.path(), QString::number(port)}, 600000);
+            oursStep = j["ms"];
+            return j.ok ? j.wallMs : -1.0;
         };
         auto curl = [&] {
             QProcess p;
@@ -150,8 +184,8 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "a send failed (curl %.0f, ours %.0f)\n", c, o);
                 return 1;
             }
-            std::printf("run %d, send %d: ours %.0f ms (%.0f MB/s), curl -T %.0f ms (%.0f MB/s)\n", runOfFive, send + 1, o,
-                        totalMb / o * 1000, c, totalMb / c * 1000);
+            std::printf("run %d, send %d: ours %.0f ms (%.0f MB/s; the send alone %.0f ms), curl -T %.0f ms (%.0f MB/s)\n",
+                        runOfFive, send + 1, o, totalMb / o * 1000, oursStep, c, totalMb / c * 1000);
             oursMs.push_back(o);
             curlMs.push_back(c);
             // Both start the next send on an empty server.

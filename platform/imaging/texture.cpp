@@ -41,13 +41,29 @@ bool premultipliedPixels(const uchar *p, qsizetype pixels)
     // Four pixels a step: the alpha byte spread over its pixel's four bytes, and each byte at
     // most that (the byte-wise maximum is the alpha itself).
     __m128i ok = _mm_set1_epi8(char(0xFF));
-    for (; i + 4 <= pixels; i += 4) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i * 4));
+    const auto check = [&ok](const __m128i v) {
         __m128i a = _mm_srli_epi32(v, 24);
         a = _mm_or_si128(a, _mm_slli_epi32(a, 8));
         a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
         ok = _mm_and_si128(ok, _mm_cmpeq_epi8(_mm_max_epu8(v, a), a));
+    };
+    // Most stored textures are opaque photos, and an opaque pixel is premultiplied whatever its
+    // colour: a run of 64 pixels whose alphas are all 255 needs no more than that test, which
+    // keeps the check at the speed of reading the blob.
+    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+    constexpr int kRun = 64;
+    for (; i + kRun <= pixels; i += kRun) {
+        const auto *run = reinterpret_cast<const __m128i *>(p + i * 4);
+        __m128i all = alpha;
+        for (int k = 0; k < kRun / 4; ++k)
+            all = _mm_and_si128(all, _mm_loadu_si128(run + k));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(all, alpha)) == 0xFFFF)
+            continue;
+        for (int k = 0; k < kRun / 4; ++k)
+            check(_mm_loadu_si128(run + k));
     }
+    for (; i + 4 <= pixels; i += 4)
+        check(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i * 4)));
     if (_mm_movemask_epi8(ok) != 0xFFFF)
         return false;
 #endif

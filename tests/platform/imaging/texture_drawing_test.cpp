@@ -29,6 +29,16 @@ QImage texturePattern()
     return image;
 }
 
+// The pattern's colours over an opaque alpha, as a stored photo texture is.
+QImage opaquePattern()
+{
+    QImage image = texturePattern();
+    for (int y = 0; y < kTextureSize; ++y)
+        for (int x = 0; x < kTextureSize; ++x)
+            image.setPixel(x, y, raw(image, x, y) | 0xFF000000u);
+    return image;
+}
+
 TEST(ImagingTexture, LayoutIsBlueGreenRedAlphaTopRowFirst)
 {
     QImage image(kTextureSize, kTextureSize, QImage::Format_ARGB32_Premultiplied);
@@ -71,27 +81,34 @@ TEST(ImagingTexture, RoundTrips)
 
 TEST(ImagingTexture, AWholeBlobIsReadInPlaceAndAWrongPixelAnywhereIsLowered)
 {
-    const QByteArray blob = *textureBytes(texturePattern());
-    QImage image = textureFromBytes(blob);
-    EXPECT_EQ(image, texturePattern());
-    // Drawing on the bitmap changes neither the blob nor a second bitmap of it.
-    const QImage second = textureFromBytes(blob);
-    image.setPixel(0, 0, 0xFF123456);
-    EXPECT_EQ(raw(image, 0, 0), 0xFF123456);
-    EXPECT_EQ(blob, *textureBytes(texturePattern()));
-    EXPECT_EQ(second, texturePattern());
+    // Pixels of every alpha, and opaque ones (checked a run at a time).
+    for (const bool opaque : {false, true}) {
+        SCOPED_TRACE(opaque ? "opaque" : "every alpha");
+        const QImage pattern = opaque ? opaquePattern() : texturePattern();
+        const QByteArray blob = *textureBytes(pattern);
+        QImage image = textureFromBytes(blob);
+        EXPECT_EQ(image, pattern);
+        EXPECT_EQ(image.constBits(), reinterpret_cast<const uchar *>(blob.constData())); // no copy
+        // Drawing on the bitmap changes neither the blob nor a second bitmap of it.
+        const QImage second = textureFromBytes(blob);
+        image.setPixel(0, 0, 0xFF123456);
+        EXPECT_EQ(raw(image, 0, 0), 0xFF123456);
+        EXPECT_EQ(blob, *textureBytes(pattern));
+        EXPECT_EQ(second, pattern);
 
-    // One pixel with a colour above its alpha, first, inside the blob or last: only it changes.
-    for (const int at : {0, 5, 2047, kTextureSize * kTextureSize - 1}) {
-        SCOPED_TRACE(at);
-        QByteArray wrong = blob;
-        std::memcpy(wrong.data() + at * 4, "\x90\x20\x10\x40", 4);
-        const QImage lowered = textureFromBytes(wrong);
-        const int x = at % kTextureSize, y = at / kTextureSize;
-        EXPECT_EQ(raw(lowered, x, y), qRgba(0x10, 0x20, 0x40, 0x40));
-        QImage expected = texturePattern();
-        expected.setPixel(x, y, qRgba(0x10, 0x20, 0x40, 0x40));
-        EXPECT_EQ(lowered, expected);
+        // One pixel with a colour above its alpha, first, inside the blob, at the edges of a run
+        // of 64 or last: only it changes.
+        for (const int at : {0, 5, 63, 64, 2047, kTextureSize * kTextureSize - 1}) {
+            SCOPED_TRACE(at);
+            QByteArray wrong = blob;
+            std::memcpy(wrong.data() + at * 4, "\x90\x20\x10\x40", 4);
+            const QImage lowered = textureFromBytes(wrong);
+            const int x = at % kTextureSize, y = at / kTextureSize;
+            EXPECT_EQ(raw(lowered, x, y), qRgba(0x10, 0x20, 0x40, 0x40));
+            QImage expected = pattern;
+            expected.setPixel(x, y, qRgba(0x10, 0x20, 0x40, 0x40));
+            EXPECT_EQ(lowered, expected);
+        }
     }
 }
 
