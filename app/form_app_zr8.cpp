@@ -4,17 +4,18 @@
 #include "editors/form_background.h"
 
 #include "app/full_view_dock.h"
-#include "workspace/info_about.h"
+#include "workspace/about/info_about.h"
 
 #include "app/canvas_dock.h"
-#include "app/placeholder_canvas.h"
 #include "app/library_panels.h"
 #include "app/modal_focus_return.h"
+#include "app/placeholder_canvas.h"
 #include "app/side_widgets.h"
 #include "app/skin_images.h"
 #include "app/window_layout.h"
-#include "document/file_helpers.h"
+#include "document/codecs.h"
 #include "document/feature_switches.h"
+#include "document/file_helpers.h"
 #include "document/folders.h"
 #include "document/lang_text.h"
 #include "document/log.h"
@@ -25,23 +26,23 @@
 #include "document/settings.h"
 #include "document/settings_file.h"
 #include "document/translation.h"
-#include "workspace/skin_engine.h"
+#include "editors/frame_tabela.h"
 #include "platform/core/folders.h"
 #include "platform/db/database.h"
 #include "render/arkusz.h"
-#include "document/codecs.h"
-#include "editors/frame_tabela.h"
-#include "workspace/canvas_editor.h"
-#include "workspace/dialog_service.h"
-#include "workspace/form_album_wizard.h"
-#include "workspace/form_send_order.h"
+#include "workspace/album_wizard/form_album_wizard.h"
+#include "workspace/canvas/canvas_editor.h"
+#include "workspace/canvas/form_workspace.h"
+#include "workspace/common/busy_cursor.h"
+#include "workspace/common/dialog_service.h"
 #include "workspace/library/frame_files.h"
+#include "workspace/library/library_resources.h"
 #include "workspace/library/photo_picker.h"
 #include "workspace/library/photo_view.h"
 #include "workspace/library/wizard_scenarios.h"
-#include "workspace/library/library_resources.h"
-#include "workspace/form_workspace.h"
-#include "workspace/start_page.h"
+#include "workspace/send_order/form_send_order.h"
+#include "workspace/skin/skin_engine.h"
+#include "workspace/start_page/start_page.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1448,12 +1449,12 @@ void TFormAppZR8::focusWorkPanel()
 
 void TFormAppZR8::beginBusy()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ws::applicationBusyCursor().beginBusy();
 }
 
 void TFormAppZR8::endBusy()
 {
-    QApplication::restoreOverrideCursor();
+    ws::applicationBusyCursor().endBusy();
 }
 
 } // namespace zv::app

@@ -15,7 +15,7 @@
 #include "render/gen_arkusz_render.h"
 #include "render/sheet_services.h"
 #include "wizard/page_layout.h"
-#include "workspace/thumb_bar.h"
+#include "workspace/strip/thumb_bar.h"
 
 #include <QMainWindow>
 #include <QMap>

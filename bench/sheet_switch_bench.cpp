@@ -30,9 +30,9 @@
 #include "platform/web/web_view.h"
 #include "tests/support/test_display.h"
 #include "tools/demo_product.h"
-#include "workspace/dialog_service.h"
-#include "workspace/start_page.h"
-#include "workspace/thumb_bar.h"
+#include "workspace/common/dialog_service.h"
+#include "workspace/start_page/start_page.h"
+#include "workspace/strip/thumb_bar.h"
 
 #include <QApplication>
 #include <QDir>

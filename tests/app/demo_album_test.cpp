@@ -6,15 +6,15 @@
 #include "document/params.h"
 #include "document/params_text.h"
 #include "document/sheet_thumbnails.h"
-#include "order/album_price.h"
 #include "editors/frame_tabela.h"
+#include "order/album_price.h"
 #include "platform/imaging/codec.h"
 #include "platform/imaging/texture.h"
 #include "render/arkusz.h"
 #include "render/gen_arkusz_render.h"
 #include "tests/app/window_fixture.h"
-#include "workspace/thumb_bar.h"
-#include "workspace/thumb_bar_layout.h"
+#include "workspace/strip/thumb_bar.h"
+#include "workspace/strip/thumb_bar_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "tests/app/window_fixture.h"
 #include "tests/render/sheet_render_album.h"
 #include "tests/support/x11_input.h"
-#include "workspace/canvas_window.h"
+#include "workspace/canvas/canvas_window.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "editors/form_shadow.h"
 #include "tests/app/window_fixture.h"
 #include "tests/render/sheet_render_album.h"
-#include "workspace/canvas_window.h"
+#include "workspace/canvas/canvas_window.h"
 
 #include <gtest/gtest.h>
 

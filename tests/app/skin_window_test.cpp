@@ -4,10 +4,10 @@
 #include "app/form_app_zr8.h"
 #include "document/log.h"
 #include "tests/app/window_fixture.h"
-#include "workspace/form_album_wizard.h"
-#include "workspace/form_send_order.h"
-#include "workspace/skin_engine.h"
-#include "workspace/thumb_bar.h"
+#include "workspace/album_wizard/form_album_wizard.h"
+#include "workspace/send_order/form_send_order.h"
+#include "workspace/skin/skin_engine.h"
+#include "workspace/strip/thumb_bar.h"
 
 #include <gtest/gtest.h>
 

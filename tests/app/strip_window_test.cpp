@@ -8,7 +8,7 @@
 #include "order/album_price.h"
 #include "tests/app/window_fixture.h"
 #include "tests/render/sheet_render_album.h"
-#include "workspace/thumb_bar.h"
+#include "workspace/strip/thumb_bar.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "document/lang_text.h"
 #include "document/translation.h"
 #include "tests/app/window_fixture.h"
-#include "workspace/form_album_wizard.h"
-#include "workspace/form_send_order.h"
+#include "workspace/album_wizard/form_album_wizard.h"
+#include "workspace/send_order/form_send_order.h"
 
 #include <gtest/gtest.h>
 

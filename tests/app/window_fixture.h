@@ -7,10 +7,10 @@
 #include "platform/core/folders.h"
 #include "platform/db/database.h"
 #include "tests/support/test_env.h"
-#include "workspace/canvas_window.h"
-#include "workspace/dialog_service.h"
+#include "workspace/canvas/canvas_window.h"
+#include "workspace/common/dialog_service.h"
 #include "workspace/library/folder_tree.h"
-#include "workspace/start_page.h"
+#include "workspace/start_page/start_page.h"
 
 #include <gtest/gtest.h>
 
