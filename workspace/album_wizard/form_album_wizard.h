@@ -283,6 +283,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Spacing shared by the steps' panels and grids (one file a step).
+    static constexpr int kPanelMargin = 3;
+    static constexpr int kRowHeight = 26;
+
     void FormCreate();
     void FormShow();
     void FormClose();
