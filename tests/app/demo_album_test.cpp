@@ -41,9 +41,7 @@ struct DemoAlbumTest : test::MainWindowTest {
         MainWindowTest::SetUp();
         ASSERT_TRUE(QFile::exists(QStringLiteral(ZV_BUILD_DIR "/edition/Albums/Demo.kdv2")));
         window = std::make_unique<app::TFormAppZR8>();
-        window->show();
-        ASSERT_TRUE(test::waitFor([&] { return window->firstStartTimerRan(); }));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_NO_FATAL_FAILURE(test::startWindow(*window));
         // The copy the edition's installation puts into the data folder.
         window->OpenAlbum(demoAlbum());
     }

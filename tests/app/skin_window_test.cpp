@@ -21,12 +21,6 @@ using test::waitFor;
 
 namespace {
 
-void start(app::TFormAppZR8 &window)
-{
-    window.show();
-    ASSERT_TRUE(waitFor([&] { return window.firstStartTimerRan(); }));
-}
-
 QList<QTreeWidget *> folderTrees(app::TFormAppZR8 &window)
 {
     QList<QTreeWidget *> trees;
@@ -40,7 +34,7 @@ QList<QTreeWidget *> folderTrees(app::TFormAppZR8 &window)
 TEST_F(MainWindowTest, TheDemoSkinReachesTheStripTheFolderTreesTheLabelsAndTheThumbnailPanels)
 {
     app::TFormAppZR8 window;
-    start(window);
+    test::startWindow(window);
     ASSERT_TRUE(ws::GUI().applied());
 
     // The strip's own section: the selection in the lab's blue.
@@ -80,7 +74,7 @@ TEST_F(MainWindowTest, SkinRowsReachPanelsByTheirHiddenHintAndIgnoreWhatNoWidget
                    "insert into INTERFEJS (ID, KLASA, NAZWA, WART, TYP) values (902, 'TTreeView0', 'Appearance.Nothing', '1', 'Integer')",
                    "insert into INTERFEJS (ID, KLASA, NAZWA, WART, TYP) values (903, 'TTreeView0', 'styleSheet', 'x', 'TCaption')"});
     app::TFormAppZR8 window;
-    start(window);
+    test::startWindow(window);
 
     // The work panel's key is its hint, which it does not show; its colour has alpha, and a panel
     // has no opacity to take it, so the colour is set and the opacity logged.

@@ -66,6 +66,14 @@ inline void execSql(const QString &path, const QStringList &statements)
     db.disconnect();
 }
 
+// Shows the main window and waits until it is past its first start and on the screen.
+inline void startWindow(app::TFormAppZR8 &window)
+{
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return window.firstStartTimerRan(); }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+}
+
 // The folder trees' standard places, for as long as it lives: the documents folder is the test's
 // data folder, which holds the edition's photos, and home its "Photos" folder. docs is the
 // documents folder's caption in a tree path.
@@ -149,9 +157,7 @@ struct GlWindowTest : MainWindowTest {
         app::TFormAppZR8::setCanvasKind(app::TFormAppZR8::CanvasKind::OpenGL);
         window = std::make_unique<app::TFormAppZR8>();
         window->resize(1200, 800);
-        window->show();
-        ASSERT_TRUE(waitFor([&] { return window->firstStartTimerRan(); }));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_NO_FATAL_FAILURE(startWindow(*window));
         ASSERT_NE(window->canvasWindow(), nullptr);
         ASSERT_TRUE(window->canvasWindow()->workSpace().glReady());
     }

@@ -24,7 +24,7 @@ protected:
     }
     void TearDown() override { host.albumObj.reset(); }
 
-    void open(const std::vector<test::ObjectRow> &objects = test::standardObjects())
+    void open(const std::vector<test::SpreadObject> &objects = test::standardObjects())
     {
         host.openOnSpread(test::buildAlbum(objects));
         ASSERT_TRUE(editor.hasSheet());
@@ -91,7 +91,7 @@ TEST_F(CanvasEditorTest, LoadsTheSpreadWithItsObjectsTexturesAndHalves)
 
 TEST_F(CanvasEditorTest, BadRowsAreRefusedWithALogEntry)
 {
-    std::vector<test::ObjectRow> rows = test::standardObjects();
+    std::vector<test::SpreadObject> rows = test::standardObjects();
     rows[0].texture = test::solidTextureBlob(0xFFC03020, 1000);                  // a short blob
     rows[1].shadow = test::solidTextureBlob(0x80000000);                          // TEXCIEN without Cien
     rows.push_back({203, 4, "KLIPART", 500, 500, 0, 300, 0, "", "", test::solidTextureBlob(0xFF00FF00), {}, {}});
@@ -159,7 +159,7 @@ TEST_F(CanvasEditorTest, ACommitWhileAnEditIsPendingStoresItFirst)
 
 TEST_F(CanvasEditorTest, ResizingATextRendersItAndStoresItsTextureAndShadow)
 {
-    std::vector<test::ObjectRow> rows = test::standardObjects();
+    std::vector<test::SpreadObject> rows = test::standardObjects();
     rows[1].params += "Cien=00000080;4;10;10\r\n";
     rows[1].shadow = test::solidTextureBlob(0x80000000);
     open(rows);
@@ -363,7 +363,7 @@ TEST_F(CanvasEditorTest, WithoutAPouchCoverThereIsNoOverlayAndASheetWithoutObjec
 
 TEST_F(CanvasEditorTest, AFixedPhotoWindowIsSelectedButNeverMoved)
 {
-    std::vector<test::ObjectRow> rows = test::standardObjects();
+    std::vector<test::SpreadObject> rows = test::standardObjects();
     rows[0].typ = "XFOTKA";
     open(rows);
     const QPoint c = centreOf(200);

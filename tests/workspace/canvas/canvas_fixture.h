@@ -13,6 +13,7 @@
 #include "render/gen_arkusz.h"
 #include "tests/render/fake_params.h"
 #include "tests/support/test_env.h"
+#include "tests/support/window_album.h"
 #include "workspace/canvas/canvas_editor.h"
 #include "workspace/canvas/canvas_host.h"
 
@@ -26,8 +27,6 @@
 
 namespace zv::test {
 
-inline const doc::DbCredentials kAlbumCredentials{QStringLiteral("sysdba"), QStringLiteral("pinecrawl")};
-
 // A 512 x 512 texture blob of one premultiplied colour, with a darker band in its top rows so
 // the orientation shows.
 inline QByteArray solidTextureBlob(QRgb argb, int bytes = int(imaging::kTextureBytes))
@@ -40,11 +39,6 @@ inline QByteArray solidTextureBlob(QRgb argb, int bytes = int(imaging::kTextureB
     QByteArray blob(reinterpret_cast<const char *>(image.constBits()), imaging::kTextureBytes);
     blob.resize(bytes);
     return blob;
-}
-
-inline void execSql(db::Transaction &tr, const QString &sql, const QVariantMap &binds = {})
-{
-    db::execute(tr, sql, binds);
 }
 
 // Album parameters of a 200 x 200 mm book at 300 dpi with a cover.
@@ -65,7 +59,8 @@ inline FakeGeometryParams book20Params()
     return p;
 }
 
-struct ObjectRow {
+// An object of the spread: its row and its image row's texture, shadow and content.
+struct SpreadObject {
     int id;
     int kolej;
     QString typ;
@@ -78,36 +73,33 @@ struct ObjectRow {
 };
 
 // The album file: sheet 10 the cover, sheet 11 a spread with the given objects.
-inline QString buildAlbum(const std::vector<ObjectRow> &objects, const QString &spreadLayout = QStringLiteral("LR"))
+inline QString buildAlbum(const std::vector<SpreadObject> &objects, const QString &spreadLayout = QStringLiteral("LR"))
 {
-    const QString path = freshAlbumCopy();
-    db::Database db;
-    db.connect({path, kAlbumCredentials.user, kAlbumCredentials.password});
-    db::Transaction tr(db);
-    execSql(tr, "insert into ARKUSZE (ID, KOLEJ, UKLAD, PARAMS) values (10, 0, 'CC', :p)",
-            {{"p", QStringLiteral("SZYK=CC\r\nTyp1=KOLOR\r\n")}});
-    execSql(tr, "insert into ARKUSZE (ID, KOLEJ, UKLAD, PARAMS) values (11, 1, :u, :p)",
-            {{"u", spreadLayout}, {"p", QStringLiteral("SZYK=%1\r\nTyp1=KOLOR\r\nTyp2=KOLOR\r\n").arg(spreadLayout)}});
-    execSql(tr, "insert into ARKUSZEBIN (ID, ARKUSZID, TEXTURA1, TEXTURA2) values (100, 10, :a, :b)",
-            {{"a", solidTextureBlob(0xFFE0E0C0)}, {"b", solidTextureBlob(0xFFE0E0C0)}});
-    execSql(tr, "insert into ARKUSZEBIN (ID, ARKUSZID, TEXTURA1, TEXTURA2) values (101, 11, :a, :b)",
-            {{"a", solidTextureBlob(0xFFF4F0E8)}, {"b", solidTextureBlob(0xFFE8F0F4)}});
-    for (const ObjectRow &o : objects) {
-        execSql(tr,
-                "insert into OBIEKTY (ID, ARKUSZ_ID, KOLEJ, TYP, POZX, POZY, SZER, WYS, OBROT, KRYCIE, PLIK, PARAMS) "
-                "values (:id, 11, :k, :t, :x, :y, :w, :h, :r, 100, :f, :p)",
-                {{"id", o.id}, {"k", o.kolej}, {"t", o.typ}, {"x", o.x}, {"y", o.y}, {"w", o.w}, {"h", o.h},
-                 {"r", o.obrot}, {"f", o.plik}, {"p", o.params}});
-        execSql(tr, "insert into OBIEKTYBIN (ID, OBIEKTID, TEXTURA, TEXCIEN, TRESC) values (:id, :o, :t, :s, :c)",
-                {{"id", o.id + 1000}, {"o", o.id}, {"t", o.texture}, {"s", o.shadow}, {"c", o.tresc}});
+    RenderAlbumBuilder b;
+    b.sheet({10, 0, QStringLiteral("CC"), QStringLiteral("SZYK=CC\r\nTyp1=KOLOR\r\n"), solidTextureBlob(0xFFE0E0C0),
+             solidTextureBlob(0xFFE0E0C0)});
+    b.sheet({11, 1, spreadLayout, QStringLiteral("SZYK=%1\r\nTyp1=KOLOR\r\nTyp2=KOLOR\r\n").arg(spreadLayout),
+             solidTextureBlob(0xFFF4F0E8), solidTextureBlob(0xFFE8F0F4)});
+    for (const SpreadObject &o : objects) {
+        ObjectRow row;
+        row.id = o.id;
+        row.sheet = 11;
+        row.kolej = o.kolej;
+        row.typ = o.typ;
+        row.x = o.x, row.y = o.y, row.w = o.w, row.h = o.h;
+        row.obrot = o.obrot;
+        row.plik = o.plik;
+        row.params = o.params;
+        row.texture = o.texture;
+        row.shadow = o.shadow;
+        row.tresc = o.tresc;
+        b.object(row);
     }
-    tr.commit();
-    db.disconnect();
-    return path;
+    return b.finish();
 }
 
 // The standard sheet: a photo, a text and a clipart with a shadow.
-inline std::vector<ObjectRow> standardObjects()
+inline std::vector<SpreadObject> standardObjects()
 {
     return {
         {200, 1, "FOTKA", 300, 300, 900, 600, 0, "/photos/a.jpg",
@@ -131,7 +123,7 @@ class FakeCanvasHost : public ws::CanvasHost, public doc::AlbumView, public doc:
 public:
     FakeCanvasHost() : gen(programDir() + QStringLiteral("Images/")), params(book20Params())
     {
-        albumObj = std::make_unique<doc::Album>(*this, *this, kAlbumCredentials);
+        albumObj = std::make_unique<doc::Album>(*this, *this, kRenderCredentials);
     }
 
     ws::CanvasEditor *editor = nullptr;

@@ -44,7 +44,7 @@ protected:
     }
     void TearDown() override { host.albumObj.reset(); }
 
-    void open(const std::vector<test::ObjectRow> &objects = test::standardObjects())
+    void open(const std::vector<test::SpreadObject> &objects = test::standardObjects())
     {
         host.openOnSpread(test::buildAlbum(objects));
         ASSERT_TRUE(canvas.editor().hasSheet());
@@ -266,7 +266,7 @@ TEST_F(FormWorkSpaceTest, CropPanAndZoomOfAPhoto)
 TEST_F(FormWorkSpaceTest, ManyObjectsStayVisibleInTheirOrder)
 {
     // 120 objects stacked on one spot, each a shade darker; the last drawn is on top.
-    std::vector<test::ObjectRow> rows;
+    std::vector<test::SpreadObject> rows;
     for (int i = 0; i < 120; ++i) {
         const int shade = 250 - 2 * i;
         rows.push_back({300 + i, i + 1, "KLIPART", 2000 + (i % 2) * 10, 800, 600, 600, 0, "", "",
@@ -296,7 +296,7 @@ TEST_F(FormWorkSpaceTest, WithoutAnAlbumNothingIsDrawnAndNothingFails)
 
 TEST_F(FormWorkSpaceTest, TheAbsentHalfOfARightOnlySheetHidesWhatReachesIntoIt)
 {
-    std::vector<test::ObjectRow> rows = test::standardObjects();
+    std::vector<test::SpreadObject> rows = test::standardObjects();
     host.openOnSpread(test::buildAlbum({}, "XR"));
     const int w = host.gen.Current()->Width;
     host.albumObj->CloseAlbum();
