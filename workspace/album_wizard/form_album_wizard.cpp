@@ -1,3 +1,6 @@
+// The album wizard's form: making it, showing and closing it, the steps' bar and pager, the
+// thumbnail panels, the wheel and the keys. Each step's own code is in form_album_wizard_*.cpp.
+
 #include "workspace/album_wizard/form_album_wizard.h"
 
 #include "document/lang_text.h"
