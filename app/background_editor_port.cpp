@@ -5,7 +5,7 @@
 #include "document/log.h"
 #include "platform/core/error.h"
 #include "wizard/product_catalogue.h"
-#include "workspace/dialog_service.h"
+#include "workspace/common/dialog_service.h"
 
 namespace zv::app {
 

@@ -10,9 +10,9 @@
 #include "editors/form_photo_frame.h"
 #include "editors/form_shadow.h"
 #include "render/gen_arkusz_render.h"
-#include "workspace/dialog_service.h"
-#include "workspace/object_dialog_port.h"
-#include "workspace/skin_engine.h"
+#include "workspace/canvas/object_dialog_port.h"
+#include "workspace/common/dialog_service.h"
+#include "workspace/skin/skin_engine.h"
 
 #include <QCursor>
 #include <QDrag>

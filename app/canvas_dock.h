@@ -6,8 +6,8 @@
 // itself: its album() and updateActions() already mean something else on it.
 
 #include "app/canvas_port.h"
-#include "workspace/canvas_host.h"
-#include "workspace/canvas_window.h"
+#include "workspace/canvas/canvas_host.h"
+#include "workspace/canvas/canvas_window.h"
 
 #include <QMap>
 

@@ -15,7 +15,7 @@
 #include "render/gen_arkusz_render.h"
 #include "render/sheet_services.h"
 #include "wizard/page_layout.h"
-#include "workspace/thumb_bar.h"
+#include "workspace/strip/thumb_bar.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -304,6 +304,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The program's own name (its log and language files, boxes shown before a language is
+    // loaded) and the window caption, which never comes out empty while no language is loaded.
+    static inline const QString kTitle = QStringLiteral("Zorvintelle");
+    static QString captionText();
+
     void FormCreate();
     void FormShow();
     void timerPierwszyStartTimer();

@@ -2,26 +2,26 @@
 // switches and the data folder's libraries, with their settings sections, the used-photo marks of
 // the open album and the canvas's drop miniature while a photo or theme is dragged.
 
-#include "app/form_app_zr8.h"
 #include "app/canvas_dock.h"
+#include "app/form_app_zr8.h"
 #include "app/library_panels.h"
 #include "app/side_widgets.h"
 #include "app/window_layout.h"
 #include "calendar/obj_calendar.h"
-#include "editors/form_obj_calendar.h"
-#include "document/feature_switches.h"
 #include "document/codecs.h"
+#include "document/feature_switches.h"
 #include "document/log.h"
 #include "document/obj.h"
 #include "document/settings_file.h"
+#include "editors/form_obj_calendar.h"
 #include "platform/core/error.h"
 #include "render/arkusz.h"
-#include "workspace/canvas_window.h"
-#include "workspace/save_layout_popup.h"
+#include "workspace/canvas/canvas_window.h"
 #include "workspace/library/frame_files.h"
 #include "workspace/library/library_resources.h"
 #include "workspace/library/mouse_drag.h"
 #include "workspace/library/photo_view.h"
+#include "workspace/library/save_layout_popup.h"
 
 #include <QLayout>
 

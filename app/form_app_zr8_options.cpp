@@ -11,7 +11,7 @@
 #include "editors/frame_tabela.h"
 #include "platform/core/error.h"
 #include "render/gen_arkusz_render.h"
-#include "workspace/dialog_service.h"
+#include "workspace/common/dialog_service.h"
 
 namespace zv::app {
 

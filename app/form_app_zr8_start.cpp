@@ -8,7 +8,7 @@
 #include "document/recent_albums.h"
 #include "platform/core/error.h"
 #include "platform/imaging/codec.h"
-#include "workspace/start_page.h"
+#include "workspace/start_page/start_page.h"
 
 #include <QAction>
 #include <QFileInfo>

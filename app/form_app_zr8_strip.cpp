@@ -8,7 +8,7 @@
 #include "document/folders.h"
 #include "document/ini_strings.h"
 #include "render/arkusz.h"
-#include "workspace/thumb_bar.h"
+#include "workspace/strip/thumb_bar.h"
 
 namespace zv::app {
 

@@ -2,7 +2,7 @@
 
 // The full view's host: the album, the print renderer and the spine strip of the main window.
 
-#include "workspace/full_view.h"
+#include "workspace/full_view/full_view.h"
 
 namespace zv::app {
 

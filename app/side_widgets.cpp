@@ -1,6 +1,6 @@
 #include "app/side_widgets.h"
 
-#include "workspace/ui_texts.h"
+#include "workspace/common/ui_texts.h"
 
 #include <QPixmap>
 

@@ -31,9 +31,9 @@
 #include "platform/imaging/texture.h"
 #include "platform/web/web_view.h"
 #include "tests/support/test_display.h"
-#include "workspace/dialog_service.h"
-#include "workspace/start_page.h"
-#include "workspace/thumb_bar.h"
+#include "workspace/common/dialog_service.h"
+#include "workspace/start_page/start_page.h"
+#include "workspace/strip/thumb_bar.h"
 
 #include <QApplication>
 #include <QDir>

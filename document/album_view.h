@@ -9,10 +9,20 @@ namespace zv::doc {
 class Album;
 class TObj;
 
+// What shows the hourglass while work runs: the album's view for album operations, the
+// application's wait cursor (workspace/common/busy_cursor.h) for windows that have no view.
+class BusyIndicator {
+public:
+    virtual ~BusyIndicator() = default;
+    // On and off, in pairs (BusyCursor below).
+    virtual void beginBusy() {}
+    virtual void endBusy() {}
+};
+
 // What album operations refresh on the layers above them: the canvas, the thumbnail strip, the
 // side panels and the window. The main window implements it; tests use a fake. Every call has
 // a do-nothing default so a part that has not been built yet simply shows nothing.
-class AlbumView {
+class AlbumView : public BusyIndicator {
 public:
     virtual ~AlbumView() = default;
 
@@ -49,9 +59,7 @@ public:
     virtual void focusWorkPanel() {}
     virtual void updateActions() {}
 
-    // Hourglass on and off, in pairs (BusyCursor below).
-    virtual void beginBusy() {}
-    virtual void endBusy() {}
+    // The hourglass: beginBusy and endBusy of BusyIndicator.
 
     // --- What the object, sheet and clipboard operations refresh ---------------------------
 
@@ -111,13 +119,13 @@ public:
 // Hourglass for a scope: a failing handler never leaves it up.
 class BusyCursor {
 public:
-    explicit BusyCursor(AlbumView &view) : m_view(view) { m_view.beginBusy(); }
-    ~BusyCursor() { m_view.endBusy(); }
+    explicit BusyCursor(BusyIndicator &indicator) : m_indicator(indicator) { m_indicator.beginBusy(); }
+    ~BusyCursor() { m_indicator.endBusy(); }
     BusyCursor(const BusyCursor &) = delete;
     BusyCursor &operator=(const BusyCursor &) = delete;
 
 private:
-    AlbumView &m_view;
+    BusyIndicator &m_indicator;
 };
 
 } // namespace zv::doc

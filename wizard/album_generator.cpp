@@ -380,6 +380,7 @@ private:
     void materialCoverBackground(doc::ParamsText &params);
     void pouchCoverBackground(doc::ParamsText &params);
     void storeHalves(const doc::ParamsText &params, QList<int> halves);
+    void writeCoverBackground(const doc::ParamsText &params, const QByteArray &materialPicture);
     void fillSheetObjects(const QString &step);
     void placeNextPhoto(const QString &step);
     void setCalendarDate();
@@ -576,11 +577,10 @@ void Generator::storeHalves(const doc::ParamsText &params, QList<int> halves)
         m_services.StoreBackgroundTexture(m_services.RenderBackgroundHalf(params, h, 1), h);
 }
 
-void Generator::materialCoverBackground(doc::ParamsText &params)
+// The cover row's PARAMS, then its binary row: the material's picture first when there is one
+// (full and view image of the first half), then both halves' backgrounds rendered from params.
+void Generator::writeCoverBackground(const doc::ParamsText &params, const QByteArray &materialPicture)
 {
-    params.setValue(QStringLiteral("Typ1"), m_params.CoverKind);
-    params.setValue(QStringLiteral("SkoraID"), QString::number(m_request.materialId));
-    params.setValue(QStringLiteral("SkoraUklad"), m_request.materialLayout);
     db::DataSet &sheets = m_album.sqlArkusze();
     sheets.edit();
     {
@@ -592,14 +592,22 @@ void Generator::materialCoverBackground(doc::ParamsText &params)
     bin.edit();
     {
         const db::PendingRow pending(bin);
-        if (!m_request.materialPicture.isEmpty()) {
-            const QImage picture = imaging::decodeImage(m_request.materialPicture, {}, QStringLiteral("Cover material"));
+        if (!materialPicture.isEmpty()) {
+            const QImage picture = imaging::decodeImage(materialPicture, {}, QStringLiteral("Cover material"));
             doc::StoreImageBlob(picture, bin, QStringLiteral("FULLBIN1"), false);
             doc::StoreImageBlob(doc::ScaleImage(picture, 0.3f), bin, QStringLiteral("VIEWBIN1"), false);
         }
         storeHalves(params, {1, 2});
         bin.post();
     }
+}
+
+void Generator::materialCoverBackground(doc::ParamsText &params)
+{
+    params.setValue(QStringLiteral("Typ1"), m_params.CoverKind);
+    params.setValue(QStringLiteral("SkoraID"), QString::number(m_request.materialId));
+    params.setValue(QStringLiteral("SkoraUklad"), m_request.materialLayout);
+    writeCoverBackground(params, m_request.materialPicture);
     if (m_params.CoverKind == u"SKORA+FOTKA") {
         const doc::TIniStrings windows =
             CoverPhotoWindows(m_product, m_coverWidth, m_coverHeight, m_spineWidth, m_params.DoublePage);
@@ -622,20 +630,7 @@ void Generator::pouchCoverBackground(doc::ParamsText &params)
                     PouchWindowRect(false, m_product, m_coverWidth, m_coverHeight, m_spineWidth, dpi));
     params.setValue(QStringLiteral("OPKolor"),
                     m_product.ReadString(kOkladka, QStringLiteral("OPouchKolor"), QStringLiteral("FFFFFF")));
-    db::DataSet &sheets = m_album.sqlArkusze();
-    sheets.edit();
-    {
-        const db::PendingRow pending(sheets);
-        sheets.setValue(QStringLiteral("PARAMS"), params.text());
-        sheets.post();
-    }
-    db::DataSet &bin = m_album.sqlArkuszeBin();
-    bin.edit();
-    {
-        const db::PendingRow pending(bin);
-        storeHalves(params, {1, 2});
-        bin.post();
-    }
+    writeCoverBackground(params, {});
 }
 
 void Generator::fillSheet(int n, const QString &code, doc::ParamsText &params, const QString &stepText)

@@ -86,6 +86,22 @@ struct HandleDeleter {
 };
 using Handle = std::unique_ptr<CURL, HandleDeleter>;
 
+// The library gave no handle (out of memory, a broken install).
+[[noreturn]] void throwNotStarted()
+{
+    throw NetError(QStringLiteral("The network library could not be started"), 0, false, false);
+}
+
+// A handle of its own for one transfer, the library started first.
+Handle newHandle()
+{
+    globalInit();
+    Handle handle(curl_easy_init());
+    if (!handle)
+        throwNotStarted();
+    return handle;
+}
+
 struct ListDeleter {
     void operator()(curl_slist *l) const { curl_slist_free_all(l); }
 };
@@ -406,7 +422,7 @@ void FtpClient::connect()
         m_impl->handle.reset(curl_easy_init());
         if (!m_impl->multi || !m_impl->handle) {
             m_impl.reset();
-            throw NetError(QStringLiteral("The network library could not be started"), 0, false, false);
+            throwNotStarted();
         }
         CURL *h = m_impl->handle.get();
         setCommonOptions(h, "ftp", m_options.connectTimeoutMs, m_options.readTimeoutMs, m_impl->errorBuffer);
@@ -535,10 +551,7 @@ void SendMail(const SmtpOptions &o, const QString &from, const QStringList &reci
     QStringList rcpt;
     for (const QString &r : recipients)
         rcpt << bracketed(r);
-    globalInit();
-    Handle handle(curl_easy_init());
-    if (!handle)
-        throw NetError(QStringLiteral("The network library could not be started"), 0, false, false);
+    const Handle handle = newHandle();
     CURL *h = handle.get();
     char errorBuffer[CURL_ERROR_SIZE] = {};
     setCommonOptions(h, "smtp", o.connectTimeoutMs, o.readTimeoutMs, errorBuffer);
@@ -622,10 +635,7 @@ HttpReply HttpGet(const QString &address, const HttpOptions &o, const TransferCo
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
         throw NetError(QStringLiteral("Only http and https addresses are fetched: '%1'").arg(address), 0, false, false);
-    globalInit();
-    Handle handle(curl_easy_init());
-    if (!handle)
-        throw NetError(QStringLiteral("The network library could not be started"), 0, false, false);
+    const Handle handle = newHandle();
     CURL *h = handle.get();
     char errorBuffer[CURL_ERROR_SIZE] = {};
     setCommonOptions(h, "http,https", o.connectTimeoutMs, o.readTimeoutMs, errorBuffer);

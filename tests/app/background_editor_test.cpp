@@ -11,10 +11,10 @@
 #include "editors/form_effects.h"
 #include "platform/db/database.h"
 #include "tests/app/window_fixture.h"
-#include "workspace/canvas_editor.h"
-#include "workspace/canvas_geometry.h"
-#include "workspace/canvas_window.h"
-#include "workspace/form_workspace.h"
+#include "workspace/canvas/canvas_editor.h"
+#include "workspace/canvas/canvas_geometry.h"
+#include "workspace/canvas/canvas_window.h"
+#include "workspace/canvas/form_workspace.h"
 
 #include <gtest/gtest.h>
 

@@ -7,20 +7,20 @@
 #include "app/form_app_zr8.h"
 #include "document/album.h"
 #include "document/codecs.h"
+#include "document/drag_objects.h"
 #include "document/params_text.h"
+#include "editors/date_field.h"
+#include "editors/form_obj_calendar.h"
 #include "editors/form_obj_photo.h"
 #include "render/arkusz.h"
 #include "render/gen_arkusz.h"
 #include "tests/app/window_fixture.h"
-#include "tests/render/sheet_render_album.h"
-#include "workspace/canvas_window.h"
-#include "workspace/date_picker.h"
-#include "workspace/full_view.h"
+#include "tests/support/window_album.h"
+#include "workspace/canvas/canvas_window.h"
+#include "workspace/common/date_picker.h"
+#include "workspace/full_view/full_view.h"
 #include "workspace/library/frame_files.h"
 #include "workspace/library/mouse_drag.h"
-#include "document/drag_objects.h"
-#include "editors/form_obj_calendar.h"
-#include "editors/date_field.h"
 
 #include <gtest/gtest.h>
 
@@ -79,48 +79,13 @@ struct CanvasWindowTest : test::GlWindowTest {
         b.sheet({11, 1, "LR", white, test::textureOf(0xFFFF0000), test::textureOf(0xFFFFFFFF)});
         b.sheet({12, 2, "LR", QStringLiteral("SZYK=LR\r\nTyp1=KOLOR\r\nKolorA1=00FF00\r\nTyp2=KOLOR\r\nKolorA2=00FF00"),
                  test::textureOf(0xFF00FF00), test::textureOf(0xFF00FF00)});
-        ObjectRow framed;
-        framed.id = 200;
-        framed.sheet = 11;
-        framed.kolej = 1;
-        framed.x = 100, framed.y = 100, framed.w = 600, framed.h = 400;
-        framed.plik = QStringLiteral("/photos/a.jpg");
-        framed.params = QStringLiteral("FotoSzer=30\r\nFotoWys=20\r\nKadr=0;0;30;20\r\n"
-                                       "Ramka=Standard:Rectangle;10;FFFFFFFF;;0\r\nCien=000000FF;10;5;5");
-        framed.full = test::jpegBytes(test::solidImage(30, 20, 0xFF00FF00));
-        framed.view = framed.full;
-        framed.texture = test::textureOf(0xFF00FF00);
-        framed.shadow = test::textureOf(0x80000000);
-        b.object(framed);
-        ObjectRow plain = framed;
-        plain.id = 201;
-        plain.kolej = 2;
-        plain.x = 1400;
-        plain.plik = QStringLiteral("/photos/b.jpg");
-        plain.params = QStringLiteral("FotoSzer=30\r\nFotoWys=20\r\nKadr=0;0;30;20");
-        plain.shadow.clear();
+        b.object(test::framedPhotoRow(200, 11, 1, {100, 100, 600, 400}));
+        const ObjectRow plain = test::photoRow(201, 11, 2, {1400, 100, 600, 400}, QStringLiteral("/photos/b.jpg"));
         b.object(plain);
-        ObjectRow text;
-        text.id = 202;
-        text.sheet = 11;
-        text.kolej = 3;
-        text.typ = QStringLiteral("TEKST");
-        text.x = 100, text.y = 600, text.w = 500, text.h = 100;
-        text.plik.clear();
-        text.params = QStringLiteral("Font=Sans;12;0");
-        text.tresc = QStringLiteral("Hello");
-        text.texture = test::textureOf(0xFF2040C0);
+        const ObjectRow text = test::textRow(202, 11, 3, {100, 600, 500, 100}, QStringLiteral("Font=Sans;12;0"));
         b.object(text);
-        ObjectRow clip = text;
-        clip.id = 203;
-        clip.kolej = 4;
-        clip.typ = QStringLiteral("KLIPART");
-        clip.x = 800, clip.y = 550, clip.w = 200, clip.h = 200;
-        clip.plik = QStringLiteral("/cliparts/star.png");
-        clip.params = QStringLiteral("PngSzer=100\r\nPngWys=100\r\nCien=00000080;4;10;10");
-        clip.tresc.clear();
-        clip.shadow = test::textureOf(0x80000000);
-        b.object(clip);
+        b.object(test::clipartRow(203, 11, 4, {800, 550, 200, 200},
+                                  QStringLiteral("PngSzer=100\r\nPngWys=100\r\nCien=00000080;4;10;10")));
         ObjectRow cal = text;
         cal.id = 204;
         cal.kolej = 5;

@@ -6,15 +6,15 @@
 #include "document/params.h"
 #include "document/params_text.h"
 #include "document/sheet_thumbnails.h"
-#include "order/album_price.h"
 #include "editors/frame_tabela.h"
+#include "order/album_price.h"
 #include "platform/imaging/codec.h"
 #include "platform/imaging/texture.h"
 #include "render/arkusz.h"
 #include "render/gen_arkusz_render.h"
 #include "tests/app/window_fixture.h"
-#include "workspace/thumb_bar.h"
-#include "workspace/thumb_bar_layout.h"
+#include "workspace/strip/thumb_bar.h"
+#include "workspace/strip/thumb_bar_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +41,7 @@ struct DemoAlbumTest : test::MainWindowTest {
         MainWindowTest::SetUp();
         ASSERT_TRUE(QFile::exists(QStringLiteral(ZV_BUILD_DIR "/edition/Albums/Demo.kdv2")));
         window = std::make_unique<app::TFormAppZR8>();
-        window->show();
-        ASSERT_TRUE(test::waitFor([&] { return window->firstStartTimerRan(); }));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_NO_FATAL_FAILURE(test::startWindow(*window));
         // The copy the edition's installation puts into the data folder.
         window->OpenAlbum(demoAlbum());
     }

@@ -9,9 +9,9 @@
 #include "editors/form_obj_photo.h"
 #include "editors/form_obj_text.h"
 #include "tests/app/window_fixture.h"
-#include "tests/render/sheet_render_album.h"
+#include "tests/support/window_album.h"
 #include "tests/support/x11_input.h"
-#include "workspace/canvas_window.h"
+#include "workspace/canvas/canvas_window.h"
 
 #include <gtest/gtest.h>
 
@@ -42,28 +42,10 @@ struct EditingInputTest : test::GlWindowTest {
         test::RenderAlbumBuilder b;
         b.sheet({11, 1, "LR", QStringLiteral("SZYK=LR\r\nTyp1=KOLOR\r\nKolorA1=FFFFFF\r\nTyp2=KOLOR\r\nKolorA2=FFFFFF"),
                  test::textureOf(0xFFFFFFFF), test::textureOf(0xFFFFFFFF)});
-        ObjectRow photo;
-        photo.id = 200;
-        photo.sheet = 11;
-        photo.kolej = 1;
-        photo.x = 200, photo.y = 200, photo.w = 900, photo.h = 600;
-        photo.plik = QStringLiteral("/photos/a.jpg");
-        photo.params = QStringLiteral("FotoSzer=30\r\nFotoWys=20\r\nKadr=0;0;30;20");
-        photo.full = test::jpegBytes(test::solidImage(30, 20, 0xFF00FF00));
-        photo.view = photo.full;
-        photo.texture = test::textureOf(0xFF00FF00);
-        b.object(photo);
-        ObjectRow text;
-        text.id = 201;
-        text.sheet = 11;
-        text.kolej = 2;
-        text.typ = QStringLiteral("TEKST");
-        text.x = 1400, text.y = 300, text.w = 900, text.h = 300;
-        text.params = QStringLiteral("Font=Tahoma;20;0\r\nAlign=CC\r\nFontKolorA=000000FF\r\nFontKolorB=0000FFFF\r\n"
-                                     "FontGradKat=0\r\nTloKolorA=FFFFFF80\r\nTloKolorB=FF000080\r\nTloGradKat=0");
-        text.tresc = QStringLiteral("Hello");
-        text.texture = test::textureOf(0xFF2040C0);
-        b.object(text);
+        b.object(test::photoRow(200, 11, 1, {200, 200, 900, 600}));
+        b.object(test::textRow(201, 11, 2, {1400, 300, 900, 300},
+                               QStringLiteral("Font=Tahoma;20;0\r\nAlign=CC\r\nFontKolorA=000000FF\r\nFontKolorB=0000FFFF\r\n"
+                                              "FontGradKat=0\r\nTloKolorA=FFFFFF80\r\nTloKolorB=FF000080\r\nTloGradKat=0")));
         return b.finish();
     }
 

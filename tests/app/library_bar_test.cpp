@@ -28,13 +28,6 @@ using test::waitFor;
 
 namespace {
 
-void start(app::TFormAppZR8 &window)
-{
-    window.show();
-    ASSERT_TRUE(waitFor([&] { return window.firstStartTimerRan(); }));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-}
-
 } // namespace
 
 TEST_F(MainWindowTest, LibraryPanelsBrowseTheEditionsLibrariesAndKeepTheirSettings)
@@ -49,7 +42,7 @@ TEST_F(MainWindowTest, LibraryPanelsBrowseTheEditionsLibrariesAndKeepTheirSettin
     }
     {
         app::TFormAppZR8 window;
-        start(window);
+        test::startWindow(window);
         QStringList panels;
         for (int i = 0; i < window.navBar()->panelCount(); ++i)
             panels << window.navBar()->panel(i)->objectName();
@@ -152,7 +145,7 @@ TEST_F(MainWindowTest, LibraryPanelsBrowseTheEditionsLibrariesAndKeepTheirSettin
 TEST_F(MainWindowTest, EveryPanelShownAsASmallButtonNamesItselfInItsToolTip)
 {
     app::TFormAppZR8 window;
-    start(window);
+    test::startWindow(window);
     QApplication::setActiveWindow(&window);
     window.AdvSplitter2DblClick(); // collapsed
     ASSERT_TRUE(window.navBar()->collapsed());
@@ -214,7 +207,7 @@ TEST(LibraryBarPictures, TheDemoEditionGivesEveryPanelItsOwnPicture)
 TEST_F(MainWindowTest, TheLibraryPanelsButtonsReadWholeAtTheBarsDefaultWidth)
 {
     app::TFormAppZR8 window;
-    start(window);
+    test::startWindow(window);
     int checked = 0;
     for (int i = 0; i < window.navBar()->panelCount(); ++i) {
         window.navBar()->setActivePanelIndex(i);

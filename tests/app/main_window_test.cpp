@@ -4,10 +4,10 @@
 #include "app/zv_application.h"
 #include "document/log.h"
 #include "platform/core/folders.h"
-#include "tests/support/test_env.h"
 #include "tests/app/window_fixture.h"
-#include "workspace/dialog_service.h"
-#include "workspace/form_send_order.h"
+#include "tests/support/test_env.h"
+#include "workspace/common/dialog_service.h"
+#include "workspace/send_order/form_send_order.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "document/translation.h"
 #include "tests/app/window_fixture.h"
 #include "tests/support/x11_input.h"
-#include "workspace/dialog_service.h"
-#include "workspace/form_album_wizard.h"
+#include "workspace/album_wizard/form_album_wizard.h"
+#include "workspace/common/dialog_service.h"
 #include "workspace/library/frame_files.h"
 #include "workspace/library/photo_picker.h"
 

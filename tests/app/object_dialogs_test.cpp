@@ -12,8 +12,8 @@
 #include "editors/form_photo_frame.h"
 #include "editors/form_shadow.h"
 #include "tests/app/window_fixture.h"
-#include "tests/render/sheet_render_album.h"
-#include "workspace/canvas_window.h"
+#include "tests/support/window_album.h"
+#include "workspace/canvas/canvas_window.h"
 
 #include <gtest/gtest.h>
 
@@ -48,36 +48,10 @@ struct ObjectDialogsTest : test::GlWindowTest {
         test::RenderAlbumBuilder b;
         b.sheet({11, 1, "LR", QStringLiteral("SZYK=LR\r\nTyp1=KOLOR\r\nKolorA1=FFFFFF\r\nTyp2=KOLOR\r\nKolorA2=FFFFFF"),
                  test::textureOf(0xFFFFFFFF), test::textureOf(0xFFFFFFFF)});
-        ObjectRow framed;
-        framed.id = 200;
-        framed.sheet = 11;
-        framed.kolej = 1;
-        framed.x = 100, framed.y = 100, framed.w = 600, framed.h = 400;
-        framed.plik = QStringLiteral("/photos/a.jpg");
-        framed.params = QStringLiteral("FotoSzer=30\r\nFotoWys=20\r\nKadr=0;0;30;20\r\n"
-                                       "Ramka=Standard:Rectangle;10;FFFFFFFF;;0\r\nCien=000000FF;10;5;5");
-        framed.full = test::jpegBytes(test::solidImage(30, 20, 0xFF00FF00));
-        framed.view = framed.full;
-        framed.texture = test::textureOf(0xFF00FF00);
-        framed.shadow = test::textureOf(0x80000000);
-        b.object(framed);
-        ObjectRow plain = framed;
-        plain.id = 201;
-        plain.kolej = 2;
-        plain.x = 1400;
-        plain.params = QStringLiteral("FotoSzer=30\r\nFotoWys=20\r\nKadr=0;0;30;20");
-        plain.shadow.clear();
+        b.object(test::framedPhotoRow(200, 11, 1, {100, 100, 600, 400}));
+        const ObjectRow plain = test::photoRow(201, 11, 2, {1400, 100, 600, 400});
         b.object(plain);
-        ObjectRow text;
-        text.id = 202;
-        text.sheet = 11;
-        text.kolej = 3;
-        text.typ = QStringLiteral("TEKST");
-        text.x = 100, text.y = 600, text.w = 500, text.h = 100;
-        text.plik.clear();
-        text.params = QStringLiteral("Font=Tahoma;12;0\r\nAlign=CC");
-        text.tresc = QStringLiteral("Hello");
-        text.texture = test::textureOf(0xFF2040C0);
+        const ObjectRow text = test::textRow(202, 11, 3, {100, 600, 500, 100}, QStringLiteral("Font=Tahoma;12;0\r\nAlign=CC"));
         b.object(text);
         ObjectRow pictured = plain;
         pictured.id = 203;
@@ -86,16 +60,8 @@ struct ObjectDialogsTest : test::GlWindowTest {
         pictured.params = QStringLiteral("FotoSzer=30\r\nFotoWys=20\r\nKadr=0;0;30;20\r\nRamka=/frames/wood.png\r\n"
                                          "Maska=/masks/oval.png");
         b.object(pictured);
-        ObjectRow clip = text;
-        clip.id = 204;
-        clip.kolej = 5;
-        clip.typ = QStringLiteral("KLIPART");
-        clip.x = 800, clip.y = 100, clip.w = 200, clip.h = 200;
-        clip.plik = QStringLiteral("/cliparts/star.png");
-        clip.params = QStringLiteral("PngSzer=100\r\nPngWys=100\r\nCien=FF000080;80;60;-60");
-        clip.tresc.clear();
-        clip.shadow = test::textureOf(0x80000000);
-        b.object(clip);
+        b.object(test::clipartRow(204, 11, 5, {800, 100, 200, 200},
+                                  QStringLiteral("PngSzer=100\r\nPngWys=100\r\nCien=FF000080;80;60;-60")));
         ObjectRow quiet = text;
         quiet.id = 205;
         quiet.kolej = 6;

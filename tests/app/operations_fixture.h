@@ -10,7 +10,7 @@
 #include "document/object_store.h"
 #include "platform/db/database.h"
 #include "tests/app/window_fixture.h"
-#include "tests/render/sheet_render_album.h"
+#include "tests/support/window_album.h"
 
 #include <QApplication>
 #include <QTest>
@@ -39,27 +39,8 @@ struct OperationsTest : MainWindowTest {
         b.sheet({10, 0, "CC", white, textureOf(0xFFFFFFFF), textureOf(0xFFFFFFFF)});
         b.sheet({11, 1, "LR", white, textureOf(0xFFFFFFFF), textureOf(0xFFFFFFFF)});
         b.sheet({12, 2, "LR", white, textureOf(0xFFFFFFFF), textureOf(0xFFFFFFFF)});
-        ObjectRow framed;
-        framed.id = 200;
-        framed.sheet = 11;
-        framed.kolej = 1;
-        framed.x = 100, framed.y = 100, framed.w = 300, framed.h = 200;
-        framed.plik = QStringLiteral("/photos/a.jpg");
-        framed.params = QStringLiteral("FotoSzer=30\r\nFotoWys=20\r\nKadr=0;0;30;20\r\n"
-                                       "Ramka=Standard:Rectangle;10;FFFFFFFF;;0\r\nCien=000000FF;10;5;5");
-        framed.full = jpegBytes(solidImage(30, 20, 0xFF00FF00));
-        framed.view = framed.full;
-        framed.texture = textureOf(0xFF00FF00);
-        framed.shadow = textureOf(0x80000000);
-        b.object(framed);
-        ObjectRow plain = framed;
-        plain.id = 201;
-        plain.kolej = 2;
-        plain.x = 600;
-        plain.plik = QStringLiteral("/photos/b.jpg");
-        plain.params = QStringLiteral("FotoSzer=30\r\nFotoWys=20\r\nKadr=0;0;30;20");
-        plain.shadow.clear();
-        b.object(plain);
+        b.object(framedPhotoRow(200, 11, 1, {100, 100, 300, 200}));
+        b.object(photoRow(201, 11, 2, {600, 100, 300, 200}, QStringLiteral("/photos/b.jpg")));
         return b.finish();
     }
 
@@ -70,9 +51,7 @@ struct OperationsTest : MainWindowTest {
         path = buildAlbum();
         window = std::make_unique<app::TFormAppZR8>();
         window->setClipboard(&clipboard);
-        window->show();
-        ASSERT_TRUE(waitFor([&] { return window->firstStartTimerRan(); }));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_NO_FATAL_FAILURE(startWindow(*window));
         window->OpenAlbum(path);
         ASSERT_TRUE(window->album().AlbumOpen);
         goToSheet(11);

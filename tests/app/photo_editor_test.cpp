@@ -13,7 +13,7 @@
 #include "editors/form_obj_photo.h"
 #include "platform/imaging/codec.h"
 #include "tests/app/window_fixture.h"
-#include "workspace/canvas_window.h"
+#include "workspace/canvas/canvas_window.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "app/form_app_zr8.h"
 #include "document/log.h"
 #include "tests/app/window_fixture.h"
-#include "workspace/form_album_wizard.h"
-#include "workspace/form_send_order.h"
-#include "workspace/skin_engine.h"
-#include "workspace/thumb_bar.h"
+#include "workspace/album_wizard/form_album_wizard.h"
+#include "workspace/send_order/form_send_order.h"
+#include "workspace/skin/skin_engine.h"
+#include "workspace/strip/thumb_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +20,6 @@ using test::MainWindowTest;
 using test::waitFor;
 
 namespace {
-
-void start(app::TFormAppZR8 &window)
-{
-    window.show();
-    ASSERT_TRUE(waitFor([&] { return window.firstStartTimerRan(); }));
-}
 
 QList<QTreeWidget *> folderTrees(app::TFormAppZR8 &window)
 {
@@ -40,7 +34,7 @@ QList<QTreeWidget *> folderTrees(app::TFormAppZR8 &window)
 TEST_F(MainWindowTest, TheDemoSkinReachesTheStripTheFolderTreesTheLabelsAndTheThumbnailPanels)
 {
     app::TFormAppZR8 window;
-    start(window);
+    test::startWindow(window);
     ASSERT_TRUE(ws::GUI().applied());
 
     // The strip's own section: the selection in the lab's blue.
@@ -80,7 +74,7 @@ TEST_F(MainWindowTest, SkinRowsReachPanelsByTheirHiddenHintAndIgnoreWhatNoWidget
                    "insert into INTERFEJS (ID, KLASA, NAZWA, WART, TYP) values (902, 'TTreeView0', 'Appearance.Nothing', '1', 'Integer')",
                    "insert into INTERFEJS (ID, KLASA, NAZWA, WART, TYP) values (903, 'TTreeView0', 'styleSheet', 'x', 'TCaption')"});
     app::TFormAppZR8 window;
-    start(window);
+    test::startWindow(window);
 
     // The work panel's key is its hint, which it does not show; its colour has alpha, and a panel
     // has no opacity to take it, so the colour is set and the opacity logged.

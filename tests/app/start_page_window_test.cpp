@@ -7,8 +7,8 @@
 #include "document/translation.h"
 #include "tests/app/window_fixture.h"
 #include "tests/support/test_env.h"
-#include "workspace/form_album_wizard.h"
-#include "workspace/start_page.h"
+#include "workspace/album_wizard/form_album_wizard.h"
+#include "workspace/start_page/start_page.h"
 
 #include <gtest/gtest.h>
 

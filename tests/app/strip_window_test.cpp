@@ -7,8 +7,8 @@
 #include "document/album.h"
 #include "order/album_price.h"
 #include "tests/app/window_fixture.h"
-#include "tests/render/sheet_render_album.h"
-#include "workspace/thumb_bar.h"
+#include "tests/support/window_album.h"
+#include "workspace/strip/thumb_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -36,15 +36,7 @@ QString buildAlbum()
     b.sheet({kCover, 0, "CC", white, test::textureOf(0xFFFFFFFF), test::textureOf(0xFFFFFFFF)});
     for (int id = kCover + 1; id <= kLastSpread; ++id)
         b.sheet({id, id - kCover, "LR", white, test::textureOf(0xFFFFFFFF), test::textureOf(0xFFFFFFFF)});
-    test::ObjectRow photo;
-    photo.id = kPhoto;
-    photo.sheet = 12;
-    photo.x = 100, photo.y = 100, photo.w = 300, photo.h = 200;
-    photo.params = QStringLiteral("FotoSzer=30\r\nFotoWys=20\r\nKadr=0;0;30;20");
-    photo.full = test::jpegBytes(test::solidImage(30, 20, 0xFF00FF00));
-    photo.view = photo.full;
-    photo.texture = test::textureOf(0xFF00FF00);
-    b.object(photo);
+    b.object(test::photoRow(kPhoto, 12, 1, {100, 100, 300, 200}, QStringLiteral("photo.jpg")));
     const QString path = b.finish();
     test::execSql(path, {"insert into PARAMETRY (ID, SEKCJA, PARAMETR, WARTOSC) values (950, 'album', 'szablonid', '1')"});
     return path;
@@ -59,9 +51,7 @@ struct StripWindowTest : test::MainWindowTest {
         MainWindowTest::SetUp();
         const QString path = buildAlbum();
         window = std::make_unique<app::TFormAppZR8>();
-        window->show();
-        ASSERT_TRUE(test::waitFor([&] { return window->firstStartTimerRan(); }));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_NO_FATAL_FAILURE(test::startWindow(*window));
         window->OpenAlbum(path);
         ASSERT_TRUE(window->album().AlbumOpen);
         strip = window->thumbBar();

@@ -6,8 +6,8 @@
 #include "document/lang_text.h"
 #include "document/translation.h"
 #include "tests/app/window_fixture.h"
-#include "workspace/form_album_wizard.h"
-#include "workspace/form_send_order.h"
+#include "workspace/album_wizard/form_album_wizard.h"
+#include "workspace/send_order/form_send_order.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +27,6 @@ using test::MainWindowTest;
 using test::waitFor;
 
 namespace {
-
-void start(app::TFormAppZR8 &window)
-{
-    window.show();
-    ASSERT_TRUE(waitFor([&] { return window.firstStartTimerRan(); }));
-}
 
 QList<QObject *> forms()
 {
@@ -61,7 +55,7 @@ QString writeLang(const QByteArray &text)
 TEST_F(MainWindowTest, TheDemoLanguageFileGivesEveryNumberedFormItsCaptionAndTheMainWindowItsTexts)
 {
     app::TFormAppZR8 window;
-    start(window);
+    test::startWindow(window);
     window.albumWizard();
     window.sendOrderWizard();
     ASSERT_TRUE(doc::ApplyLanguage(demoLanguageFile(), forms(), app::UiTextSetters()));
@@ -86,7 +80,7 @@ TEST_F(MainWindowTest, TheDemoLanguageFileGivesEveryNumberedFormItsCaptionAndThe
 TEST_F(MainWindowTest, AForgedLanguageFileSetsOnlyVisibleTextsOfTheFormsOwnComponents)
 {
     app::TFormAppZR8 window;
-    start(window);
+    test::startWindow(window);
     auto *edit = new QLineEdit(window.workPanel());
     edit->setObjectName("EditName");
     edit->setInputMask("AAAA");
@@ -151,7 +145,7 @@ TEST_F(MainWindowTest, AForgedLanguageFileSetsOnlyVisibleTextsOfTheFormsOwnCompo
 TEST_F(MainWindowTest, TheDemoWordsNameWhatThePageCountCounts)
 {
     app::TFormAppZR8 window;
-    start(window);
+    test::startWindow(window);
     ws::TForm_AlbumWizard *wizard = window.albumWizard();
     ASSERT_TRUE(doc::ApplyLanguage(demoLanguageFile(), forms(), app::UiTextSetters()));
     wizard->show();

@@ -7,10 +7,10 @@
 #include "platform/core/folders.h"
 #include "platform/db/database.h"
 #include "tests/support/test_env.h"
-#include "workspace/canvas_window.h"
-#include "workspace/dialog_service.h"
+#include "workspace/canvas/canvas_window.h"
+#include "workspace/common/dialog_service.h"
 #include "workspace/library/folder_tree.h"
-#include "workspace/start_page.h"
+#include "workspace/start_page/start_page.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +64,14 @@ inline void execSql(const QString &path, const QStringList &statements)
     }
     tr.commit();
     db.disconnect();
+}
+
+// Shows the main window and waits until it is past its first start and on the screen.
+inline void startWindow(app::TFormAppZR8 &window)
+{
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return window.firstStartTimerRan(); }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 }
 
 // The folder trees' standard places, for as long as it lives: the documents folder is the test's
@@ -149,9 +157,7 @@ struct GlWindowTest : MainWindowTest {
         app::TFormAppZR8::setCanvasKind(app::TFormAppZR8::CanvasKind::OpenGL);
         window = std::make_unique<app::TFormAppZR8>();
         window->resize(1200, 800);
-        window->show();
-        ASSERT_TRUE(waitFor([&] { return window->firstStartTimerRan(); }));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_NO_FATAL_FAILURE(startWindow(*window));
         ASSERT_NE(window->canvasWindow(), nullptr);
         ASSERT_TRUE(window->canvasWindow()->workSpace().glReady());
     }

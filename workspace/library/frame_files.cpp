@@ -1,5 +1,5 @@
-#include "workspace/library/frame_files.h"
 #include "workspace/library/form_download.h"
+#include "workspace/library/frame_files.h"
 
 #include "calendar/calendar_editor_model.h"
 #include "document/codecs.h"
@@ -9,12 +9,12 @@
 #include "document/settings_file.h"
 #include "document/text_lines.h"
 #include "platform/core/error.h"
+#include "workspace/common/dialog_service.h"
 #include "workspace/library/folder_tree.h"
 #include "workspace/library/library_resources.h"
 #include "workspace/library/mouse_drag.h"
 #include "workspace/library/photo_view.h"
 #include "workspace/library/thumbnail_loader.h"
-#include "workspace/dialog_service.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 // The album wizard's scenario library: a library browser of the kind "SCENAR" named "FScenar",
 // handed to the wizard, which knows none of the library's classes, as its scenario source.
 
-#include "workspace/form_album_wizard.h"
+#include "workspace/album_wizard/form_album_wizard.h"
 
 namespace zv::library {
 

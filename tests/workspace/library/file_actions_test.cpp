@@ -9,7 +9,7 @@
 #include "document/lang_text.h"
 #include "document/log.h"
 #include "tests/workspace/library/library_fixture.h"
-#include "workspace/dialog_service.h"
+#include "workspace/common/dialog_service.h"
 #include "workspace/library/frame_files.h"
 #include "workspace/library/thumbnail_loader.h"
 

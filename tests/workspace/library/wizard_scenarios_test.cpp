@@ -3,7 +3,7 @@
 // click or a key and put back by Ctrl+click, its preview and description, a scenario that is no
 // XML, and another product's model.
 
-#include "tests/workspace/album_wizard_fixture.h"
+#include "tests/workspace/album_wizard/album_wizard_fixture.h"
 #include "workspace/library/frame_files.h"
 #include "workspace/library/wizard_scenarios.h"
 
