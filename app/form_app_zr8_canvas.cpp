@@ -118,20 +118,8 @@ void TFormAppZR8::dropShadowTexture(int objectId)
 
 void TFormAppZR8::refreshObjectTextures(const doc::TObj &obj, const QImage *texture, const QImage *shadow)
 {
-    ws::CanvasWindow *cw = canvasWindow();
-    doc::TObj *rec = cw ? cw->workSpace().FindSceneObject(obj.ID) : nullptr;
-    if (!rec)
-        return;
-    if (rec != &obj) {
-        // A dialog's copy: the scene record takes its values and keeps its textures and lists.
-        doc::TObj updated = obj;
-        updated.ListId = rec->ListId;
-        updated.Texture = rec->Texture;
-        updated.ShadowTexture = rec->ShadowTexture;
-        updated.BlobTexture = rec->BlobTexture;
-        *rec = updated;
-    }
-    cw->workSpace().RefreshObjectTextures(*rec, texture, shadow);
+    if (ws::CanvasWindow *cw = canvasWindow())
+        cw->workSpace().UpdateSceneObject(obj, texture, shadow);
 }
 
 void TFormAppZR8::moveObjectInList(int objectId, int position)

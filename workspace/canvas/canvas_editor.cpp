@@ -354,6 +354,23 @@ void CanvasEditor::RefreshObjectTextures(doc::TObj &rec, const QImage *image, co
     }
 }
 
+bool CanvasEditor::UpdateSceneObject(const doc::TObj &obj, const QImage *image, const QImage *shadow)
+{
+    doc::TObj *rec = FindSceneObject(obj.ID);
+    if (!rec)
+        return false;
+    if (rec != &obj) {
+        doc::TObj updated = obj;
+        updated.ListId = rec->ListId;
+        updated.Texture = rec->Texture;
+        updated.ShadowTexture = rec->ShadowTexture;
+        updated.BlobTexture = rec->BlobTexture;
+        *rec = updated;
+    }
+    RefreshObjectTextures(*rec, image, shadow);
+    return true;
+}
+
 void CanvasEditor::ClearScene()
 {
     clearSceneObjects();

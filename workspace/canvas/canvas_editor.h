@@ -54,6 +54,9 @@ public:
     void ReloadPageBackgrounds(const render::TArkusz &geometry, int side);
     void RefreshSelectedObject(const QImage &image, const QImage *shadow);
     void RefreshObjectTextures(doc::TObj &rec, const QImage *image, const QImage *shadow);
+    // The scene's record of obj takes obj's values (a dialog's copy: the record keeps its textures
+    // and lists) and the given textures; false when the object is not in the scene.
+    bool UpdateSceneObject(const doc::TObj &obj, const QImage *image, const QImage *shadow);
     void ClearScene();
     void RedrawScene();
     void SelectObject(doc::TObj *rec, bool redraw);

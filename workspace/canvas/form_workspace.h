@@ -50,6 +50,10 @@ public:
     {
         m_editor.RefreshObjectTextures(rec, image, shadow);
     }
+    bool UpdateSceneObject(const doc::TObj &obj, const QImage *image, const QImage *shadow)
+    {
+        return m_editor.UpdateSceneObject(obj, image, shadow);
+    }
     void RefreshSelectedObject(const QImage &image, const QImage *shadow) { m_editor.RefreshSelectedObject(image, shadow); }
     void CommitSelectedObject() { m_editor.CommitSelectedObject(); }
     void ReloadPageBackgrounds(const render::TArkusz &geometry, int side) { m_editor.ReloadPageBackgrounds(geometry, side); }

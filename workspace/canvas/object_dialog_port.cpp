@@ -46,20 +46,8 @@ void CanvasDialogPort::dropShadowTexture(doc::TObj &obj)
 
 void CanvasDialogPort::previewObject(doc::TObj &obj, const QImage *texture, const QImage *shadow)
 {
-    doc::TObj *rec = m_canvas.FindSceneObject(obj.ID);
-    if (!rec)
-        return;
-    if (rec != &obj) {
-        // A copy: the scene record takes its values and keeps its textures and lists.
-        doc::TObj updated = obj;
-        updated.ListId = rec->ListId;
-        updated.Texture = rec->Texture;
-        updated.ShadowTexture = rec->ShadowTexture;
-        updated.BlobTexture = rec->BlobTexture;
-        *rec = updated;
-    }
-    m_canvas.RefreshObjectTextures(*rec, texture, shadow);
-    m_canvas.RedrawScene();
+    if (m_canvas.UpdateSceneObject(obj, texture, shadow))
+        m_canvas.RedrawScene();
 }
 
 void CanvasDialogPort::storeObjectImages(const doc::TObj &obj, const QImage *texture, const QImage *shadow)
