@@ -26,6 +26,24 @@ namespace zv::test {
 
 inline const doc::DbCredentials kOpsCredentials{QStringLiteral("sysdba"), QStringLiteral("pinecrawl")};
 
+// Sheet ids in KOLEJ order, each with its KOLEJ ("10:0 12:1"), as the album file holds them
+// after a commit.
+inline QString committedSheetOrder(const QString &path)
+{
+    db::Database db;
+    db.connect({path, kOpsCredentials.user, kOpsCredentials.password});
+    db::Transaction tr(db);
+    db::Query q(tr);
+    q.setSql("select ID, KOLEJ from ARKUSZE order by KOLEJ");
+    q.exec();
+    QStringList out;
+    while (q.next())
+        out << QStringLiteral("%1:%2").arg(q.asInt("ID")).arg(q.asInt("KOLEJ"));
+    q.close();
+    tr.rollback();
+    return out.join(u' ');
+}
+
 class OpsView : public doc::AlbumView {
 public:
     QStringList calls;

@@ -11,26 +11,6 @@ using namespace zv;
 using namespace zv::doc;
 using namespace zv::test;
 
-namespace {
-
-QString sheetOrder(const QString &path)
-{
-    db::Database db;
-    db.connect({path, kOpsCredentials.user, kOpsCredentials.password});
-    db::Transaction tr(db);
-    db::Query q(tr);
-    q.setSql("select ID, KOLEJ from ARKUSZE order by KOLEJ");
-    q.exec();
-    QStringList out;
-    while (q.next())
-        out << QStringLiteral("%1:%2").arg(q.asInt("ID")).arg(q.asInt("KOLEJ"));
-    q.close();
-    tr.rollback();
-    return out.join(' ');
-}
-
-} // namespace
-
 using SheetListFixture = OpsFixture;
 
 TEST_F(SheetListFixture, InsertAfterTheCoverIsCommittedAndCurrent)
@@ -41,7 +21,7 @@ TEST_F(SheetListFixture, InsertAfterTheCoverIsCommittedAndCurrent)
 
     EXPECT_FALSE(album->Modified);
     const int newId = album->currentSheetId();
-    EXPECT_EQ(sheetOrder(path), QStringLiteral("10:0 %1:1 11:2 12:3 13:4").arg(newId));
+    EXPECT_EQ(committedSheetOrder(path), QStringLiteral("10:0 %1:1 11:2 12:3 13:4").arg(newId));
     EXPECT_EQ(fileScalar(path, "select UKLAD from ARKUSZE where ID = :id", {{"id", newId}}).toString(), "LR");
     EXPECT_EQ(fileScalar(path, "select count(*) from ARKUSZEBIN where ARKUSZID = :id", {{"id", newId}}).toInt(), 1);
     EXPECT_FALSE(fileScalar(path, "select TEXTURA2 from ARKUSZEBIN where ARKUSZID = :id", {{"id", newId}}).isNull());
@@ -89,7 +69,7 @@ TEST_F(SheetListFixture, DeletingTheCurrentSheetShowsTheNextAndLeavesNoRowsBehin
 
     EXPECT_FALSE(album->Modified);
     EXPECT_EQ(album->currentSheetId(), 12);
-    EXPECT_EQ(sheetOrder(path), "10:0 12:1 13:2");
+    EXPECT_EQ(committedSheetOrder(path), "10:0 12:1 13:2");
     EXPECT_EQ(fileScalar(path, "select count(*) from OBIEKTY where ARKUSZ_ID = 11").toInt(), 0);
     EXPECT_EQ(fileScalar(path, "select count(*) from OBIEKTYBIN where OBIEKTID between 200 and 203").toInt(), 0);
     EXPECT_EQ(fileScalar(path, "select count(*) from ARKUSZEBIN where ARKUSZID = 11").toInt(), 0);
@@ -109,7 +89,7 @@ TEST_F(SheetListFixture, DeletingTheLastSheetShowsThePreviousAndAnotherKeepsTheC
     list.DeleteSheet(10);
     EXPECT_EQ(album->currentSheetId(), 12);
     // Numbering follows the album's cover geometry, not which rows remain.
-    EXPECT_EQ(sheetOrder(path), "11:0 12:1");
+    EXPECT_EQ(committedSheetOrder(path), "11:0 12:1");
     EXPECT_EQ(album->sqlObiekty().recordCount(), 1);
 }
 

@@ -164,23 +164,7 @@ struct thumbBarStrip : ::testing::Test {
         QLocale::setDefault(QLocale::c());
         doc::ErrorLog::close();
     }
-    // Sheet ids in KOLEJ order, with their KOLEJ, as the album file holds them after a commit.
-    QString committedOrder()
-    {
-        db::Database db;
-        db.connect({path, test::kOpsCredentials.user, test::kOpsCredentials.password});
-        db::Transaction tr(db);
-        db::Query q(tr);
-        q.setSql("select ID, KOLEJ from ARKUSZE order by KOLEJ");
-        q.exec();
-        QStringList out;
-        while (q.next())
-            out << QStringLiteral("%1:%2").arg(q.asInt("ID")).arg(q.asInt("KOLEJ"));
-        q.close();
-        tr.rollback();
-        db.disconnect();
-        return out.join(u' ');
-    }
+    QString committedOrder() { return test::committedSheetOrder(path); }
     QString storedPrice()
     {
         return test::fileScalar(path, "select WARTOSC from PARAMETRY where PARAMETR = 'cena'").toString();
