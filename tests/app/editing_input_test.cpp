@@ -40,8 +40,7 @@ struct EditingInputTest : test::GlWindowTest {
     {
         using test::ObjectRow;
         test::RenderAlbumBuilder b;
-        b.sheet({11, 1, "LR", QStringLiteral("SZYK=LR\r\nTyp1=KOLOR\r\nKolorA1=FFFFFF\r\nTyp2=KOLOR\r\nKolorA2=FFFFFF"),
-                 test::textureOf(0xFFFFFFFF), test::textureOf(0xFFFFFFFF)});
+        b.sheet(test::whiteSpreadRow(11, 1));
         b.object(test::photoRow(200, 11, 1, {200, 200, 900, 600}));
         b.object(test::textRow(201, 11, 2, {1400, 300, 900, 300},
                                QStringLiteral("Font=Tahoma;20;0\r\nAlign=CC\r\nFontKolorA=000000FF\r\nFontKolorB=0000FFFF\r\n"

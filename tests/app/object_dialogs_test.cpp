@@ -46,8 +46,7 @@ struct ObjectDialogsTest : test::GlWindowTest {
     {
         using test::ObjectRow;
         test::RenderAlbumBuilder b;
-        b.sheet({11, 1, "LR", QStringLiteral("SZYK=LR\r\nTyp1=KOLOR\r\nKolorA1=FFFFFF\r\nTyp2=KOLOR\r\nKolorA2=FFFFFF"),
-                 test::textureOf(0xFFFFFFFF), test::textureOf(0xFFFFFFFF)});
+        b.sheet(test::whiteSpreadRow(11, 1));
         b.object(test::framedPhotoRow(200, 11, 1, {100, 100, 600, 400}));
         const ObjectRow plain = test::photoRow(201, 11, 2, {1400, 100, 600, 400});
         b.object(plain);

@@ -10,6 +10,14 @@
 
 namespace zv::test {
 
+// A spread with both pages plain white, textures included.
+inline SheetRow whiteSpreadRow(int id, int kolej)
+{
+    return {id, kolej, QStringLiteral("LR"),
+            QStringLiteral("SZYK=LR\r\nTyp1=KOLOR\r\nKolorA1=FFFFFF\r\nTyp2=KOLOR\r\nKolorA2=FFFFFF"),
+            textureOf(0xFFFFFFFF), textureOf(0xFFFFFFFF)};
+}
+
 // A 30 x 20 green photo on a sheet, with its full and view pictures and its texture.
 inline ObjectRow photoRow(int id, int sheet, int kolej, const QRect &at, const QString &file = QStringLiteral("/photos/a.jpg"))
 {
